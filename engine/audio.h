@@ -1,0 +1,62 @@
+#pragma once
+// Audio clips and sources on SDL2_mixer. Headless and --mute runs use a silent
+// backend that still reports clip lengths and "is playing" in game time, so
+// the game's timing is the same with and without sound.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace eng {
+
+class AudioClip {
+ public:
+  AudioClip(std::string path, float lengthSeconds, void* chunk);
+  ~AudioClip();
+  const std::string& path() const { return path_; }
+  float length() const { return length_; }  // seconds; 0 for a missing clip
+  void* chunk() const { return chunk_; }    // backend handle (Mix_Chunk*); engine internal
+
+ private:
+  std::string path_;
+  float length_;
+  void* chunk_;
+};
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  AudioSource() = default;
+  AudioSource(const AudioSource& o);
+  ~AudioSource() override;
+  void play();                                         // the clip, from its start (stops the previous)
+  void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);  // overlapping
+  void stop();                                         // stops the clip and every one-shot of this source
+  bool isPlaying() const;                              // the clip or any one-shot still sounding
+  void awake() override;
+  void onDestroy() override;
+  struct Voice { int channel = -1; double endsAt = 0; bool looping = false; };
+  std::vector<Voice> voices;  // engine internal
+};
+
+class Audio {
+ public:
+  explicit Audio(bool silent);
+  ~Audio();
+  bool silent() const { return silent_; }
+  // Length in seconds of decoded audio data (used when loading clips).
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  bool silent_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// The program's command line (see the README). Parsing never exits: a bad
+// argument fills `error` so main can print one line and exit with status 2.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+struct CommandLine {
+  bool headless = false;
+  bool mute = false;
+  std::optional<int> scene;
+  std::string dataDir;
+  std::string assetDir;
+  std::vector<std::pair<std::string, int>> setInts;  // --set KEY=INT
+  std::vector<std::pair<std::string, std::string>> setStrings;  // --set KEY=:TEXT
+  std::optional<unsigned long long> seed;
+  long long frames = 0;   // 0: until quit
+  std::string inputFile;
+  int autoplayLevels = 0;
+  std::string dumpState;
+  std::string screenshot;
+  std::string logFile;
+  int width = 1024, height = 768;
+  bool help = false, version = false;
+  std::string error;  // non-empty: bad arguments
+
+  static CommandLine parse(const std::vector<std::string>& args);
+  static std::string usage();
+};
+
+}  // namespace eng

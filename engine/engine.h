@@ -1,0 +1,163 @@
+#pragma once
+// The engine room: one Engine per process run (tests make one per test). It
+// owns the current scene, the frame loop and every service. Game code reaches
+// it through Engine::get() or the free helpers at the bottom.
+//
+// One frame, in order:
+//   1. input is read (window events, or the scripted input of --input);
+//   2. start() for components that have not started (made before this frame);
+//   3. fixed steps as the accumulated time asks: physics step, trigger calls,
+//      then fixedUpdate() of every enabled component;
+//   4. update() of every enabled component, in hierarchy order;
+//   5. routines whose wait is over;
+//   6. animations, particles and audio advance; rendering (when a renderer exists);
+//   7. end of frame: preference writes are committed, destroyed objects freed,
+//      a requested scene load happens.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace eng {
+
+class Log;
+class Prefs;
+class Random;
+class Resources;
+class Input;
+class Physics;
+class Audio;
+class Renderer;
+class Registry;
+class Camera;
+
+struct EngineConfig {
+  bool headless = true;          // no window; fixed frame time; silent audio
+  bool mute = false;             // silent audio backend even with a window
+  float fixedFrameTime = 1.0f / 60.0f;  // frame time of headless runs
+  int screenWidth = 1024;        // headless target / initial window size
+  int screenHeight = 768;
+  std::filesystem::path assetDir;   // empty: "assets" beside the binary
+  std::filesystem::path dataDir;    // empty: $XDG_DATA_HOME/kidsort (or ~/.local/share/kidsort)
+  std::optional<unsigned long long> seed;  // --seed; none: entropy
+  bool render = true;            // false: no renderer at all (benchmarks, logic tests)
+  bool memoryPrefs = false;      // true: preference store in memory only (tests)
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine. Exactly one exists at a time.
+  static Engine& get();
+  static bool exists();
+
+  const EngineConfig& config() const { return config_; }
+
+  // --- scenes -------------------------------------------------------------
+  Scene& scene() { return *scene_; }
+  // Loads scene `number` from assets/scenes at the end of the current frame
+  // (at once when no frame is running). Returns false when the file is missing
+  // or has errors (they are logged) and the current scene stays.
+  bool loadScene(int number);
+  bool loadSceneNow(int number);
+  // Replaces the current scene with an empty one (tests build scenes in code).
+  Scene& newEmptyScene(int number = 0);
+
+  // --- loop ---------------------------------------------------------------
+  void step();                 // runs one frame
+  // Runs frames until quit() or, when maxFrames > 0, that many frames.
+  void run(long long maxFrames = 0);
+  void quit();                 // ends run() after this frame; components get onApplicationQuit
+  bool quitting() const { return quitRequested_; }
+  // Called after every frame (autoplay drivers, tests).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+  // --- time ---------------------------------------------------------------
+  float deltaTime() const { return deltaTime_; }
+  static constexpr float fixedDeltaTime() { return 0.02f; }
+  double time() const { return time_; }                 // since the run started
+  float timeSinceLevelLoad() const { return float(time_ - levelLoadTime_); }
+  long long frameCount() const { return frameCount_; }
+  bool inFixedStep() const { return inFixedStep_; }
+  // Whether the platform's start-up splash is still showing (the desktop build has none
+  // beyond the first frame; tests may set it).
+  bool splashShowing() const { return splashShowing_; }
+  void setSplashShowing(bool s) { splashShowing_ = s; }
+  // Work time (seconds) spent on the last frame, rendering excluded.
+  double lastFrameWork() const { return lastFrameWork_; }
+
+  // --- services -------------------------------------------------------------
+  Log& log();
+  Prefs& prefs();
+  Random& random();
+  Resources& resources();
+  Input& input();
+  Physics& physics();
+  Audio& audio();
+  Renderer* renderer();  // nullptr when not rendering
+  Registry& registry();
+  Camera& camera();
+
+  // Write the last rendered frame as PNG. Returns false (and logs) on failure.
+  bool screenshot(const std::filesystem::path& file);
+
+  // Engine internals: routine bookkeeping and error reporting.
+  void reportError(const Object* o, const Component* c, const char* where, std::exception_ptr e);
+  template <class F>
+  void guarded(Component* c, const char* where, F&& f);
+
+ private:
+  void runFixedSteps();
+  void runRoutines();
+  void endOfFrame();
+
+  EngineConfig config_;
+  std::unique_ptr<Scene> scene_;
+  struct Services;
+  std::unique_ptr<Services> s_;
+  std::optional<int> pendingScene_;
+  bool inFrame_ = false;
+  bool inFixedStep_ = false;
+  bool quitRequested_ = false;
+  bool splashShowing_ = false;
+  float deltaTime_ = 0;
+  double time_ = 0;
+  double levelLoadTime_ = 0;
+  double fixedAccumulator_ = 0;
+  long long frameCount_ = 0;
+  double lastFrameWork_ = 0;
+  std::function<void()> frameHook_;
+};
+
+// --- shortcuts for game code ------------------------------------------------
+inline Engine& engine() { return Engine::get(); }
+inline Scene& scene() { return Engine::get().scene(); }
+inline Object* find(const std::string& name) { return Engine::get().scene().find(name); }
+inline float deltaTime() { return Engine::get().deltaTime(); }
+inline float timeSinceLevelLoad() { return Engine::get().timeSinceLevelLoad(); }
+inline void destroy(Object* o) {
+  if (o) Engine::get().scene().destroy(o);
+}
+inline Object* instantiate(const Object& src, const Vec3& pos, const Quat& rot, Object* parent = nullptr) {
+  return Engine::get().scene().instantiate(src, pos, rot, parent);
+}
+
+template <class F>
+void Engine::guarded(Component* c, const char* where, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    reportError(c ? &c->object() : nullptr, c, where, std::current_exception());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+// Touch and pointer input. Window events (mouse = touch 0 and the pointer;
+// real touches through SDL's touch events) and the scripted input of --input
+// both feed this one layer, so tests and people take the same path.
+//
+// Script format (one event per line, '#' starts a comment):
+//   <frame> down|move|up|cancel <x> <y> [world|screen]
+// Coordinates are world units by default, or screen pixels with "screen".
+// "down" begins touch 0 and presses the pointer; "move" moves it (a held touch
+// with no move in a frame reports "stationary"); "up" ends it; "cancel"
+// cancels the touch (the pointer is released).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0, 0};  // screen pixels, y down
+};
+
+struct ScriptedEvent {
+  long long frame = 0;
+  enum Kind { Down, Move, Up, Cancel } kind = Down;
+  Vec2 point{0, 0};
+  bool world = true;
+};
+
+class Input {
+ public:
+  // --- queries (valid for the current frame) --------------------------------
+  int touchCount() const { return touchActive_ ? 1 : 0; }
+  Touch touch(int index) const { return touch_; }  // only index 0 exists
+  bool pointerDown() const { return pointerDown_; }  // pressed this frame
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerUp() const { return pointerUp_; }      // released this frame
+  Vec2 pointerPosition() const { return pointerPos_; }  // screen pixels, y down
+
+  // --- feeding ---------------------------------------------------------------
+  // Raw events of the coming frame, in screen pixels. Several events in one
+  // frame are folded: the last position wins, a down and an up both count.
+  void press(Vec2 screen);
+  void move(Vec2 screen);
+  void release(Vec2 screen);
+  void cancel();
+  // Called by the loop at the start of each frame: turns the events fed since
+  // the last frame into this frame's state.
+  void beginFrame(long long frame);
+
+  // Scripted input. Returns false (and logs the line) on a malformed script.
+  bool loadScript(const std::filesystem::path& file);
+  bool parseScript(const std::string& text, std::string* error = nullptr);
+  void addScripted(const ScriptedEvent& e) { script_.push_back(e); }
+  bool scriptFinished() const;
+
+ private:
+  struct Pending {
+    bool down = false, up = false, moved = false, cancel = false;
+    Vec2 pos{0, 0};
+  } pending_;
+  bool touchActive_ = false;
+  Touch touch_;
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  Vec2 pointerPos_{0, 0};
+  std::vector<ScriptedEvent> script_;
+  size_t scriptPos_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// A small particle emitter. Effect templates are ordinary scene objects
+// carrying an emitter; cloning the template where an effect is wanted starts
+// the burst (on awake).
+
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Sprite;
+
+class ParticleEmitter : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  int burstCount = 20;
+  float lifetime = 0.8f;   // seconds
+  float speed = 3.0f;      // world units per second
+  float spread = 360.0f;   // degrees around straight up
+  float gravity = -4.0f;   // world units per second squared (y)
+  Color startColor{1, 1, 0.6f, 1};
+  Color endColor{1, 0.6f, 0.2f, 0};
+  float startSize = 0.4f;  // world units
+  float endSize = 0.1f;
+  int sortingOrder = 30;
+  bool playOnAwake = true;
+
+  struct Particle { Vec2 pos, vel; float age = 0; };
+  const std::vector<Particle>& particles() const { return particles_; }
+  void emit();
+  void awake() override;
+  void update() override;
+
+ private:
+  std::vector<Particle> particles_;
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// The persistent preference store: string keys to integers or strings, on
+// SQLite. Reads see writes at once (an in-memory map is the truth during the
+// run); writes reach the database at the end of the frame they were made in,
+// one transaction per frame at most. A database that cannot be opened or is
+// damaged is reported in one log line, renamed aside (never deleted), and the
+// store starts empty.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class Prefs {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  // Opens (or creates) "prefs.sqlite" in `dataDir`. An empty path keeps the store in memory.
+  explicit Prefs(const std::filesystem::path& dataDir);
+  ~Prefs();  // commits what is pending
+
+  bool hasKey(const std::string& key) const;
+  int getInt(const std::string& key) const;            // 0 when missing or not an int
+  std::string getString(const std::string& key) const;  // "" when missing or not a string
+  void setInt(const std::string& key, int value);
+  void setString(const std::string& key, const std::string& value);
+  void deleteKey(const std::string& key);
+
+  // Writes pending changes in one transaction (the loop calls it at the end of each frame).
+  void commit();
+  const std::map<std::string, Value>& all() const { return values_; }
+  std::filesystem::path databasePath() const { return dbPath_; }
+
+ private:
+  std::map<std::string, Value> values_;
+  std::map<std::string, std::optional<Value>> pending_;  // nullopt = delete
+  std::filesystem::path dbPath_;
+  struct Db;
+  std::unique_ptr<Db> db_;
+};
+
+}  // namespace eng

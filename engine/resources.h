@@ -1,0 +1,43 @@
+#pragma once
+// Resources by path without extension ("ShapeObjects/objects",
+// "Holders/a_cuval_mavi") under the asset folder. A path that would leave the
+// asset folder (a ".." part, an absolute path, a backslash or NUL) is refused
+// with a log line and treated as missing. Loaded sprites and clips are cached.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class Sprite;
+class AudioClip;
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path assetDir);
+
+  const std::filesystem::path& root() const { return root_; }
+  // The file for `path` with one of the given extensions, if it exists and the path is safe.
+  std::optional<std::filesystem::path> locate(const std::string& path, std::initializer_list<const char*> exts) const;
+  // True when `path` is a safe relative resource path.
+  static bool isSafePath(const std::string& path);
+
+  // Text resource (".xml", ".txt", ".json"); nullopt when missing (logged).
+  std::optional<std::string> text(const std::string& path);
+  // Sprite (".png"); never null: a missing picture gives an empty sprite and one log line.
+  std::shared_ptr<Sprite> sprite(const std::string& path);
+  // Audio clip (".ogg", ".wav"); never null: a missing clip is silent with length 0.
+  std::shared_ptr<AudioClip> audioClip(const std::string& path);
+
+  void clearCache();
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace eng

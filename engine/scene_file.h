@@ -1,0 +1,40 @@
+#pragma once
+// Scene descriptions: XML files "assets/scenes/scene<N>.xml".
+//
+//   <scene number="3" name="Game" background="#8fd3f4">
+//     <object name="GamePlay" active="true" position="0 0 0" rotation="0 0 0" scale="1 1 1"
+//             persistent="false">
+//       <SpriteRenderer sprite="Backgrounds/a_orman" sortingOrder="-10" color="1 1 1 1"/>
+//       <DragDrop gift="2" fade="fade" giftNamePattern="a_toy_"/>
+//       <object name="child"> ... </object>
+//     </object>
+//   </scene>
+//
+// Every child element of <object> other than <object> is a component, named
+// by its registered type; its attributes are field values ("enabled" is the
+// component's enabled flag). Object references are paths from a root
+// ("NineObjects/Item1") or a bare name of any object in the file. position is
+// local, rotation is Euler degrees (one number = z). Errors (malformed
+// markup, unknown component or field, bad value, dangling reference) name the
+// file, the line and the problem; nothing of a refused file is kept.
+
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+class Scene;
+
+struct SceneLoadError {
+  std::string file;
+  int line = 0;
+  std::string message;
+  std::string text() const;  // "scenes/scene3.xml:12: unknown component \"Foo\""
+};
+
+// Builds the file's objects into `scene` (after the objects already there).
+// On error returns false, fills `error`, and leaves `scene` as it was.
+bool loadSceneFile(const std::filesystem::path& file, Scene& scene, SceneLoadError* error);
+bool loadSceneText(const std::string& text, const std::string& fileName, Scene& scene, SceneLoadError* error);
+
+}  // namespace eng

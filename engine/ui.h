@@ -1,0 +1,67 @@
+#pragma once
+// UI widgets, drawn above the world in reference pixels of a 2048 x 1536
+// canvas that is scaled to fit the screen like the camera's reference area.
+// A UI object carries a UIRect (anchored position and size in reference
+// pixels); Image, Button and Text draw in it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Sprite;
+
+class UIRect : public Component {
+ public:
+  Vec2 anchor{0.5f, 0.5f};     // point of the screen the rect hangs from, 0..1 (0,0 bottom-left)
+  Vec2 anchoredPosition{0, 0};  // offset of the rect's centre from the anchor, reference pixels
+  Vec2 sizeDelta{100, 100};     // size in reference pixels ("the size of the rectangle")
+  bool stretch = false;         // fill the whole screen (sizeDelta is then added to it)
+  // Rectangle on the screen in pixels: x, y (top-left, y down), w, h.
+  struct ScreenRect { float x, y, w, h; };
+  ScreenRect screenRect() const;
+  bool containsScreenPoint(Vec2 p) const;
+};
+
+class Image : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;  // nullptr: a plain rectangle of `color`
+  Color color;
+  enum class Fill { None, Horizontal, Radial } fillMethod = Fill::None;
+  float fillAmount = 1.0f;  // 0..1
+  int order = 0;            // draw order among UI elements (then hierarchy order)
+};
+
+class Button : public Component {
+ public:
+  using Listener = std::function<void()>;
+  // Scene-bound action: "ComponentType.method" on an object path, resolved by
+  // the game through Button::bindings (see the game's LoadLevel).
+  std::string onClick;     // text from the scene file, e.g. "LoadLevel.openScene:4"
+  bool interactable = true;
+  void removeAllListeners() { listeners_.clear(); }
+  void addListener(Listener l) { listeners_.push_back(std::move(l)); }
+  size_t listenerCount() const { return listeners_.size(); }
+  // A click: pointer pressed and released inside the button's rect.
+  void update() override;
+  void click();  // calls the listeners now
+
+ private:
+  std::vector<Listener> listeners_;
+  bool pressedInside_ = false;
+};
+
+class Text : public Component {
+ public:
+  std::string text;
+  int fontSize = 64;  // reference pixels
+  Color color{0.1f, 0.1f, 0.2f, 1.0f};
+  enum class Align { Left, Center, Right } align = Align::Center;
+};
+
+}  // namespace eng

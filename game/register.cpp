@@ -1,0 +1,15 @@
+#include "game/register.h"
+
+#include "engine/registry.h"
+
+namespace game {
+
+void registerGameComponents() {
+  eng::registerEngineComponents();
+  registerLevelComponents();
+  registerPlayfieldComponents();
+  registerShellComponents();
+  registerToyroomComponents();
+}
+
+}  // namespace game

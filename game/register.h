@@ -1,0 +1,13 @@
+#pragma once
+// Registers every game component type with the engine's registry.
+
+namespace game {
+
+void registerGameComponents();  // all of the below, and the engine's own types
+
+void registerLevelComponents();      // game/levels/register_levels.cpp
+void registerPlayfieldComponents();  // game/playfield/register_playfield.cpp
+void registerShellComponents();      // game/shell/register_shell.cpp
+void registerToyroomComponents();    // game/toyroom/register_toyroom.cpp
+
+}  // namespace game
