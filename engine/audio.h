@@ -3,6 +3,7 @@
 // backend that still reports clip lengths and "is playing" in game time, so
 // the game's timing is the same with and without sound.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class AudioClip {
   float length_;
   void* chunk_;
 };
+
+// Loads a WAV/OGG file as a clip named `path` (resources.cpp calls this). A file
+// that cannot be decoded gives a silent clip of length 0 and one log line.
+std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path);
 
 class AudioSource : public Component {
  public:

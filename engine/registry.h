@@ -66,6 +66,8 @@ std::string trimmed(std::string_view s);
 nlohmann::json objectRefJson(const Object* o);  // path or null
 nlohmann::json spriteJson(const Sprite* s);
 nlohmann::json clipJson(const AudioClip* c);
+int parseIntArg(const std::string& a);      // throws FieldError
+float parseFloatArg(const std::string& a);  // throws FieldError
 
 template <>
 struct FieldCodec<int> {
@@ -165,8 +167,13 @@ struct FieldInfo {
 // The node is the component's own element; the reader throws FieldError on errors.
 using MarkupReader = std::function<void(Component&, const pugi::xml_node&, LoadContext&)>;
 
+// An operation that scene files may bind to (button clicks): called with the
+// argument text written in the binding ("" when none).
+using MethodFn = std::function<void(Component&, const std::string& arg)>;
+
 struct TypeInfo {
   std::string name;
+  std::map<std::string, MethodFn> methods;
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
@@ -209,6 +216,23 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& staticField(const char* name, F* ptr) {
     info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::json(*ptr); }});
+    return *this;
+  }
+  // Operations scene files may bind to by name ("LoadLevel.openScene(3)").
+  TypeBuilder& method(const char* name, void (C::*m)()) {
+    info_.methods[name] = [m](Component& c, const std::string&) { (static_cast<C&>(c).*m)(); };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (C::*m)(int)) {
+    info_.methods[name] = [m](Component& c, const std::string& a) { (static_cast<C&>(c).*m)(parseIntArg(a)); };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (C::*m)(float)) {
+    info_.methods[name] = [m](Component& c, const std::string& a) { (static_cast<C&>(c).*m)(parseFloatArg(a)); };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (C::*m)(std::string)) {
+    info_.methods[name] = [m](Component& c, const std::string& a) { (static_cast<C&>(c).*m)(a); };
     return *this;
   }
   TypeBuilder& markup(MarkupReader r) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sprites (pictures at 100 pixels per world unit) and the sprite renderer.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ struct Bounds {
            p.y <= center.y + extents.y;
   }
 };
+
+// Loads a PNG file as a sprite named `path` (resources.cpp calls this). A file
+// that cannot be decoded gives an empty sprite and one log line.
+std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<Sprite> emptySprite(const std::string& path);
 
 class SpriteRenderer : public Component {
  public:

@@ -40,9 +40,10 @@ class Image : public Component {
 class Button : public Component {
  public:
   using Listener = std::function<void()>;
-  // Scene-bound action: "ComponentType.method" on an object path, resolved by
-  // the game through Button::bindings (see the game's LoadLevel).
-  std::string onClick;     // text from the scene file, e.g. "LoadLevel.openScene:4"
+  // Scene-bound actions, resolved through the registry's methods when the
+  // button starts: "path:Type.method(arg)", several separated by ";". An empty
+  // path means the button's own object: ":LoadLevel.openScene(1)".
+  std::string onClick;
   bool interactable = true;
   void removeAllListeners() { listeners_.clear(); }
   void addListener(Listener l) { listeners_.push_back(std::move(l)); }
