@@ -8,6 +8,7 @@ void registerGameComponents() {
   eng::registerEngineComponents();
   registerLevelComponents();
   registerPlayfieldComponents();
+  registerPlayfieldEffectsComponents();
   registerShellComponents();
   registerToyroomComponents();
 }

@@ -6,7 +6,8 @@ namespace game {
 void registerGameComponents();  // all of the below, and the engine's own types
 
 void registerLevelComponents();      // game/levels/register_levels.cpp
-void registerPlayfieldComponents();  // game/playfield/register_playfield.cpp
+void registerPlayfieldComponents();  // game/playfield/register_playfield.cpp (drag, items, slots)
+void registerPlayfieldEffectsComponents();  // game/playfield/register_playfield_effects.cpp (hint, shadows, animations, effects)
 void registerShellComponents();      // game/shell/register_shell.cpp
 void registerToyroomComponents();    // game/toyroom/register_toyroom.cpp
 
