@@ -46,7 +46,10 @@ class Input {
 
   // --- feeding ---------------------------------------------------------------
   // Raw events of the coming frame, in screen pixels. Several events in one
-  // frame are folded: the last position wins, a down and an up both count.
+  // frame are folded: the last position wins. A touch always shows its
+  // "began" frame: an up or cancel fed in the same frame as its down (a quick
+  // tap), and anything after an up, is kept for the next frame, so no press
+  // or release is ever lost.
   void press(Vec2 screen);
   void move(Vec2 screen);
   void release(Vec2 screen);
@@ -58,19 +61,23 @@ class Input {
   // Scripted input. Returns false (and logs the line) on a malformed script.
   bool loadScript(const std::filesystem::path& file);
   bool parseScript(const std::string& text, std::string* error = nullptr);
-  void addScripted(const ScriptedEvent& e) { script_.push_back(e); }
+  // Adds one scripted event (kept in frame order; same-frame events keep their order).
+  void addScripted(const ScriptedEvent& e);
+  // True when every scripted event has been applied.
   bool scriptFinished() const;
+  size_t scriptSize() const { return script_.size(); }
 
  private:
-  struct Pending {
-    bool down = false, up = false, moved = false, cancel = false;
-    Vec2 pos{0, 0};
-  } pending_;
+  struct Raw {
+    ScriptedEvent::Kind kind;
+    Vec2 pos;
+  };
+  std::vector<Raw> pending_;  // fed since the last frame (plus events held back from it)
   bool touchActive_ = false;
   Touch touch_;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointerPos_{0, 0};
-  std::vector<ScriptedEvent> script_;
+  std::vector<ScriptedEvent> script_;  // kept in frame order
   size_t scriptPos_ = 0;
 };
 

@@ -5,6 +5,7 @@
 // subsystem tag ("RESOURCES: no picture at Holders/a_kutu_x").
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>

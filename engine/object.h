@@ -41,7 +41,7 @@ class Object : public std::enable_shared_from_this<Object> {
   // the pending awake calls of components that were never active.
   void setActive(bool active);
   bool isDestroyed() const { return destroyed_; }
-  // Keep this root object (and its children) when another scene is loaded.
+  // Keep this object's root (and everything under it) when another scene is loaded.
   void dontDestroyOnLoad();
   bool survivesLoad() const { return survivesLoad_; }
 
@@ -50,8 +50,10 @@ class Object : public std::enable_shared_from_this<Object> {
   size_t childCount() const { return children_.size(); }
   Object* child(size_t index) const;  // nullptr when out of range
   const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
-  // Reparent (nullptr = scene root). With keepWorld the world placement is kept
-  // by adjusting the local transform; otherwise local values are kept.
+  // Reparent (nullptr = scene root); the object goes last among its new
+  // siblings. With keepWorld the world placement (position, rotation, scale) is
+  // kept by adjusting the local transform; otherwise local values are kept.
+  // Parenting under itself, a descendant or a destroyed object is refused (logged).
   void setParent(Object* parent, bool keepWorld = true);
   // Index of this object among its parent's (or the scene's root) children.
   size_t siblingIndex() const;
@@ -99,10 +101,22 @@ class Object : public std::enable_shared_from_this<Object> {
   void destroyComponent(Component* c);
 
   // Engine internals (scene, loader, clone). Not for game code.
+  // Attaches a component and runs its awake (and onEnable) now when the object is active.
   void attachComponent(std::shared_ptr<Component> c);
+  // Attaches without any lifecycle call (loader and clone; runPendingAwakes follows).
+  void attachComponentQuiet(std::shared_ptr<Component> c);
+  // Marks this object, its children and all their components destroyed.
   void markDestroyedRecursive();
+  // awake + onEnable for every component below that has not been awoken, when active.
   void runPendingAwakes();
   void stopRoutinesRecursive();
+  // onEnable / onDisable (and stopped routines) for the subtree whose activity just changed.
+  void notifyActivated();
+  void notifyDeactivated();
+  // Drops components destroyed on their own (called when their memory is freed).
+  void pruneDestroyedComponents();
+  // True when `o` is this object or one of its descendants.
+  bool isSelfOrDescendant(const Object* o) const;
   std::vector<std::shared_ptr<Object>>& mutableChildren() { return children_; }
   void setParentRaw(Object* p) { parent_ = p; }
 

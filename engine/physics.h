@@ -6,9 +6,11 @@
 // At each fixed step the bodies are moved to their objects, the world is
 // stepped, and onTriggerEnter (begin), onTriggerStay (every step while
 // overlapping, the begin step included) and onTriggerExit (end) are delivered
-// to the components of both objects. Destroying or disabling a collider ends
-// its contacts with an exit call to the other side... never a call into a
-// destroyed component.
+// to the enabled components of both objects, each with the other collider.
+// Disabling a collider or deactivating its object ends its contacts with an
+// exit at the next step (to whichever side is still active); destroying it
+// ends them silently. No call ever reaches a destroyed component, and
+// callbacks may destroy or disable colliders and objects freely.
 
 #include <memory>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "engine/sprite.h"
 
 namespace eng {
+
+class Physics;
 
 class Collider2D : public Component {
  public:
@@ -35,7 +39,12 @@ class Collider2D : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  void* body = nullptr;  // engine internal: b2Body*
+  // Engine internals: the Box2D body while simulated, the world this collider
+  // is registered with and its registration number (stable for the
+  // collider's life; orders contact delivery so seeded runs repeat).
+  void* body = nullptr;  // b2Body*
+  Physics* registeredIn = nullptr;
+  unsigned long long contactId = 0;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -47,21 +56,35 @@ class BoxCollider2D : public Collider2D {
   Bounds bounds() const override;
   bool overlapPoint(const Vec2& p) const override;
   void setSize(Vec2 s) { size = s; sizeSet_ = true; }
+  Vec2 getSize() const { return size; }
+  BoxCollider2D() = default;
+  BoxCollider2D(const BoxCollider2D&) = default;
   bool sizeSet_ = false;
+
+  // The box in the world: position and angle (radians) of its body, half
+  // size and the centre's offset in the body's frame, all with the world scale.
+  struct Pose { Vec2 position{0, 0}; float angle = 0; Vec2 half{0.5f, 0.5f}; Vec2 center{0, 0}; float z = 0; };
+  Pose pose() const;
 };
 
 class Physics {
  public:
   Physics();
   ~Physics();
-  // One fixed step: sync bodies, step, deliver contacts.
+  // One fixed step: sync bodies, step, deliver contacts. The loop calls it;
+  // a call from inside a contact callback is ignored.
   void step(float dt);
   // Every enabled collider of an active object containing the point, in draw
   // order from bottom to top (sorting order, then depth farther first, then
   // hierarchy order): the last one is what the child sees on top.
   std::vector<Collider2D*> collidersAt(const Vec2& worldPoint);
+  // Registration (colliders call these from their lifecycle hooks). add is
+  // idempotent. remove takes the collider out of the world; its contacts end
+  // with an exit at the next step, or silently when `destroyed`.
   void add(Collider2D* c);
-  void remove(Collider2D* c);
+  void remove(Collider2D* c, bool destroyed = false);
+  size_t colliderCount() const;  // registered colliders (tests, benchmarks)
+  size_t contactCount() const;   // trigger contacts after the last step
   struct Impl;
   Impl& impl() { return *impl_; }
 

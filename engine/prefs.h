@@ -2,9 +2,12 @@
 // The persistent preference store: string keys to integers or strings, on
 // SQLite. Reads see writes at once (an in-memory map is the truth during the
 // run); writes reach the database at the end of the frame they were made in,
-// one transaction per frame at most. A database that cannot be opened or is
-// damaged is reported in one log line, renamed aside (never deleted), and the
-// store starts empty.
+// one transaction per frame at most. A damaged database (not a database, a
+// failed integrity check, a wrong schema) is reported in one log line, renamed
+// aside with its journal files (never deleted), and the store starts empty. A
+// database that cannot be opened or written for any other reason (no
+// permission, a full disk) is left as it is; the store then keeps the run's
+// changes in memory, with one log line.
 
 #include <filesystem>
 #include <map>
@@ -21,6 +24,8 @@ class Prefs {
 
   // Opens (or creates) "prefs.sqlite" in `dataDir`. An empty path keeps the store in memory.
   explicit Prefs(const std::filesystem::path& dataDir);
+  // $XDG_DATA_HOME/kidsort, else ~/.local/share/kidsort; empty when neither is known.
+  static std::filesystem::path defaultDataDir();
   ~Prefs();  // commits what is pending
 
   bool hasKey(const std::string& key) const;
@@ -30,10 +35,12 @@ class Prefs {
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
 
-  // Writes pending changes in one transaction (the loop calls it at the end of each frame).
+  // Writes pending changes in one transaction (the loop calls it at the end of
+  // each frame). A failed write is logged once and tried again at the next commit.
   void commit();
   const std::map<std::string, Value>& all() const { return values_; }
-  std::filesystem::path databasePath() const { return dbPath_; }
+  std::filesystem::path databasePath() const { return dbPath_; }  // empty when in memory
+  bool persistent() const { return db_ != nullptr; }  // false: changes last this run only
 
  private:
   std::map<std::string, Value> values_;

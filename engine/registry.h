@@ -26,6 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/object.h"
 #include "engine/ref.h"
 
 namespace pugi {
@@ -130,7 +131,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       return;
     }
     c.resolveObject(path, [&v, path](Object& o) {
-      T* t = o.getComponent<T>();
+      T* t = o.template getComponent<T>();
       if (!t) throw FieldError("object \"" + path + "\" has no component of the referenced type");
       v = refTo(t);
     });

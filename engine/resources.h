@@ -1,8 +1,11 @@
 #pragma once
 // Resources by path without extension ("ShapeObjects/objects",
 // "Holders/a_cuval_mavi") under the asset folder. A path that would leave the
-// asset folder (a ".." part, an absolute path, a backslash or NUL) is refused
-// with a log line and treated as missing. Loaded sprites and clips are cached.
+// asset folder (a ".." or "." part, an empty part, an absolute path, a
+// backslash or NUL, or a symbolic link leading outside) is refused with one
+// log line ("RESOURCES: refused path ...") and treated as missing. Loaded
+// sprites and clips are cached by path, missing ones too, so each missing
+// resource is logged once.
 
 #include <filesystem>
 #include <map>
@@ -17,7 +20,10 @@ class AudioClip;
 
 class Resources {
  public:
+  // An empty `assetDir` means defaultAssetDir().
   explicit Resources(std::filesystem::path assetDir);
+  // $KIDSORT_ASSETS when set, else "assets" beside the running program, else ./assets.
+  static std::filesystem::path defaultAssetDir();
 
   const std::filesystem::path& root() const { return root_; }
   // The file for `path` with one of the given extensions, if it exists and the path is safe.
@@ -29,7 +35,7 @@ class Resources {
   std::optional<std::string> text(const std::string& path);
   // Sprite (".png"); never null: a missing picture gives an empty sprite and one log line.
   std::shared_ptr<Sprite> sprite(const std::string& path);
-  // Audio clip (".ogg", ".wav"); never null: a missing clip is silent with length 0.
+  // Audio clip (".wav", then ".ogg"); never null: a missing clip is silent with length 0.
   std::shared_ptr<AudioClip> audioClip(const std::string& path);
 
   void clearCache();

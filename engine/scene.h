@@ -34,7 +34,8 @@ class Scene {
                       Object* parent = nullptr);
   Object* instantiate(const Object& source);  // same placement, same parent
   // Takes the object (and its children) out of every query and child list at
-  // once; onDestroy runs now; memory is freed at the end of the frame.
+  // once; their routines stop, onDisable (if it was active) and onDestroy (if
+  // it was awoken) run now; memory is freed at the end of the frame.
   void destroy(Object* o);
 
   // First object active in the hierarchy with this name, in hierarchy order
@@ -58,6 +59,11 @@ class Scene {
   void collectGarbage();
   void keepUntilEndOfFrame(std::shared_ptr<Object> o) { graveyard_.push_back(std::move(o)); }
   void keepUntilEndOfFrame(std::shared_ptr<Component> c) { componentGraveyard_.push_back(std::move(c)); }
+  // Stopped routines: one of them may be the routine that is running right now,
+  // so its frame is destroyed only at the end of the frame.
+  void keepUntilEndOfFrame(std::vector<Routine>&& routines);
+  // The list that holds `o`: its parent's children or the scene's roots.
+  std::vector<std::shared_ptr<Object>>& siblingsOf(const Object& o);
 
  private:
   template <class F>
@@ -73,6 +79,7 @@ class Scene {
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::shared_ptr<Object>> graveyard_;
   std::vector<std::shared_ptr<Component>> componentGraveyard_;
+  std::vector<Routine> routineGraveyard_;
 };
 
 }  // namespace eng

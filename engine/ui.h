@@ -2,7 +2,8 @@
 // UI widgets, drawn above the world in reference pixels of a 2048 x 1536
 // canvas that is scaled to fit the screen like the camera's reference area.
 // A UI object carries a UIRect (anchored position and size in reference
-// pixels); Image, Button and Text draw in it.
+// pixels); Image, Button and Text draw in it. A UIRect whose parent object
+// also carries one hangs from the parent's rectangle instead of the screen.
 
 #include <functional>
 #include <memory>
@@ -44,17 +45,39 @@ class Button : public Component {
   // button starts: "path:Type.method(arg)", several separated by ";". An empty
   // path means the button's own object: ":LoadLevel.openScene(1)".
   std::string onClick;
+  // Bindings of the same form for holding the button: onPointerDown fires when
+  // the pointer is pressed inside; onPointerUp when that press ends, by a
+  // release or by the pointer leaving the rect (once per press).
+  std::string onPointerDown;
+  std::string onPointerUp;
   bool interactable = true;
+  // Listeners added in code. The scene's onClick bindings are kept apart and
+  // stay when code removes its listeners (a scene-bound click sound survives a
+  // menu that re-wires its buttons).
   void removeAllListeners() { listeners_.clear(); }
   void addListener(Listener l) { listeners_.push_back(std::move(l)); }
   size_t listenerCount() const { return listeners_.size(); }
+  size_t boundCount() const { return clickBindings_.size(); }  // resolved onClick bindings
+  void start() override;
   // A click: pointer pressed and released inside the button's rect.
   void update() override;
-  void click();  // calls the listeners now
+  void onDisable() override { pressedInside_ = false; }
+  void click();  // runs the onClick bindings, then the listeners, now
+
+  struct Binding {
+    std::string text;
+    Ref<Component> target;
+    std::function<void(Component&, const std::string&)> method;
+    std::string arg;
+  };
 
  private:
+  void resolve(const std::string& spec, std::vector<Binding>& out);
+  void fire(std::vector<Binding>& bindings);
   std::vector<Listener> listeners_;
+  std::vector<Binding> clickBindings_, downBindings_, upBindings_;
   bool pressedInside_ = false;
+  bool upFired_ = false;
 };
 
 class Text : public Component {
@@ -63,6 +86,7 @@ class Text : public Component {
   int fontSize = 64;  // reference pixels
   Color color{0.1f, 0.1f, 0.2f, 1.0f};
   enum class Align { Left, Center, Right } align = Align::Center;
+  int order = 0;  // draw order among UI elements, as Image::order
 };
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 #include "engine/registry.h"
+#include "game/levels/game_controller.h"
 #include "game/register.h"
 
 namespace game {
 
-void registerLevelsComponents() {}
+void registerLevelComponents() {
+  eng::Registry::instance().add<GameController>("GameController", &GameController::describe);
+}
 
 }  // namespace game

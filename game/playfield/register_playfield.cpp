@@ -1,8 +1,16 @@
 #include "engine/registry.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/playfield/slot.h"
 #include "game/register.h"
 
 namespace game {
 
-void registerPlayfieldComponents() {}
+void registerPlayfieldComponents() {
+  auto& r = eng::Registry::instance();
+  r.add<DragDrop>("DragDrop", &DragDrop::describe);
+  r.add<Item>("Item", &Item::describe);
+  r.add<Slot>("Slot", &Slot::describe);
+}
 
 }  // namespace game

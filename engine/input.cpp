@@ -1,0 +1,190 @@
+// Touch 0 and the pointer, folded frame by frame from raw events (window
+// mouse and touch events, or a script of timed events).
+
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+
+bool phaseOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+// Parses the script text; on the first bad line stores "line N: problem: "text"".
+bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string body = line.substr(0, line.find('#'));
+    std::istringstream words(body);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      error = "line " + std::to_string(lineNo) + ": " + why + ": \"" + line + "\"";
+      return false;
+    };
+    ScriptedEvent e;
+    size_t used = 0;
+    try {
+      long long f = std::stoll(w[0], &used);
+      if (used != w[0].size() || f < 0) return fail("bad frame number");
+      e.frame = f;
+    } catch (const std::exception&) {
+      return fail("bad frame number");
+    }
+    if (w.size() < 2) return fail("missing event");
+    if (w[1] == "down") e.kind = ScriptedEvent::Down;
+    else if (w[1] == "move") e.kind = ScriptedEvent::Move;
+    else if (w[1] == "up") e.kind = ScriptedEvent::Up;
+    else if (w[1] == "cancel") e.kind = ScriptedEvent::Cancel;
+    else return fail("unknown event \"" + w[1] + "\"");
+    // A cancel needs no point; every other event needs x and y.
+    if (w.size() == 2 && e.kind == ScriptedEvent::Cancel) {
+      out.push_back(e);
+      continue;
+    }
+    if (w.size() < 4) return fail("missing coordinates");
+    if (w.size() > 5) return fail("too many words");
+    float xy[2];
+    for (int i = 0; i < 2; ++i) {
+      try {
+        xy[i] = std::stof(w[2 + i], &used);
+      } catch (const std::exception&) {
+        return fail("bad coordinate");
+      }
+      if (used != w[2 + i].size() || !std::isfinite(xy[i])) return fail("bad coordinate");
+    }
+    e.point = {xy[0], xy[1]};
+    if (w.size() == 5) {
+      if (w[4] == "world") e.world = true;
+      else if (w[4] == "screen") e.world = false;
+      else return fail("unknown space \"" + w[4] + "\" (world or screen)");
+    }
+    out.push_back(e);
+  }
+  return true;
+}
+
+}  // namespace
+
+void Input::press(Vec2 screen) { pending_.push_back({ScriptedEvent::Down, screen}); }
+void Input::move(Vec2 screen) { pending_.push_back({ScriptedEvent::Move, screen}); }
+void Input::release(Vec2 screen) { pending_.push_back({ScriptedEvent::Up, screen}); }
+void Input::cancel() { pending_.push_back({ScriptedEvent::Cancel, touch_.position}); }
+
+void Input::addScripted(const ScriptedEvent& e) {
+  // Insert after every event of the same or an earlier frame (stable order).
+  auto it = std::upper_bound(script_.begin() + long(scriptPos_), script_.end(), e.frame,
+                             [](long long f, const ScriptedEvent& s) { return f < s.frame; });
+  script_.insert(it, e);
+}
+
+bool Input::scriptFinished() const { return scriptPos_ >= script_.size(); }
+
+void Input::beginFrame(long long frame) {
+  // Scripted events due by this frame join the raw events, converted to screen
+  // pixels with the camera as it stands now.
+  while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
+    const ScriptedEvent& e = script_[scriptPos_++];
+    Vec2 p = e.point;  // a cancel's point is never used: it leaves the touch where it is
+    if (e.world && e.kind != ScriptedEvent::Cancel) {
+      Camera fallback;
+      const Camera& cam = Engine::exists() ? Engine::get().camera() : fallback;
+      Vec3 s = cam.worldToScreen(Vec3(p, 0.0f));
+      p = {s.x, s.y};
+    }
+    pending_.push_back({e.kind, p});
+  }
+
+  // A touch that ended last frame is gone now; a held one is stationary until it moves.
+  if (touchActive_ && phaseOver(touch_.phase)) touchActive_ = false;
+  if (touchActive_) touch_.phase = TouchPhase::Stationary;
+  pointerDown_ = pointerUp_ = false;
+
+  std::vector<Raw> events;
+  events.swap(pending_);
+  size_t i = 0;
+  for (; i < events.size(); ++i) {
+    const Raw& r = events[i];
+    if (r.kind == ScriptedEvent::Down) {
+      if (touchActive_ && phaseOver(touch_.phase)) break;  // a new touch starts next frame
+      pointerPos_ = r.pos;
+      if (touchActive_) {  // a second press without a release: just a move
+        touch_.position = r.pos;
+        if (touch_.phase != TouchPhase::Began) touch_.phase = TouchPhase::Moved;
+        continue;
+      }
+      touchActive_ = true;
+      touch_ = Touch{TouchPhase::Began, r.pos};
+      pointerDown_ = true;
+      pointerHeld_ = true;
+    } else if (r.kind == ScriptedEvent::Move) {
+      if (touchActive_ && phaseOver(touch_.phase)) break;
+      pointerPos_ = r.pos;
+      if (touchActive_) {
+        touch_.position = r.pos;
+        if (touch_.phase != TouchPhase::Began) touch_.phase = TouchPhase::Moved;
+      }
+    } else {  // Up or Cancel
+      if (!touchActive_) {  // a release with nothing held only moves the pointer
+        if (r.kind == ScriptedEvent::Up) pointerPos_ = r.pos;
+        continue;
+      }
+      // The touch must be seen in its began frame, and one touch ends once per frame.
+      if (touch_.phase == TouchPhase::Began || phaseOver(touch_.phase)) break;
+      if (r.kind == ScriptedEvent::Up) {
+        touch_.position = r.pos;
+        pointerPos_ = r.pos;
+      }
+      touch_.phase = r.kind == ScriptedEvent::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+      pointerHeld_ = false;
+      pointerUp_ = true;
+    }
+  }
+  // Whatever could not happen in this frame waits for the next one.
+  pending_.assign(events.begin() + long(i), events.end());
+}
+
+bool Input::parseScript(const std::string& text, std::string* error) {
+  std::vector<ScriptedEvent> parsed;
+  std::string why;
+  if (!parseScriptText(text, parsed, why)) {
+    log("INPUT: bad input script " + why);
+    if (error) *error = why;
+    return false;
+  }
+  for (const auto& e : parsed) addScripted(e);
+  return true;
+}
+
+bool Input::loadScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log("INPUT: cannot read input script " + file.string());
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptedEvent> parsed;
+  std::string why;
+  if (!parseScriptText(text.str(), parsed, why)) {
+    log("INPUT: bad input script " + file.string() + " " + why);
+    return false;
+  }
+  for (const auto& e : parsed) addScripted(e);
+  return true;
+}
+
+}  // namespace eng

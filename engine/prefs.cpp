@@ -1,0 +1,282 @@
+#include "engine/prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database as ours, laid out as below; anything else is a wrong schema.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')));"
+    "PRAGMA user_version = 1;";
+
+// What went wrong while opening: a damaged file is set aside, any other
+// failure (no permission, a full disk, a folder in the way) leaves the file
+// alone and the store keeps its changes for this run only.
+struct OpenError {
+  bool damaged = false;
+  std::string reason;
+};
+
+bool isDamageCode(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+std::string timestamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+struct Prefs::Db {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  bool saveFailureLogged = false;
+
+  ~Db() { close(); }
+  void close() {
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    put = del = nullptr;
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+  // Runs SQL without parameters (pragmas, transaction control).
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // Opens and checks the file, then reads every key into `out`. On failure
+  // returns the error and leaves the connection closed.
+  std::optional<OpenError> open(const fs::path& file, std::map<std::string, Value>& out) {
+    auto fail = [&](int rc, std::string why) -> std::optional<OpenError> {
+      OpenError e{isDamageCode(rc), std::move(why)};
+      close();
+      return e;
+    };
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, message());
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    // Integrity first: a file that is not a database fails right here.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, message());
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+
+    // Schema: a fresh file gets ours; a file of ours must have exactly it.
+    int version = -1, tables = -1, columns = 0;
+    bool columnsMatch = true;
+    auto scalar = [&](const char* sql, int& v) {
+      sqlite3_stmt* s = nullptr;
+      int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+      if (r == SQLITE_OK && (r = sqlite3_step(s)) == SQLITE_ROW) v = sqlite3_column_int(s, 0), r = SQLITE_OK;
+      sqlite3_finalize(s);
+      return r;
+    };
+    if ((rc = scalar("PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = scalar("SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK)
+      return fail(rc, message());
+    if (version == 0 && tables == 0) {
+      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
+        return fail(rc, message());
+    } else {
+      rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr);
+      while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        columnsMatch = columnsMatch && name == (columns == 0 ? "key" : "value");
+        ++columns;
+      }
+      sqlite3_finalize(st);
+      if (version != kSchemaVersion || columns != 2 || !columnsMatch)
+        return fail(SQLITE_FORMAT, "not a preference database of this program");
+    }
+
+    // WAL: a commit is one append, and a killed process never leaves the file half written.
+    if ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK || (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK)
+      return fail(rc, message());
+
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, message());
+    std::map<std::string, Value> read;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0)));
+      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (v < INT_MIN || v > INT_MAX) continue;  // never written by us; ignore rather than wrap
+        read[key] = int(v);
+      } else {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+      }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(rc, message());
+
+    if ((rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", -1, &put, nullptr)) !=
+            SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
+      return fail(rc, message());
+    out = std::move(read);
+    return std::nullopt;
+  }
+
+  // One transaction for every pending change. False (and rolled back) on failure.
+  bool write(const std::map<std::string, std::optional<Value>>& pending) {
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    for (const auto& [key, value] : pending) {
+      sqlite3_stmt* s = value ? put : del;
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+      sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+      if (value) {
+        if (auto* i = std::get_if<int>(&*value))
+          sqlite3_bind_int(s, 2, *i);
+        else {
+          const auto& t = std::get<std::string>(*value);
+          sqlite3_bind_text(s, 2, t.data(), int(t.size()), SQLITE_TRANSIENT);
+        }
+      }
+      int rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      if (rc != SQLITE_DONE) {
+        std::string why = message();
+        exec("ROLLBACK");
+        lastError = why;
+        return false;
+      }
+    }
+    if (exec("COMMIT") != SQLITE_OK) {
+      lastError = message();
+      exec("ROLLBACK");
+      return false;
+    }
+    return true;
+  }
+  std::string lastError;
+};
+
+fs::path Prefs::defaultDataDir() {
+  // Relative XDG paths are to be ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "kidsort";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kidsort";
+  return {};
+}
+
+Prefs::Prefs(const fs::path& dataDir) {
+  if (dataDir.empty()) return;  // in memory only
+  dbPath_ = dataDir / "prefs.sqlite";
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    log("PREFS: cannot use the data folder " + dataDir.string() + " (" +
+        (ec ? ec.message() : std::string("not a folder")) + "); changes last this run only");
+    return;
+  }
+
+  auto db = std::make_unique<Db>();
+  auto err = db->open(dbPath_, values_);
+  if (err && err->damaged) {
+    // Keep the damaged file (and its journal files) under a new name, never delete it.
+    std::string aside = dbPath_.filename().string() + ".damaged-" + timestamp();
+    for (int n = 2; fs::exists(dataDir / aside, ec); ++n)
+      aside = dbPath_.filename().string() + ".damaged-" + timestamp() + "-" + std::to_string(n);
+    fs::rename(dbPath_, dataDir / aside, ec);
+    if (ec) {
+      log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + ") and cannot be moved aside (" +
+          ec.message() + "); changes last this run only");
+      return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      fs::path side = dbPath_.string() + suffix;
+      if (fs::exists(side, ec)) fs::rename(side, dataDir / (aside + suffix), ec);
+    }
+    log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "), starting empty; kept aside as " + aside);
+    values_.clear();
+    err = db->open(dbPath_, values_);
+  }
+  if (err) {
+    log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
+    values_.clear();
+    return;
+  }
+  db_ = std::move(db);
+}
+
+Prefs::~Prefs() { commit(); }
+
+bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+int Prefs::getInt(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : 0;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string();
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::deleteKey(const std::string& key) {
+  if (values_.erase(key) == 0 && !pending_.count(key)) return;
+  pending_[key] = std::nullopt;
+}
+
+void Prefs::commit() {
+  if (pending_.empty()) return;
+  if (!db_) {
+    pending_.clear();
+    return;
+  }
+  if (db_->write(pending_)) {
+    pending_.clear();
+    db_->saveFailureLogged = false;
+    return;
+  }
+  // Kept pending: the next frame's commit tries again. Logged once per failing spell.
+  if (!db_->saveFailureLogged) log("PREFS: cannot save to " + dbPath_.string() + " (" + db_->lastError + "); will retry");
+  db_->saveFailureLogged = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// GamePlay1 builds the levels of the colour game: two or three colours, one
+// holder per colour, every item belongs to the holder of its colour. Orders 1
+// to 21 each follow their own plan; later orders replay a random one of 7..21.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+
+namespace eng {
+class Object;
+}
+
+namespace game {
+
+class GamePlay1 {
+ public:
+  eng::Ref<eng::Object> fade;
+  eng::Ref<eng::Object> nineHolder;
+  eng::Ref<eng::Object> eightHolder;
+  int gameOrder = 0;
+
+  // Builds level `order` in place. `myItemValues` is the controller's list
+  // 1..9; an eight-layout level removes its 9. Throws CatalogueError or
+  // LevelError when the level cannot be built.
+  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
+                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  // Dresses the holders (type 1: nine layout, 0: eight layout) with the
+  // colours as keys and hands the field over. `group` picks the holder pictures.
+  void setHolders(int type, const std::string& color1, const std::string& color2,
+                  const std::optional<std::string>& color3, int group);
+};
+
+}  // namespace game

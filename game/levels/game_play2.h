@@ -1,0 +1,32 @@
+#pragma once
+// GamePlay2 builds the levels of the size game: every item is drawn big,
+// medium or small and belongs to the holder of its size; the picture it shows
+// plays no part in matching. Orders 1 to 18 each have their own recipe; later
+// orders replay a random one of 10..18.
+
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+
+namespace eng {
+class Object;
+}
+
+namespace game {
+
+class GamePlay2 {
+ public:
+  eng::Ref<eng::Object> fade;
+  eng::Ref<eng::Object> nineHolder;
+  eng::Ref<eng::Object> eightHolder;
+
+  // Builds level `order` in place (see GamePlay1::createGame).
+  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
+                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  // Dresses the holders (type != 0: nine layout "g" "m" "s", 0: eight layout
+  // "g" "s") with one picture chosen by `group` and hands the field over.
+  void setHolders(int type, int group);
+};
+
+}  // namespace game

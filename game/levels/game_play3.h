@@ -1,0 +1,33 @@
+#pragma once
+// GamePlay3 builds the levels of the shape game: one box per shape, and the
+// pictures of one shape differ in colour, pattern or version so that the
+// child looks at the outline. Orders 1 to 18 are designed one by one; every
+// order from 19 on mixes the three picture groups.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+
+namespace eng {
+class Object;
+}
+
+namespace game {
+
+class GamePlay3 {
+ public:
+  eng::Ref<eng::Object> fade;
+  eng::Ref<eng::Object> nineHolder;
+  eng::Ref<eng::Object> eightHolder;
+
+  // Builds level `order` in place (see GamePlay1::createGame).
+  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
+                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  // Dresses the shape boxes (type 1: three, 0: two) and hands the field over.
+  void setHolders(int type, const std::string& shape1, const std::string& shape2,
+                  const std::optional<std::string>& shape3);
+};
+
+}  // namespace game

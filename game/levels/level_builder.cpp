@@ -1,0 +1,163 @@
+#include "game/levels/level_builder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "game/levels/parse_objects.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/shadow_creator.h"
+#include "game/playfield/slot.h"
+#include "game/playfield/tutorial.h"
+
+namespace game::levels {
+
+eng::Object& require(const std::string& name) {
+  eng::Object* o = eng::find(name);
+  if (!o) throw LevelError("no active scene object \"" + name + "\"");
+  return *o;
+}
+
+eng::Object& itemObject(int number) { return require("Item" + std::to_string(number)); }
+
+eng::Object& childOf(eng::Object& parent, size_t index) {
+  eng::Object* c = parent.child(index);
+  if (!c) throw LevelError("\"" + parent.name() + "\" has no child " + std::to_string(index));
+  return *c;
+}
+
+int range(int a, int b) { return eng::Engine::get().random().range(a, b); }
+
+void setBackground(const std::string& spritePath) {
+  eng::Object& bg = require("MainBG");
+  auto* r = bg.getComponent<eng::SpriteRenderer>();
+  if (!r) throw LevelError("\"MainBG\" has no sprite renderer");
+  r->sprite = eng::Engine::get().resources().sprite(spritePath);
+}
+
+void requireRecords(const std::vector<ObjectItem>& records, const std::string& xmlPath, const std::string& group) {
+  if (records.empty()) throw CatalogueError(xmlPath, "group \"" + group + "\" has no records");
+}
+
+size_t anchorIndex(const std::vector<ObjectItem>& records) { return size_t(range(0, int(records.size()))); }
+
+size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test) {
+  for (size_t i = 0; i < records.size(); ++i)
+    if (test(records[i])) return i;
+  return records.empty() ? 0 : records.size() - 1;
+}
+
+size_t drawIndex(const std::vector<ObjectItem>& records, const Test& test, const char* what) {
+  size_t pick = 0;
+  for (int n = 0; n < kDrawBound; ++n) {
+    pick = size_t(range(0, int(records.size())));
+    if (test(records[pick])) return pick;
+  }
+  // The catalogue cannot give what this draw looks for often enough (or at
+  // all): take the first record that fits, else keep the last draw.
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (test(records[i])) {
+      eng::log(std::string("LEVEL: ") + what + " found nothing in " + std::to_string(kDrawBound) +
+               " draws; taking the first fitting record " + records[i].name);
+      return i;
+    }
+  }
+  eng::log(std::string("LEVEL: ") + what + ": no record fits; keeping the last draw " + records[pick].name);
+  return pick;
+}
+
+std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {
+  eng::Generator gen = eng::Engine::get().random().newGenerator();
+  if (size == kEight && myItemValues.size() > 8) myItemValues.erase(myItemValues.begin() + 8);
+  std::vector<std::pair<int, int>> keyed;  // (shuffle key, number)
+  keyed.reserve(myItemValues.size());
+  for (int v : myItemValues) keyed.emplace_back(gen.next(), v);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> sequence;
+  for (size_t i = 0; i < keyed.size() && int(i) < size; ++i) sequence.push_back(keyed[i].second);
+  return sequence;
+}
+
+void dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key) {
+  auto* r = item.getComponent<eng::SpriteRenderer>();
+  auto* it = item.getComponent<Item>();
+  if (!r || !it) throw LevelError("\"" + item.name() + "\" lacks its sprite renderer or Item");
+  r->sprite = eng::Engine::get().resources().sprite(folder + record.name);
+  it->Properity = key;
+  it->imageName = record.name;
+  item.addComponent<eng::BoxCollider2D>();
+  item.setLocalScale({1, 1, 1});
+}
+
+void logFiller(const ObjectItem& record) { eng::log(record.name + "--" + record.colorWeight); }
+
+eng::Object& activateHolderSet(bool nine, eng::Object* nineHolder, eng::Object* eightHolder) {
+  if (!nineHolder || !eightHolder) throw LevelError("the holder sets are not assigned in the scene");
+  (nine ? eightHolder : nineHolder)->setActive(false);
+  eng::Object* on = nine ? nineHolder : eightHolder;
+  on->setActive(true);
+  return *on;
+}
+
+void addTrigger(eng::Object& holder) { holder.addComponent<eng::BoxCollider2D>()->isTrigger = true; }
+
+void handOver(const HandOver& h) {
+  const int count = h.nine ? kNine : kEight;
+  for (int j = 1; j <= count; ++j) {
+    eng::Object& item = itemObject(j);
+    if (auto* it = item.getComponent<Item>()) {
+      for (size_t k = 0; k < h.keys.size(); ++k) {
+        if (it->Properity == h.keys[k]) {
+          it->TrueSlot = childOf(*h.holderSet, k).position();
+          break;
+        }
+      }
+    }
+    if (auto* anim = item.getComponent<ObjectAnimations>()) {
+      anim->setEnabled(true);
+      anim->RestartAnim();
+      anim->objectSwing = true;
+    }
+    if (h.resetItemScale) item.setLocalScale({1, 1, 1});
+  }
+
+  DragDrop::Score = DragDrop::MaxScore = count;
+  eng::Object* gamePlay = eng::find("GamePlay");
+  if (gamePlay) {
+    if (auto* dd = gamePlay->getComponent<DragDrop>()) {
+      dd->FinishFlag = false;
+      dd->LastObjFlag = false;
+    }
+  }
+  if (eng::Object* origin = eng::find("TutorialOrigin")) {
+    if (auto* t = origin->getComponent<Tutorial>()) t->Rebase();
+  }
+  if (gamePlay) {
+    if (auto* sc = gamePlay->getComponent<ShadowCreator>()) sc->Loop();
+  }
+
+  // The fade cover is rewound only when it has a width (a collapsed cover
+  // means the scene does not use it).
+  if (h.fade) {
+    auto* rect = h.fade->getComponent<eng::UIRect>();
+    auto* anim = h.fade->getComponent<eng::Animation>();
+    if (rect && anim && rect->sizeDelta.x != 0) {
+      if (eng::AnimationState* s = anim->state("fade")) {
+        s->speed = -1;
+        s->time = s->length;
+        anim->play("fade");
+      }
+    }
+  }
+}
+
+}  // namespace game::levels

@@ -1,0 +1,388 @@
+#include "game/playfield/drag_drop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
+#include "game/levels/game_controller.h"
+#include "game/playfield/item.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/particle_script.h"
+#include "game/playfield/tutorial.h"
+#include "game/shell/audio_controller.h"
+#include "game/shell/saved_keys.h"
+
+namespace game {
+
+namespace {
+
+// Seconds of idle time between hints (the counter restarts at -5 after a
+// hint, so the following ones come every 12 s).
+constexpr int kHintEvery = 7;
+constexpr float kHintRestart = -5.0f;
+// The character rises to this height; the toy flies up to this height.
+constexpr float kLumboTopY = -5.15f;
+constexpr float kToyFlightY = 6.0f;
+// Easing rates: the character, and the flying toy.
+constexpr float kLumboRate = 5.0f;
+constexpr float kToyRate = 3.0f;
+constexpr float kArrived = 0.1f;
+// The character's pause at the top before the toy flies off.
+constexpr float kTopPause = 2.0f;
+// Collider of an item while it is held: small, so it lands where the finger is.
+constexpr eng::Vec2 kHeldColliderSize{0.5f, 0.5f};
+constexpr int kHeldSortingOrder = 20;
+constexpr float kHeldZ = -1.0f;
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void playSound(int clip) {
+  if (eng::Object* o = eng::find("AudioController"))
+    if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
+}
+
+std::string numberText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate) {
+  float k = std::clamp(eng::deltaTime() * rate, 0.0f, 1.0f);
+  return current + (target - current) * k;
+}
+
+Tutorial* tutorial() {
+  eng::Object* o = eng::find("TutorialOrigin");
+  return o ? o->getComponent<Tutorial>() : nullptr;
+}
+
+GameController* gameController() {
+  eng::Object* o = eng::find("GamePlay");
+  return o ? o->getComponent<GameController>() : nullptr;
+}
+
+eng::Vec3 touchWorld(const eng::Touch& t) {
+  return eng::engine().camera().screenToWorld({t.position.x, t.position.y, 0});
+}
+
+}  // namespace
+
+void DragDrop::start() {
+  send_lumbo = false;
+  toyAnim = false;
+  toyAnimHouse = true;
+  TutorialCounter = 0;
+  FinishFlag = false;
+  Score = MaxScore;
+  eng::log(std::to_string(MaxScore));
+  giftAnimTime = 0;
+  consVal = 0;
+}
+
+void DragDrop::update() {
+  if (Score == 0 && !FinishFlag) {
+    FinishLevel();
+  } else if (giftAnim) {
+    rewardStep();
+  }
+  touchStep();
+}
+
+void DragDrop::touchStep() {
+  eng::Input& input = eng::engine().input();
+  if (input.touchCount() == 0) {
+    hintTimer();
+    return;
+  }
+  const eng::Touch touch = input.touch(0);
+  switch (touch.phase) {
+    case eng::TouchPhase::Began: {
+      DragFlag = true;
+      eng::Vec3 w = touchWorld(touch);
+      // Bottom to top: the last matching hit is the item the child sees on top.
+      for (eng::Collider2D* hit : eng::engine().physics().collidersAt({w.x, w.y})) {
+        eng::Object& o = hit->object();
+        if (!startsWith(o.name(), "Item")) continue;
+        eng::log(o.name());
+        if (eng::Object* held = CurrentItem.get()) {
+          if (auto* item = held->getComponent<Item>()) {
+            item->TouchFlag = false;
+            item->ControlDragFlag = true;
+            CurrentItem = {};
+          }
+        }
+        CurrentItem = o.ref();
+        eng::log(o.path());
+        if (auto* item = o.getComponent<Item>(); item && item->Position != 3) {
+          playSound(15);
+          item->Position = 2;
+        }
+      }
+      break;
+    }
+    case eng::TouchPhase::Moved:
+    case eng::TouchPhase::Stationary: {
+      eng::Object* held = CurrentItem.get();
+      Item* item = held ? held->getComponent<Item>() : nullptr;
+      if (!item || item->Position == 3) break;
+      if (auto* collider = held->getComponent<eng::BoxCollider2D>()) collider->setSize(kHeldColliderSize);
+      if (eng::Object* shadow = held->child(0)) shadow->setActive(true);
+      DragFlag = true;
+      item->TouchFlag = true;
+      if (auto* anim = held->getComponent<ObjectAnimations>()) anim->objectSwing = false;
+      if (auto* sr = held->getComponent<eng::SpriteRenderer>()) sr->sortingOrder = kHeldSortingOrder;
+      eng::Vec3 w = touchWorld(touch);
+      held->setPosition({w.x, w.y, kHeldZ});
+      break;
+    }
+    case eng::TouchPhase::Ended:
+      if (CurrentItem) {
+        TouchPosition = touchWorld(touch);
+        startRoutine(BaseDelay());
+      }
+      break;
+    case eng::TouchPhase::Canceled:
+      // The held item stays where it is, and stays held.
+      break;
+  }
+}
+
+eng::Routine DragDrop::BaseDelay() {
+  co_await eng::wait(0.01f);
+  co_await eng::nextFrame();
+  // From here on the slots judge the dropped item.
+  DragFlag = false;
+  if (eng::Object* held = CurrentItem.get()) {
+    if (auto* item = held->getComponent<Item>()) {
+      item->TouchFlag = false;
+      item->ControlDragFlag = true;
+      CurrentItem = {};
+    }
+  }
+}
+
+void DragDrop::hintTimer() {
+  const float dt = eng::deltaTime();
+  if (Score == MaxScore) {
+    TutorialCounter += dt;
+    int n = int(TutorialCounter);
+    if (n != 0 && n % kHintEvery == 0) {
+      Tutorial* hand = tutorial();
+      if (hand) hand->setEnabled(true);
+      TutorialCounter = kHintRestart;
+      Tutorial::TutorialFlag = true;
+      Tutorial::RandomItemNum = Tutorial::RandomItemNum >= 3 ? 1 : Tutorial::RandomItemNum + 1;
+    }
+  } else if (Score >= 2 && Score < MaxScore) {
+    TutorialCounter = 0;
+  } else if (Score == 1) {
+    if (!LastObjFlag) TutorialCounter += dt;
+    int n = int(TutorialCounter);
+    if (n != 0 && n % kHintEvery == 0) {
+      if (Tutorial* hand = tutorial()) {
+        hand->setEnabled(true);
+        hand->FindLastObjects();
+      }
+      LastObjFlag = true;
+      TutorialCounter = 0;
+    }
+  }
+}
+
+void DragDrop::FinishLevel() {
+  eng::Object* lumbo = lumbo_gift.get();
+  eng::Object* house = lumbo_house.get();
+  eng::Object* toyObj = toy.get();
+  if (lumbo) {
+    eng::Vec3 p = lumbo->position();
+    lumbo_first = p;
+    lumbo_last = {p.x, kLumboTopY, p.z};
+    if (house) {
+      eng::Vec3 h = house->position();
+      house->setPosition({p.x, h.y, h.z});
+    }
+  }
+  if (toyObj) {
+    toy_first = toyObj->localPosition();
+    eng::Vec3 w = toyObj->position();
+    toy_last = {w.x, kToyFlightY, w.z};
+  }
+  FinishFlag = true;
+  startRoutine(FinishDelay());
+}
+
+eng::Routine DragDrop::FinishDelay() {
+  // The drop shadows go with the level.
+  eng::Object* group = eng::find("NineObjects");
+  if (!group) group = eng::find("EightObjects");
+  if (group) {
+    for (size_t i = 0; i < group->childCount(); ++i) {
+      eng::Object* item = group->child(i);
+      if (item && item->childCount() > 0) eng::destroy(item->child(0));
+    }
+  }
+
+  GameController* controller = gameController();
+  if (controller) SavedKeys::setGameOrder(controller->type, controller->gameOrder + 1);
+
+  gift -= 1;
+  if (gift == 0) {
+    gift = eng::engine().random().range(2, 5);
+    int b = eng::engine().random().range(0, giftNum);
+    SavedKeys::setInt(SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
+    if (eng::Object* giftObj = eng::find("Gift")) {
+      if (eng::Object* shown = giftObj->child(0)) {
+        if (auto* sr = shown->getComponent<eng::SpriteRenderer>())
+          sr->setSprite(eng::engine().resources().sprite("ToyRoom/" + SavedKeys::toyName(giftNamePattern, b)));
+      }
+    }
+    SavedKeys::setInt(SavedKeys::kNewToy, 1);
+    if (lumbo_gift && toy) {
+      giftAnim = true;
+    } else {
+      eng::log("DragDrop: no lumbo_gift or toy in the scene; the reward animation is skipped");
+    }
+  }
+
+  while (giftAnim) co_await eng::nextFrame();
+
+  float length = 0;
+  eng::Animation* anim = fade ? fade->getComponent<eng::Animation>() : nullptr;
+  levelUpAnimation = anim ? eng::refTo(anim) : eng::Ref<eng::Animation>();
+  if (eng::AnimationState* state = anim ? anim->state("fade") : nullptr) {
+    state->speed = 1;
+    state->time = 0;
+    anim->play("fade");
+    length = state->length;
+  }
+  eng::log("WAIT: " + numberText(length));
+  playSound(4);
+
+  co_await eng::wait(length + 0.5f);
+
+  eng::log("CONT");
+  if (GameController* c = gameController()) c->setUpGameForNewLevel();
+}
+
+void DragDrop::rewardStep() {
+  eng::Object* lumbo = lumbo_gift.get();
+  eng::Object* toyObj = toy.get();
+  if (!lumbo || !toyObj) {
+    // The scene lost a part of the reward: end it rather than wait forever.
+    eng::log("DragDrop: reward animation stopped, lumbo_gift or toy is gone");
+    giftAnim = false;
+    giftAnimForward = true;
+    return;
+  }
+  auto moveLumbo = [&](const eng::Vec3& target) {
+    eng::Vec3 p = easeToward(lumbo->position(), target, kLumboRate);
+    if (p.y < lumbo_first.y)
+      p.y = lumbo_first.y;
+    else if (p.y > lumbo_last.y)
+      p.y = lumbo_last.y;
+    lumbo->setPosition(p);
+  };
+  const float now = eng::timeSinceLevelLoad();
+
+  if (giftAnimForward) {
+    moveLumbo(lumbo_last);
+    bool arrived = glm::distance(lumbo->position(), lumbo_last) <= kArrived;
+    if (arrived && now >= giftAnimTime && consVal == 1) {
+      lumbo->setPosition(lumbo_last);
+      giftAnimForward = false;
+      consVal = 0;
+      toyObj->setParent(nullptr, true);
+      if (eng::Object* house = lumbo_house.get())
+        if (auto* a = house->getComponent<eng::Animation>()) a->play();
+    } else if (arrived && consVal == 0) {
+      consVal = 1;
+      giftAnimTime = now + kTopPause;
+      playSound(7);
+    }
+    return;
+  }
+
+  if (toyAnimHouse) toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+  if (toyAnimHouse && glm::distance(toyObj->position(), toy_last) <= kArrived) {
+    toyAnimHouse = false;
+    startRoutine(showHomeAnim());
+    if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(false);
+    toyObj->setParent(lumbo, true);
+    toyObj->setLocalPosition(toy_first);
+  } else if (send_lumbo) {
+    moveLumbo(lumbo_first);
+  }
+  if (glm::distance(lumbo->position(), lumbo_first) <= kArrived && toyAnim) {
+    giftAnimTime = consVal;
+    giftAnim = false;
+    giftAnimForward = true;
+    lumbo->setPosition(lumbo_first);
+    send_lumbo = false;
+    toyAnim = false;
+    toyAnimHouse = true;
+    if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(true);
+  }
+}
+
+eng::Routine DragDrop::showHomeAnim() {
+  eng::Object* house = lumbo_house.get();
+  eng::Object* effects = eng::find("EffectScript");
+  ParticleScript* sparks = effects ? effects->getComponent<ParticleScript>() : nullptr;
+  if (sparks && house) {
+    eng::Vec3 h = house->position();
+    sparks->positionX = h.x;
+    sparks->positionY = h.y;
+  }
+  object().setLocalRotation(eng::identityQuat());
+  if (sparks) sparks->transformObjectWithName("ToyEffect");
+  send_lumbo = true;
+
+  co_await eng::wait(1.0f);
+
+  toyAnim = true;
+  if (eng::Object* h = lumbo_house.get())
+    if (auto* sr = h->getComponent<eng::SpriteRenderer>()) sr->color.a = 0;
+}
+
+void DragDrop::describe(eng::TypeBuilder<DragDrop>& t) {
+  t.field("track", &DragDrop::track)
+      .field("fade", &DragDrop::fade)
+      .field("lumbo_house", &DragDrop::lumbo_house)
+      .field("lumbo_gift", &DragDrop::lumbo_gift)
+      .field("toy", &DragDrop::toy)
+      .field("toy_first", &DragDrop::toy_first)
+      .field("toy_last", &DragDrop::toy_last)
+      .field("lumbo_first", &DragDrop::lumbo_first)
+      .field("lumbo_last", &DragDrop::lumbo_last)
+      .field("toyAnim", &DragDrop::toyAnim)
+      .field("toyAnimHouse", &DragDrop::toyAnimHouse)
+      .field("send_lumbo", &DragDrop::send_lumbo)
+      .field("FinishFlag", &DragDrop::FinishFlag)
+      .field("TutorialCounter", &DragDrop::TutorialCounter)
+      .field("LastObjFlag", &DragDrop::LastObjFlag)
+      .field("levelUpAnimation", &DragDrop::levelUpAnimation)
+      .field("gift", &DragDrop::gift)
+      .field("giftAnim", &DragDrop::giftAnim)
+      .field("giftAnimForward", &DragDrop::giftAnimForward)
+      .field("consVal", &DragDrop::consVal)
+      .field("giftNum", &DragDrop::giftNum)
+      .field("giftNamePattern", &DragDrop::giftNamePattern)
+      .staticField("DragFlag", &DragDrop::DragFlag)
+      .staticField("TouchPosition", &DragDrop::TouchPosition)
+      .staticField("Score", &DragDrop::Score)
+      .staticField("MaxScore", &DragDrop::MaxScore);
+}
+
+}  // namespace game

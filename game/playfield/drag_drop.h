@@ -1,0 +1,80 @@
+#pragma once
+// DragDrop: the play field's touch side and the level end. It picks the item
+// under the first touch, drags it under the finger and lets it go; it keeps
+// the level's score in class-wide fields, starts the hint hand when the child
+// is idle, and when every item is placed it advances the saved level order,
+// counts down to the next toy, plays the reward animation (the character
+// rises with the toy, the toy flies to the house), fades the screen and asks
+// the game controller for the next level.
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace eng {
+class Object;
+class Animation;
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class DragDrop : public eng::Component {
+ public:
+  eng::Ref<eng::Object> track;        // kept for the scene; not read
+  eng::Ref<eng::Object> fade;         // full-screen fade; Animation with a state "fade"
+  eng::Ref<eng::Object> lumbo_house;  // the character's house; its default clip pops it in
+  eng::Ref<eng::Object> lumbo_gift;   // the character rising with the gift
+  eng::Ref<eng::Object> toy;          // picture of the won toy, a child of lumbo_gift
+  eng::Vec3 toy_first{0, 0, 0};       // toy's local position at level end
+  eng::Vec3 toy_last{0, 0, 0};        // where the toy flies to
+  eng::Vec3 lumbo_first{0, 0, 0};     // character's rest position
+  eng::Vec3 lumbo_last{0, 0, 0};      // top of the character's rise
+  bool toyAnim = false;               // the house effect has run
+  bool toyAnimHouse = true;           // the toy is flying to the house
+  bool send_lumbo = false;            // the character is on its way back down
+
+  static inline bool DragFlag = false;                // a touch is in progress
+  static inline eng::Vec3 TouchPosition{0, 0, 0};     // world point of the last release
+  static inline int Score = 0;                        // items still to place
+  static inline int MaxScore = 0;                     // items in this level
+
+  bool FinishFlag = false;         // the level-end sequence has started
+  float TutorialCounter = 0;       // idle seconds for the hint hand
+  bool LastObjFlag = false;        // the last-item hint was given this level
+  eng::Ref<eng::Animation> levelUpAnimation;  // the fade's animation, taken at level end
+  int gift = 2;                    // levels to finish before the next toy
+  bool giftAnim = false;           // the reward animation is running
+  bool giftAnimForward = true;     // the reward animation is rising
+  float consVal = 0;               // 1: the character is pausing at the top
+  int giftNum = 0;                 // number of toys
+  std::string giftNamePattern;     // prefix of toy names and toy keys
+
+  void start() override;
+  void update() override;
+
+  // The house effect of the reward animation.
+  eng::Routine showHomeAnim();
+
+  // The item held by the finger, if any.
+  eng::Object* currentItem() const { return CurrentItem.get(); }
+  float rewardPauseEnd() const { return giftAnimTime; }
+
+  static void describe(eng::TypeBuilder<DragDrop>& t);
+
+ private:
+  void rewardStep();
+  void touchStep();
+  void hintTimer();
+  void FinishLevel();
+  eng::Routine FinishDelay();
+  eng::Routine BaseDelay();
+
+  eng::Ref<eng::Object> CurrentItem;
+  float giftAnimTime = 0;
+};
+
+}  // namespace game

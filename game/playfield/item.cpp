@@ -1,0 +1,145 @@
+#include "game/playfield/item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "engine/sprite.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/particle_script.h"
+#include "game/shell/audio_controller.h"
+
+namespace game {
+
+namespace {
+
+// Both moves ease with the same rate: 5 per second of frame time.
+constexpr float kEaseRate = 5.0f;
+// Colour a shadow is given back when its item comes home (its creation colour).
+constexpr eng::Color kShadowColor{12 / 255.0f, 12 / 255.0f, 12 / 255.0f, 128 / 255.0f};
+
+eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate) {
+  float k = std::clamp(eng::deltaTime() * rate, 0.0f, 1.0f);
+  return current + (target - current) * k;
+}
+
+void playSound(int clip) {
+  if (eng::Object* o = eng::find("AudioController"))
+    if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
+}
+
+std::string alphaText(float a) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", a);
+  return buf;
+}
+
+}  // namespace
+
+void Item::awake() {
+  eng::Vec3 p = object().position();
+  FirstX = p.x;
+  FirstY = p.y;
+}
+
+void Item::start() {
+  TouchFlag = false;
+  Position = 1;
+  TrueSlotFlag = false;
+  ControlDragFlag = false;
+  BackFlag = false;
+  eng::Object* effects = eng::find("EffectScript");
+  sparkAnim = effects ? effects->ref() : eng::Ref<eng::Object>();
+}
+
+void Item::update() {
+  if (ControlDragFlag) BackDistance();
+  if (Position == 2 && (BackFlag || !TouchFlag)) MoveBack();
+  if (Position == 3 && TrueSlotFlag) MoveTrueSlot();
+}
+
+void Item::setPositions() {
+  eng::Vec3 p = object().position();
+  FirstX = p.x;
+  FirstY = p.y;
+}
+
+void Item::BackDistance() { ControlDragFlag = false; }
+
+void Item::MoveBack() {
+  eng::Object& o = object();
+  eng::Vec3 p = easeToward(o.position(), {FirstX, FirstY, 0}, kEaseRate);
+  o.setPosition(p);
+  eng::Object* shadow = o.child(0);
+
+  if (std::fabs(FirstX - p.x) <= 0.1f && std::fabs(FirstY - p.y) <= 0.1f) {
+    // Home. These steps repeat on every frame the item stays home unheld.
+    o.setPosition({p.x, p.y, 0});
+    if (auto* sr = o.getComponent<eng::SpriteRenderer>()) sr->sortingOrder = 2;
+    if (auto* anim = o.getComponent<ObjectAnimations>()) anim->objectSwing = true;
+    BackFlag = false;
+    if (auto* old = o.getComponent<eng::BoxCollider2D>()) o.destroyComponent(old);
+    auto* fresh = o.addComponent<eng::BoxCollider2D>();
+    // The smallest size-game items get a generous collider so small fingers find them.
+    if (Properity == "s") fresh->setSize({5, 5});
+    if (shadow) {
+      shadow->setActive(false);
+      if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) sr->color = kShadowColor;
+    }
+  } else if (std::fabs(FirstX - p.x) <= 0.5f && std::fabs(FirstY - p.y) <= 0.5f) {
+    // Close to home: the shadow fades while the item settles.
+    if (shadow) {
+      if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) {
+        eng::log("Alpha:" + alphaText(sr->color.a));
+        sr->color.a -= 0.05f;
+      }
+    }
+  }
+}
+
+void Item::MoveTrueSlot() {
+  eng::Object& o = object();
+  const float sx = TrueSlot.x, sy = TrueSlot.y;
+  eng::Vec3 p = easeToward(o.position(), {sx, sy, 0}, kEaseRate);
+  o.setPosition(p);
+  if (std::fabs(p.x - sx) > 0.1f || std::fabs(p.y - sy) > 0.1f) return;
+
+  // Come to rest in the right slot: count it and take it off the board.
+  playSound(2);
+  TrueSlotFlag = false;
+  o.setPosition(TrueSlot);
+  if (eng::Object* shadow = o.child(0)) shadow->setActive(false);
+  if (auto* collider = o.getComponent<eng::BoxCollider2D>()) collider->setEnabled(false);
+  DragDrop::Score -= 1;
+  if (auto* anim = o.getComponent<ObjectAnimations>()) anim->turn_smaller_changeAlpha = true;
+  ParticleScript* sparks = sparkAnim ? sparkAnim->getComponent<ParticleScript>() : nullptr;
+  if (sparks) {
+    sparks->positionX = sx;
+    sparks->positionY = sy;
+  }
+  o.setLocalRotation(eng::identityQuat());
+  if (sparks) sparks->transformObject();
+}
+
+void Item::describe(eng::TypeBuilder<Item>& t) {
+  t.field("Properity", &Item::Properity)
+      .field("imageName", &Item::imageName)
+      .field("FirstX", &Item::FirstX)
+      .field("FirstY", &Item::FirstY)
+      .field("TouchFlag", &Item::TouchFlag)
+      .field("Position", &Item::Position)
+      .field("ControlDragFlag", &Item::ControlDragFlag)
+      .field("BackFlag", &Item::BackFlag)
+      .field("TrueSlotFlag", &Item::TrueSlotFlag)
+      .field("TrueSlot", &Item::TrueSlot)
+      .field("sparkAnim", &Item::sparkAnim)
+      .field("trueClip", &Item::trueClip);
+}
+
+}  // namespace game

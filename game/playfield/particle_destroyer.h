@@ -1,0 +1,27 @@
+#pragma once
+// Removes its own scene object `Timer` seconds after the object starts.
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class ParticleDestroyer : public eng::Component {
+ public:
+  float Timer = 2;  // seconds the object lives
+
+  void start() override;
+
+  // Registers the type and its public fields (register_*.cpp).
+  static void describe(eng::TypeBuilder<ParticleDestroyer>& t);
+
+ private:
+  eng::Routine Destroyer();
+};
+
+}  // namespace game

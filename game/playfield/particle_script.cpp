@@ -1,0 +1,35 @@
+#include "game/playfield/particle_script.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace game {
+
+void ParticleScript::start() {
+  positionX = 0;
+  positionY = 0;
+}
+
+eng::Object* ParticleScript::spawn(const std::string& name) {
+  eng::Object* tmpl = ParticleTemplate.get();
+  if (!tmpl) {
+    eng::log("EFFECTS: ParticleScript on \"" + object().name() + "\" has no ParticleTemplate; \"" + name +
+             "\" not spawned");
+    return nullptr;
+  }
+  eng::Object* copy = eng::instantiate(*tmpl, eng::Vec3(positionX, positionY, 0), eng::identityQuat(), nullptr);
+  copy->setName(name);
+  // A template kept in the scene is usually switched off so that it neither
+  // bursts nor times out by itself; the copy is the effect that is wanted.
+  if (!copy->activeSelf()) copy->setActive(true);
+  return copy;
+}
+
+void ParticleScript::transformObject() {
+  spawn("Particle" + std::to_string(i));
+  i += 1;
+}
+
+void ParticleScript::transformObjectWithName(std::string name) { spawn(name); }
+
+}  // namespace game

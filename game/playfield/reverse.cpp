@@ -1,0 +1,7 @@
+#include "game/playfield/reverse.h"
+
+namespace game {
+
+void Reverse::SetReverse() {}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// Holds a text set in the scene; its one operation does nothing. The item
+// creator looks it up on its object and leaves it alone.
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class Reverse : public eng::Component {
+ public:
+  std::string ReverseItemNumbers;
+
+  void SetReverse();
+
+  // Registers the type and its public fields (register_*.cpp).
+  static void describe(eng::TypeBuilder<Reverse>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/playfield/shadow_creator.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/sprite.h"
+#include "game/playfield/item.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/tutorial.h"
+
+namespace game {
+
+namespace {
+// Shadow tint: dark grey at half opacity.
+const eng::Color kShadowColor{12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 128.0f / 255.0f};
+// Shadows sit behind the items (z 0) and the dragged item (z -1).
+constexpr float kShadowZ = 1.0f;
+}  // namespace
+
+void ShadowCreator::Loop() {
+  eng::log("SHADOW");
+  eng::Object* group = eng::find("NineObjects");
+  if (!group) group = eng::find("EightObjects");
+  if (group)
+    holder = group->ref();
+  else
+    group = holder.get();
+  if (!group) return;
+
+  std::vector<eng::Object*> list(group->childCount(), nullptr);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string name = "Item" + std::to_string(i + 1);
+    eng::Object* item = eng::find(name);
+    list[i] = item;
+    if (!item) {
+      eng::log("SHADOW: no active \"" + name + "\"; it gets no shadow");
+      continue;
+    }
+    eng::Object* shadow = eng::instantiate(*item, item->position(), eng::identityQuat(), nullptr);
+    // The shadow is only a picture: it cannot be touched, takes part in no
+    // contact and does not animate.
+    if (auto* c = shadow->getComponent<Item>()) shadow->destroyComponent(c);
+    if (auto* box = shadow->getComponent<eng::BoxCollider2D>()) box->setEnabled(false);
+    if (auto* col = shadow->getComponent<eng::Collider2D>()) shadow->destroyComponent(col);
+    if (auto* anim = shadow->getComponent<ObjectAnimations>()) shadow->destroyComponent(anim);
+
+    auto* sr = shadow->getComponent<eng::SpriteRenderer>();
+    if (sr) sr->color = kShadowColor;
+    shadow->setParent(item, true);
+    shadow->setLocalEulerAngles(eng::Vec3(0, 0, 0));
+    if (sr) {
+      auto* itemSr = item->getComponent<eng::SpriteRenderer>();
+      sr->sortingOrder = (itemSr ? itemSr->sortingOrder : sr->sortingOrder) - 1;
+    }
+    const eng::Vec3 p = shadow->position();
+    shadow->setPosition(eng::Vec3(p.x + MarginX, p.y + MarginY, kShadowZ));
+    shadow->setActive(false);
+  }
+
+  eng::Object* origin = eng::find("TutorialOrigin");
+  Tutorial* tutorial = origin ? origin->getComponent<Tutorial>() : nullptr;
+  if (!tutorial) {
+    eng::log("SHADOW: no active \"TutorialOrigin\" with a Tutorial; no hints this level");
+    return;
+  }
+  tutorial->GetValues(list, true);
+}
+
+}  // namespace game

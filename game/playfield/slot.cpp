@@ -1,0 +1,86 @@
+#include "game/playfield/slot.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/shell/audio_controller.h"
+
+namespace game {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void playSound(int clip) {
+  if (eng::Object* o = eng::find("AudioController"))
+    if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
+}
+
+// Locks an item: the drag controller only picks names beginning with "Item".
+void lock(eng::Object& item) { item.setName("_" + item.name()); }
+
+}  // namespace
+
+void Slot::onTriggerEnter(eng::Collider2D& other) { contactEdge(other, "ENTER"); }
+
+void Slot::onTriggerExit(eng::Collider2D& other) { contactEdge(other, "EXIT"); }
+
+void Slot::contactEdge(eng::Collider2D& other, const char* text) {
+  eng::log(text);
+  name = other.name();
+  // An item that touches a holder while no finger is down (sliding home or
+  // into place) is locked for a moment so it cannot be grabbed on the way.
+  if (!DragDrop::DragFlag && startsWith(other.name(), "Item")) {
+    eng::Object& o = other.object();
+    lock(o);
+    startRoutine(Invoker(o.ref()));
+  }
+}
+
+void Slot::onTriggerStay(eng::Collider2D& other) {
+  name = other.name();
+  if (DragDrop::DragFlag) return;
+  eng::Object& o = other.object();
+  Item* item = o.getComponent<Item>();
+  if (!item || item->Position == 3) return;
+
+  if (startsWith(o.name(), "Item")) {
+    ItemProperity = item->Properity;
+    if (Properity == item->Properity) {
+      item->Position = 3;
+      item->BackFlag = false;
+      item->TrueSlotFlag = true;
+    } else {
+      playSound(3);
+      eng::log("BLOCK");
+      lock(o);
+      startRoutine(Invoker(o.ref()));
+      item->BackFlag = true;
+      item->TrueSlotFlag = false;
+    }
+  } else {
+    // Locked: sent home without a sound.
+    item->BackFlag = true;
+    item->TrueSlotFlag = false;
+  }
+}
+
+eng::Routine Slot::Invoker(eng::Ref<eng::Object> other) {
+  co_await eng::wait(1.0f);
+  if (!other) co_return;
+  // The name restored is the one of this slot's latest contact, without "_".
+  std::string restored = name;
+  restored.erase(std::remove(restored.begin(), restored.end(), '_'), restored.end());
+  other->setName(restored);
+}
+
+void Slot::describe(eng::TypeBuilder<Slot>& t) { t.field("Properity", &Slot::Properity); }
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/shell/audio_controller.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "game/shell/saved_keys.h"
+
+namespace game {
+
+namespace {
+constexpr int kBackgroundMusic = 0;
+
+// The off mark over the music or sound button, when the scene has one.
+void setMark(const char* name, bool on) {
+  if (eng::Object* o = eng::find(name))
+    if (auto* img = o->getComponent<eng::Image>()) img->setEnabled(on);
+}
+
+// The clip `id` of `list`, or nullptr with one log line.
+const std::shared_ptr<eng::AudioClip>* clipAt(const std::vector<std::shared_ptr<eng::AudioClip>>& list, int id,
+                                              const char* what) {
+  if (id < 0 || size_t(id) >= list.size() || !list[size_t(id)]) {
+    eng::log(std::string("AUDIO: no ") + what + " clip " + std::to_string(id) + " (the list holds " +
+             std::to_string(list.size()) + "); nothing played");
+    return nullptr;
+  }
+  return &list[size_t(id)];
+}
+}  // namespace
+
+void AudioController::awake() {
+  Singleton<AudioController>::awake();
+  if (object().isDestroyed()) return;
+  // Read early too, so that components starting before this one in the same
+  // frame see the stored switches.
+  readStates();
+}
+
+void AudioController::start() {
+  readStates();
+  showOffMarks();
+}
+
+void AudioController::readStates() {
+  musicState = SavedKeys::musicState();
+  soundState = SavedKeys::soundState();
+}
+
+void AudioController::showOffMarks() const {
+  setMark("MusicOff", musicState == 0);
+  setMark("SoundOff", soundState == 0);
+}
+
+void AudioController::MusicState() {
+  eng::log(std::to_string(musicState) + "-ST");
+  changeMusicState(musicState == 0 ? 1 : 0);
+}
+
+void AudioController::SoundState() { changeSoundState(soundState == 0 ? 1 : 0); }
+
+void AudioController::changeMusicState(int state) {
+  musicState = state;
+  SavedKeys::setMusicState(state);
+  if (musicState != 0) {
+    playMusicClip(kBackgroundMusic, 1.0f);
+    setMark("MusicOff", false);
+  } else {
+    if (musicSource) musicSource->stop();
+    setMark("MusicOff", true);
+  }
+}
+
+void AudioController::changeSoundState(int state) {
+  soundState = state;
+  SavedKeys::setSoundState(state);
+  if (soundState == 0) {
+    if (soundSource) soundSource->stop();
+    setMark("SoundOff", true);
+  } else {
+    setMark("SoundOff", false);
+  }
+}
+
+void AudioController::playMusicClip(int clipId, float /*volume: the music plays at its source's volume*/) {
+  if (musicState != 1) return;
+  const auto* clip = clipAt(musicList, clipId, "music");
+  if (!clip) return;
+  if (!musicSource) {
+    eng::log("AUDIO: \"" + object().name() + "\" has no musicSource; music clip " + std::to_string(clipId) +
+             " not played");
+    return;
+  }
+  musicSource->clip = *clip;
+  musicSource->play();
+  lastMusicClip = clipId;
+  ++musicClipsPlayed;
+}
+
+void AudioController::stopMusicClip() {
+  if (musicSource) musicSource->stop();
+}
+
+void AudioController::playSoundClip(int clipId, float volume) {
+  if (soundState != 1) return;
+  const auto* clip = clipAt(soundList, clipId, "sound");
+  if (!clip) return;
+  if (!soundSource) {
+    eng::log("AUDIO: \"" + object().name() + "\" has no soundSource; sound clip " + std::to_string(clipId) +
+             " not played");
+    return;
+  }
+  soundSource->playOneShot(*clip, volume);
+  lastSoundClip = clipId;
+  lastSoundVolume = volume;
+  ++soundClipsPlayed;
+}
+
+void AudioController::stopSoundClip() {
+  if (soundSource) soundSource->stop();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// Plays the background music and every short sound of the game by clip
+// number, and remembers whether music and sound are switched on. It sits on
+// the scene object "AudioController"; everyone finds it by that name.
+//
+// Sound clip numbers (volume scale passed by the caller):
+//   0 play button (1.5)         1 back button (1.5)       2 item snaps into its slot (1)
+//   3 wrong drop (1)            4 level complete (1)      5 unused
+//   6 lumbo chosen (1.5)        7 lumbo call 1 (1.5; 1 when lumbo brings a gift)
+//   8 lumbo call 2 (1.5)        9 zarvel chosen (1.5)    10 zarvel call 1 (1.5)
+//  11 zarvel call 2 (1.5)      12 dopsy chosen (1.5)     13 dopsy call 1 (1.5)
+//  14 dopsy call 2 (1.5)       15 item or toy picked up (1)   16 dopsy call 3 (1.5)
+// Music clip 0 is the background music.
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/ref.h"
+#include "game/shell/singleton.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class AudioController : public Singleton<AudioController> {
+ public:
+  int musicState = 1;  // 1 music on, 0 off
+  int soundState = 1;  // 1 sounds on, 0 off
+  eng::Ref<eng::AudioSource> musicSource;
+  eng::Ref<eng::AudioSource> soundSource;
+  std::vector<std::shared_ptr<eng::AudioClip>> musicList;
+  std::vector<std::shared_ptr<eng::AudioClip>> soundList;
+
+  // What was last asked to sound, for tests and state dumps (-1: nothing yet).
+  int lastSoundClip = -1;
+  float lastSoundVolume = 0;
+  int soundClipsPlayed = 0;  // one-shots actually started
+  int lastMusicClip = -1;
+  int musicClipsPlayed = 0;  // music starts
+
+  void awake() override;
+  void start() override;
+
+  // Toggle music (logs the state before the toggle followed by "-ST").
+  void MusicState();
+  // Toggle sounds.
+  void SoundState();
+  void changeMusicState(int state);
+  void changeSoundState(int state);
+  // Plays music clip `clipId` when music is on; the volume has no effect.
+  void playMusicClip(int clipId, float volume = 1.0f);
+  void stopMusicClip();
+  // Plays sound clip `clipId` once, overlapping, when sounds are on.
+  void playSoundClip(int clipId, float volume = 1.0f);
+  void stopSoundClip();
+
+  // Registers the type and its public fields (register_*.cpp).
+  static void describe(eng::TypeBuilder<AudioController>& t);
+
+ private:
+  void readStates();
+  void showOffMarks() const;
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "game/shell/load_level.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "game/shell/audio_controller.h"
+#include "game/shell/loading_script.h"
+#include "game/shell/saved_keys.h"
+
+namespace game {
+
+namespace {
+constexpr int kMenuScene = 1;
+constexpr int kSecondShellScene = 2;
+constexpr int kBackgroundMusic = 0;
+constexpr int kPlaySound = 0;
+constexpr int kBackSound = 1;
+constexpr float kButtonVolume = 1.5f;
+
+AudioController* findController() {
+  eng::Object* o = eng::find("AudioController");
+  return o ? o->getComponent<AudioController>() : nullptr;
+}
+
+eng::Button* buttonOf(const char* name) {
+  eng::Object* o = eng::find(name);
+  return o ? o->getComponent<eng::Button>() : nullptr;
+}
+
+void setMark(const char* name, bool on) {
+  if (eng::Object* o = eng::find(name))
+    if (auto* img = o->getComponent<eng::Image>()) img->setEnabled(on);
+}
+}  // namespace
+
+void LoadLevel::start() {
+  AudioController* ac = findController();
+  controller_ = eng::refTo(ac);
+  const int sceneNumber = object().scene().number();
+  if (sceneNumber != kMenuScene && sceneNumber != kSecondShellScene) return;
+  if (!ac) {
+    eng::log("LOADLEVEL: scene " + std::to_string(sceneNumber) + " has no \"AudioController\"; no music");
+    return;
+  }
+  if (sceneNumber == kMenuScene) {
+    eng::Ref<AudioController> ref = controller_;
+    if (eng::Button* music = buttonOf("MusicOn")) {
+      music->removeAllListeners();
+      music->addListener([ref] {
+        if (ref) ref->MusicState();
+      });
+    }
+    if (eng::Button* sound = buttonOf("SoundOn")) {
+      sound->removeAllListeners();
+      sound->addListener([ref] {
+        if (ref) ref->changeSoundState(ref->soundState == 0 ? 1 : 0);
+      });
+    }
+    if (!ac->musicSource || !ac->musicSource->isPlaying()) ac->playMusicClip(kBackgroundMusic, 1.0f);
+    setMark("MusicOff", ac->musicState == 0);
+    setMark("SoundOff", ac->soundState == 0);
+  } else if (!ac->musicSource || !ac->musicSource->isPlaying()) {
+    ac->playMusicClip(kBackgroundMusic, 1.0f);
+  }
+}
+
+void LoadLevel::openScene(int level) {
+  LoadingScript* overlay = objectLoading ? objectLoading->getComponent<LoadingScript>() : nullptr;
+  if (!overlay) {
+    eng::log("LOADLEVEL: objectLoading carries no LoadingScript; scene " + std::to_string(level) +
+             " is loaded without the overlay");
+    eng::engine().loadScene(level);
+    return;
+  }
+  overlay->setActive();
+  startRoutine(openSceneAsync(overlay->treshold, level));
+}
+
+eng::Routine LoadLevel::openSceneAsync(float treshold, int level) {
+  co_await eng::wait(treshold);
+  eng::engine().loadScene(level);
+}
+
+void LoadLevel::playGameSound() {
+  if (AudioController* ac = findController()) ac->playSoundClip(kPlaySound, kButtonVolume);
+}
+
+void LoadLevel::backGameSound() {
+  if (AudioController* ac = findController()) ac->playSoundClip(kBackSound, kButtonVolume);
+}
+
+void LoadLevel::onApplicationQuit() { SavedKeys::clearGameOrders(); }
+
+}  // namespace game

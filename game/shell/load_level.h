@@ -1,0 +1,44 @@
+#pragma once
+// Scene changes behind the loading overlay, the button sounds, the music
+// start of the shell scenes (1 and 2), the music/sound buttons of the menu,
+// and clearing the level progress when the application quits.
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class AudioController;
+
+class LoadLevel : public eng::Component {
+ public:
+  eng::Ref<eng::Object> objectLoading;  // carries the LoadingScript
+
+  void start() override;
+  void onApplicationQuit() override;
+
+  // Shows the overlay and loads scene `level` after the overlay's delay.
+  void openScene(int level);
+  // Waits `treshold` seconds, then loads scene `level`.
+  eng::Routine openSceneAsync(float treshold, int level);
+  // Button sounds: clip 0 / clip 1 at volume 1.5 when an "AudioController" exists.
+  void playGameSound();
+  void backGameSound();
+
+  // Registers the type and its public fields (register_*.cpp).
+  static void describe(eng::TypeBuilder<LoadLevel>& t);
+
+ private:
+  eng::Ref<AudioController> controller_;  // found when the scene started
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/shell/loading_script.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace game {
+
+void LoadingScript::start() {
+  isActive = false;
+  treshold = 1;
+}
+
+void LoadingScript::setActive() {
+  time = eng::timeSinceLevelLoad();
+  isActive = true;
+  if (bgImg) bgImg->setEnabled(true);
+  if (outImg) outImg->setEnabled(true);
+  if (btn) btn->object().setActive(true);
+}
+
+void LoadingScript::update() {
+  if (!isActive || !btn) return;
+  auto* fill = btn->object().getComponent<eng::Image>();
+  if (!fill || fill->fillAmount >= 1) return;
+  // A zero delay means the next scene is due at once: show the overlay full.
+  fill->fillAmount = treshold > 0 ? (eng::timeSinceLevelLoad() - time) / treshold : 1.0f;
+}
+
+}  // namespace game

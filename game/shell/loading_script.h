@@ -1,0 +1,34 @@
+#pragma once
+// The loading overlay: a picture whose fill grows from 0 to 1 in `treshold`
+// seconds while the next scene is waited for.
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/ui.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class LoadingScript : public eng::Component {
+ public:
+  bool isActive = false;  // the overlay is running
+  float time = 0;         // seconds since the scene was loaded when it was started
+  float treshold = 1;     // loading delay, and the time the fill takes to reach 1
+  eng::Ref<eng::Button> btn;   // progress picture; the Image on its object is the one that fills
+  eng::Ref<eng::Image> outImg;  // frame
+  eng::Ref<eng::Image> bgImg;   // background
+
+  void start() override;
+  void update() override;
+  // Starts the overlay (again: the fill time restarts).
+  void setActive();
+
+  // Registers the type and its public fields (register_*.cpp).
+  static void describe(eng::TypeBuilder<LoadingScript>& t);
+};
+
+}  // namespace game

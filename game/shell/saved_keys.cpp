@@ -1,0 +1,146 @@
+#include "game/shell/saved_keys.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace game {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool endsWith(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+// A decimal integer with an optional minus sign, nothing else.
+bool isDecimal(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+const char* typeWord(SavedKeys::Type t) { return t == SavedKeys::Type::Int ? "int" : "string"; }
+
+// Checks a key against the table before it is written; a key of the wrong type
+// is refused with one log line so that nothing stored is replaced by garbage.
+bool writable(const std::string& key, SavedKeys::Type type) {
+  const SavedKeys::Entry* e = SavedKeys::describe(key);
+  if (e && e->type != type) {
+    eng::log("PREFS: refused to store " + std::string(typeWord(type)) + " under \"" + key + "\", which holds " +
+             typeWord(e->type) + "s");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SavedKeys::gameOrderKey(int type) { return kGameOrderPrefix + std::to_string(type); }
+
+std::string SavedKeys::toyName(const std::string& pattern, int n) { return pattern + std::to_string(n); }
+
+std::string SavedKeys::toyKey(const std::string& pattern, int n, ToyField field) {
+  return toyKey(toyName(pattern, n), field);
+}
+
+std::string SavedKeys::toyKey(const std::string& name, ToyField field) {
+  switch (field) {
+    case ToyField::State: return name;
+    case ToyField::X: return name + kToyX;
+    case ToyField::Y: return name + kToyY;
+    case ToyField::ParkX: return name + kToyParkX;
+    case ToyField::ParkY: return name + kToyParkY;
+  }
+  return name;
+}
+
+const std::vector<SavedKeys::Entry>& SavedKeys::table() {
+  static const std::vector<Entry> rows = {
+      {kGameType, Type::Int, "reads as 0: the game scene builds no level"},
+      {"game_order_<type>", Type::Int, "taken as 1 at the game scene's start, and 1 is stored"},
+      {kMusicState, Type::Int, "taken as 1 (music on); nothing is stored"},
+      {kSoundState, Type::Int, "taken as 1 (sounds on); nothing is stored"},
+      {kCharacter, Type::String, "first menu visit: \"lumbo\" is stored and character 0 is shown"},
+      {kNewToy, Type::Int, "the menu stores 0"},
+      {"<T>", Type::Int, "the toy room stores 0 (not won) at its start"},
+      {"<T>_x", Type::String, "the toy keeps its place in the scene"},
+      {"<T>_y", Type::String, "the toy keeps its place in the scene"},
+      {"<T>_f_x", Type::String, "always written at the toy room's start before any use"},
+      {"<T>_f_y", Type::String, "always written at the toy room's start before any use"},
+      {kRef, Type::String, "the fridge shows its scene picture; the first tap stores \"ref_close\""},
+  };
+  return rows;
+}
+
+const SavedKeys::Entry* SavedKeys::describe(std::string_view key, std::string_view pattern) {
+  const auto& rows = table();
+  auto row = [&](std::string_view name) -> const Entry* {
+    for (const auto& e : rows)
+      if (name == e.key) return &e;
+    return nullptr;
+  };
+  if (const Entry* e = row(key); e && key.find('<') == std::string_view::npos) return e;
+  if (startsWith(key, kGameOrderPrefix) && isDecimal(key.substr(std::string_view(kGameOrderPrefix).size())))
+    return row("game_order_<type>");
+  if (!pattern.empty() && startsWith(key, pattern)) {
+    std::string_view rest = key.substr(pattern.size());
+    // Longest suffixes first: "_f_x" also ends in "_x".
+    static constexpr std::pair<const char*, const char*> suffixes[] = {
+        {kToyParkX, "<T>_f_x"}, {kToyParkY, "<T>_f_y"}, {kToyX, "<T>_x"}, {kToyY, "<T>_y"}};
+    for (auto [suffix, name] : suffixes) {
+      if (endsWith(rest, suffix) && isDecimal(rest.substr(0, rest.size() - std::string_view(suffix).size())))
+        return row(name);
+    }
+    if (isDecimal(rest)) return row("<T>");
+  }
+  return nullptr;
+}
+
+bool SavedKeys::has(const std::string& key) { return eng::engine().prefs().hasKey(key); }
+int SavedKeys::getInt(const std::string& key) { return eng::engine().prefs().getInt(key); }
+std::string SavedKeys::getString(const std::string& key) { return eng::engine().prefs().getString(key); }
+
+void SavedKeys::setInt(const std::string& key, int value) {
+  if (writable(key, Type::Int)) eng::engine().prefs().setInt(key, value);
+}
+
+void SavedKeys::setString(const std::string& key, const std::string& value) {
+  if (writable(key, Type::String)) eng::engine().prefs().setString(key, value);
+}
+
+void SavedKeys::remove(const std::string& key) { eng::engine().prefs().deleteKey(key); }
+
+std::string SavedKeys::floatText(float value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+void SavedKeys::setFloatText(const std::string& key, float value) { setString(key, floatText(value)); }
+
+std::optional<float> SavedKeys::getFloatText(const std::string& key) {
+  if (!has(key)) return std::nullopt;
+  std::string text = getString(key);
+  float v = 0;
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) {
+    eng::log("PREFS: \"" + key + "\" holds \"" + text + "\", which is not a number; ignored");
+    return std::nullopt;
+  }
+  return v;
+}
+
+void SavedKeys::clearGameOrders() {
+  for (int type : kGameTypes) remove(gameOrderKey(type));
+}
+
+int SavedKeys::musicState() { return has(kMusicState) ? getInt(kMusicState) : kSwitchDefault; }
+int SavedKeys::soundState() { return has(kSoundState) ? getInt(kSoundState) : kSwitchDefault; }
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+// The one table of every key the game keeps in the preference store, with
+// its value type and what a missing key means, and the typed accessors every
+// reader and writer goes through. Nobody spells a key anywhere else.
+//
+// Keys fall into three groups:
+//   game progress  "game_type", "game_order_" + game type (1, 2, 3)
+//   shell          "musicState", "soundState", "character", "NewToy"
+//   toy room       T, T + "_x", T + "_y", T + "_f_x", T + "_f_y", "ref"
+// where T is a toy name: the toy-name prefix (giftNamePattern, "a_toy_")
+// followed by the toy number in decimal.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct SavedKeys {
+  enum class Type { Int, String };
+
+  // One row of the table. `key` is the literal key or, for a pattern, its
+  // fixed part with "<type>" / "<T>" marking the variable part.
+  struct Entry {
+    const char* key;
+    Type type;
+    const char* whenMissing;  // what a missing key means
+  };
+
+  // --- literal keys ---------------------------------------------------------
+  static constexpr const char* kGameType = "game_type";      // int: 1 colour, 2 size, 3 shape
+  static constexpr const char* kGameOrderPrefix = "game_order_";  // + type: int level order
+  static constexpr const char* kMusicState = "musicState";  // int: 1 on, 0 off
+  static constexpr const char* kSoundState = "soundState";  // int: 1 on, 0 off
+  static constexpr const char* kCharacter = "character";    // string: "lumbo"
+  static constexpr const char* kNewToy = "NewToy";          // int: 1 a toy was won since the room was opened
+  static constexpr const char* kRef = "ref";                // string: "ref_open" / "ref_close"
+
+  // Suffixes of the toy keys (after the toy name T).
+  static constexpr const char* kToyX = "_x";     // string: free toy's world x
+  static constexpr const char* kToyY = "_y";     // string: free toy's world y
+  static constexpr const char* kToyParkX = "_f_x";  // string: park place x of put-away toys
+  static constexpr const char* kToyParkY = "_f_y";  // string: park place y of put-away toys
+
+  // Game types 1..3 whose level orders are kept while the application runs.
+  static constexpr int kGameTypes[] = {1, 2, 3};
+
+  // Toy states stored under T.
+  static constexpr int kToyNotWon = 0;
+  static constexpr int kToyFree = 1;
+  static constexpr int kToyPutAway = 2;
+
+  // Default of the two switches when their keys are missing.
+  static constexpr int kSwitchDefault = 1;
+
+  enum class ToyField { State, X, Y, ParkX, ParkY };
+
+  // --- key names --------------------------------------------------------------
+  // "game_order_" followed by the type in decimal (any int, 0 included).
+  static std::string gameOrderKey(int type);
+  // Toy name: prefix followed by n in decimal ("a_toy_6").
+  static std::string toyName(const std::string& pattern, int n);
+  // Key of one field of toy n: T, T + "_x", T + "_y", T + "_f_x", T + "_f_y".
+  static std::string toyKey(const std::string& pattern, int n, ToyField field = ToyField::State);
+  // The same from a toy name already made.
+  static std::string toyKey(const std::string& toyName, ToyField field);
+
+  // --- the table --------------------------------------------------------------
+  static const std::vector<Entry>& table();
+  // The table row a concrete key belongs to (patterns matched); nullptr for a
+  // key the game does not keep. `pattern` is the toy-name prefix in use.
+  static const Entry* describe(std::string_view key, std::string_view pattern = "a_toy_");
+
+  // --- typed access (through the running engine's preference store) ----------
+  static bool has(const std::string& key);
+  static int getInt(const std::string& key);            // 0 when missing
+  static std::string getString(const std::string& key);  // "" when missing
+  static void setInt(const std::string& key, int value);
+  static void setString(const std::string& key, const std::string& value);
+  static void remove(const std::string& key);
+
+  // Floats kept as decimal text (toy places). A value that is not a number
+  // is reported in one log line and read as missing.
+  static void setFloatText(const std::string& key, float value);
+  static std::optional<float> getFloatText(const std::string& key);
+  // The game's float-to-text conversion: shortest text that reads back to the
+  // same float ("2.5", "-3", "0.1").
+  static std::string floatText(float value);
+
+  // --- named helpers ------------------------------------------------------------
+  static int gameType() { return getInt(kGameType); }  // 0 when missing
+  static void setGameType(int type) { setInt(kGameType, type); }
+  static bool hasGameOrder(int type) { return has(gameOrderKey(type)); }
+  static int gameOrder(int type) { return getInt(gameOrderKey(type)); }
+  static void setGameOrder(int type, int order) { setInt(gameOrderKey(type), order); }
+  // Deletes "game_order_1", "_2" and "_3", one after the other (application quit).
+  static void clearGameOrders();
+  // Switch states: the stored value, or 1 when the key is missing (nothing written).
+  static int musicState();
+  static int soundState();
+  static void setMusicState(int state) { setInt(kMusicState, state); }
+  static void setSoundState(int state) { setInt(kSoundState, state); }
+};
+
+}  // namespace game

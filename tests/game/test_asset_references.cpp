@@ -1,0 +1,2 @@
+// Filled in shortly.
+#include <gtest/gtest.h>
