@@ -1,1 +1,115 @@
-int main() { return 0; }
+// kidsort: reads the command line, sets the engine up, starts the first scene
+// and runs the frame loop. Everything else lives in engine/ and game/.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/command_line.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/state_dump.h"
+#include "game/playfield/autoplay.h"
+#include "game/register.h"
+
+namespace {
+
+constexpr int kSplashScene = 0;
+constexpr int kGameScene = 3;
+
+// Bad command line: one line, status 2.
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "kidsort: %s (see kidsort --help)\n", problem.c_str());
+  return 2;
+}
+
+int run(const eng::CommandLine& cl) {
+  namespace fs = std::filesystem;
+
+  if (!cl.inputFile.empty() && !fs::is_regular_file(cl.inputFile))
+    return usageError("cannot read the input script " + cl.inputFile);
+
+  eng::EngineConfig config;
+  config.headless = cl.headless;
+  config.mute = cl.mute;
+  config.screenWidth = cl.width;
+  config.screenHeight = cl.height;
+  config.seed = cl.seed;
+  config.assetDir = cl.assetDir.empty() ? eng::Resources::defaultAssetDir() : fs::path(cl.assetDir);
+  config.dataDir = cl.dataDir.empty() ? eng::Prefs::defaultDataDir() : fs::path(cl.dataDir);
+  // Headless runs draw only when a picture of the last frame is wanted.
+  config.render = !cl.headless || !cl.screenshot.empty();
+  if (config.dataDir.empty()) {
+    eng::log("PREFS: no data folder (neither XDG_DATA_HOME nor HOME is set); changes last this run only");
+    config.memoryPrefs = true;
+  }
+
+  eng::Engine engine(config);
+  game::registerGameComponents();
+
+  for (const auto& [key, value] : cl.setInts) engine.prefs().setInt(key, value);
+  for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);
+  engine.prefs().commit();
+
+  if (!cl.inputFile.empty() && !engine.input().loadScript(cl.inputFile))
+    return usageError("the input script " + cl.inputFile + " has errors (see the log)");
+
+  int start = cl.scene.value_or(kSplashScene);
+  if (!cl.scene && !fs::exists(engine.resources().root() / "scenes" / "scene0.xml")) {
+    eng::log("kidsort: no splash scene in " + engine.resources().root().string() + ", starting the game scene");
+    start = kGameScene;
+  }
+  if (!engine.loadSceneNow(start)) {
+    eng::log("kidsort: cannot start scene " + std::to_string(start));
+    return 1;
+  }
+
+  if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
+  engine.run(cl.frames);
+
+  int status = 0;
+  if (!cl.screenshot.empty() && !engine.screenshot(cl.screenshot)) status = 1;
+  if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) {
+    eng::log("kidsort: cannot write the state dump " + cl.dumpState);
+    status = 1;
+  }
+  // A run that stopped at its frame limit quits too: components get their
+  // quit notice and what they write then is saved.
+  if (!engine.quitting()) engine.quit();
+  engine.prefs().commit();
+
+  if (cl.autoplayLevels > 0) {
+    game::printAutoplaySummary();
+    if (status == 0) status = game::autoplayExitStatus();
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  eng::CommandLine cl = eng::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!cl.error.empty()) return usageError(cl.error);
+  if (cl.help) {
+    std::fputs(eng::CommandLine::usage().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("kidsort %s\n", KIDSORT_VERSION);
+    return 0;
+  }
+  if (!cl.logFile.empty() && !eng::Log::instance().openFile(cl.logFile))
+    return usageError("cannot write the log file " + cl.logFile);
+
+  try {
+    return run(cl);
+  } catch (const std::exception& e) {
+    eng::log(std::string("kidsort: ") + e.what());
+    return 1;
+  }
+}

@@ -8,10 +8,13 @@
 //       <key t="0" alpha="1"/>  <key t="1" alpha="0"/>
 //     </state>
 //   </Animation>
-// Keys may set position="x y z" (local), scale="x y z", rotation="z degrees",
-// alpha, sprite="path", active="true|false" (of the object itself); numeric
-// channels are interpolated linearly, sprite and active switch at the key.
-// Alpha goes to the object's SpriteRenderer and/or UI Image.
+// Keys may set position="x y z" (local), scale="x y z" (or one number),
+// rotation="z degrees", alpha, sprite="path", active="true|false" (of the
+// object itself); numeric channels are interpolated linearly, sprite and
+// active switch at the key. Alpha goes to the object's SpriteRenderer and/or
+// UI Image. A state without length lasts until its last key.
+// A state that plays to its end (either way) stops with its last values
+// applied and its time back at 0; a looping state wraps around.
 //
 //   <Animator default="idle">
 //     <param name="state" type="int" value="0"/>
@@ -19,8 +22,10 @@
 //     <rule state="glow" when="play"/>        (bool true) / when="!play" / trigger names
 //   </Animator>
 // The animator plays, on the Animation of the same object, the state of the
-// first rule whose condition holds (checked every frame); triggers are reset
-// when a rule using them fires.
+// first rule whose condition holds (checked every frame), or its default state
+// when none holds; it restarts a state only when the selection changes.
+// A trigger is reset when its rule fires; the state it started then plays to
+// its end (only other triggers can cut it short) and always starts afresh.
 
 #include <map>
 #include <memory>
@@ -54,6 +59,8 @@ struct AnimationState {
 
 class Animation : public Component {
  public:
+  Animation() = default;
+  Animation(const Animation& o);  // a copy carries the states, not what is playing
   std::vector<AnimationState> states;
   std::string defaultClip;
   bool playOnAwake = false;
@@ -61,14 +68,16 @@ class Animation : public Component {
   AnimationState* state(const std::string& name);  // nullptr when unknown
   // Plays a state from its current time with its current speed (callers set
   // speed and time first to play backwards from the end).
+  // The state's values at its current time are applied at once. An unknown
+  // name is logged and returns false.
   bool play(const std::string& name);
-  bool play();  // the default clip, from the start
+  bool play();  // the default clip, from the start (the end when its speed is negative)
   void stop();
   bool isPlaying() const { return !playing_.empty(); }
   const std::string& playingState() const { return playing_; }
   void awake() override;
   void update() override;  // advances time and applies keys
-  void apply(const AnimationState& s);
+  void apply(const AnimationState& s);  // the state's values at its current time
 
  private:
   std::string playing_;
@@ -88,16 +97,21 @@ class Animator : public Component {
   std::vector<Rule> rules;
   std::string defaultState;
 
+  Animator() = default;
+  Animator(const Animator& o);  // a copy carries parameters and rules, not the current state
   void setBool(const std::string& n, bool v) { bools[n] = v; }
   bool getBool(const std::string& n) const;
   void setInteger(const std::string& n, int v) { ints[n] = v; }
   int getInteger(const std::string& n) const;
   void setTrigger(const std::string& n) { triggers[n] = true; }
   const std::string& currentState() const { return current_; }
+  bool holds(const Rule& r) const;  // whether the rule's condition is met now
   void update() override;
 
  private:
   std::string current_;
+  bool holding_ = false;  // the current state was started by a trigger and plays out
+  bool warned_ = false;   // "no Animation" was logged
 };
 
 }  // namespace eng

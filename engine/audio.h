@@ -45,18 +45,36 @@ class AudioSource : public Component {
   void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);  // overlapping
   void stop();                                         // stops the clip and every one-shot of this source
   bool isPlaying() const;                              // the clip or any one-shot still sounding
-  void awake() override;
-  void onDestroy() override;
-  struct Voice { int channel = -1; double endsAt = 0; bool looping = false; };
-  std::vector<Voice> voices;  // engine internal
+  void awake() override;       // plays the clip when playOnAwake
+  void onDestroy() override;   // stops everything this source plays
+  // Engine internal: what this source is sounding. `endsAt` is in game time
+  // (Engine::time()); `serial` tells whether the mixer channel still plays
+  // this voice or was handed on to another sound since.
+  struct Voice {
+    int channel = -1;
+    double endsAt = 0;
+    bool looping = false;
+    bool oneShot = false;
+    unsigned long long serial = 0;
+  };
+  mutable std::vector<Voice> voices;  // finished voices are dropped when asked
+
+ private:
+  void startVoice(const std::shared_ptr<AudioClip>& c, float vol, bool looping, bool oneShot);
+  void dropFinished() const;
 };
 
+// Length in seconds of `bytes` of decoded audio data (0 for a bad format).
+float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample);
+
+// The sound output. Silent never opens a device; otherwise a window run opens
+// SDL audio and the mixer, and falls back to silent (one log line) when the
+// device cannot be opened.
 class Audio {
  public:
   explicit Audio(bool silent);
   ~Audio();
   bool silent() const { return silent_; }
-  // Length in seconds of decoded audio data (used when loading clips).
   struct Impl;
   Impl& impl() { return *impl_; }
 

@@ -1,49 +1,397 @@
 #include "engine/engine.h"
 
-#include <stdexcept>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
 #include "engine/registry.h"
+#include "engine/renderer.h"
+#include "engine/resources.h"
+#include "engine/scene_file.h"
 
 namespace eng {
 
 namespace {
+
 Engine* current = nullptr;
+
+// A stall (a debugger, a slow disk) must not fire dozens of fixed steps at once.
+constexpr double kMaxFrameTime = 0.1;
+// Fixed steps and timed waits compare sums of float frame times; this keeps
+// "30 frames of 1/60 s" equal to 0.5 s.
+constexpr double kTimeEpsilon = 1e-5;
+
+double clockSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-struct Engine::Services {};
+std::filesystem::path defaultAssetDir() {
+  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "assets";
+  return exe.parent_path() / "assets";
+}
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>(0)) {
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kidsort";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "kidsort";
+  return std::filesystem::path(".") / "kidsort-data";
+}
+
+std::string describe(std::exception_ptr e) {
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    return x.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+  return "unknown exception";
+}
+
+}  // namespace
+
+struct Engine::Services {
+  std::unique_ptr<Prefs> prefs;
+  std::unique_ptr<Random> random;
+  std::unique_ptr<Resources> resources;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<Physics> physics;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<Renderer> renderer;
+  Camera camera;
+};
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
+  if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
+  registerEngineComponents();
+  if (config_.assetDir.empty()) config_.assetDir = defaultAssetDir();
+  if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = defaultDataDir();
+  if (config_.fixedFrameTime <= 0 || !std::isfinite(config_.fixedFrameTime)) {
+    eng::log("ENGINE: frame time must be positive; using 1/60 s");
+    config_.fixedFrameTime = 1.0f / 60.0f;
+  }
+  splashShowing_ = true;
+
+  Log::instance();
+  s_->prefs = std::make_unique<Prefs>(config_.memoryPrefs ? std::filesystem::path() : config_.dataDir);
+  s_->random = std::make_unique<Random>(config_.seed ? std::optional<uint64_t>(*config_.seed) : std::nullopt);
+  s_->resources = std::make_unique<Resources>(config_.assetDir);
+  s_->input = std::make_unique<Input>();
+  s_->physics = std::make_unique<Physics>();
+  s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
+  s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
+  if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
 }
+
 Engine::~Engine() {
+  // Components are torn down while every service still exists (colliders leave
+  // the physics world, sources stop their voices).
+  destroyAllObjects(false);
+  scene_->collectGarbage();
+  for (auto& r : retiredScenes_) r->collectGarbage();
+  retiredScenes_.clear();
+  scene_.reset();
+  if (s_->prefs) s_->prefs->commit();
+  s_->renderer.reset();
+  s_->audio.reset();
+  s_->physics.reset();
+  s_->input.reset();
+  s_->resources.reset();
+  s_->random.reset();
+  s_->prefs.reset();
   if (current == this) current = nullptr;
 }
-Engine& Engine::get() { return *current; }
+
+Engine& Engine::get() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
 bool Engine::exists() { return current != nullptr; }
-bool Engine::loadScene(int number) { return false; }
-bool Engine::loadSceneNow(int number) { return false; }
+
+// --- scenes -----------------------------------------------------------------
+
+void Engine::destroyAllObjects(bool keepPersistent) {
+  std::vector<Object*> doomed;
+  for (const auto& r : scene_->roots())
+    if (!keepPersistent || !r->survivesLoad()) doomed.push_back(r.get());
+  for (Object* o : doomed) scene_->destroy(o);
+}
+
+bool Engine::loadScene(int number) {
+  if (!inFrame_) return loadSceneNow(number);
+  const std::string path = "scenes/scene" + std::to_string(number);
+  if (!resources().locate(path, {".xml"})) {
+    eng::log("ENGINE: no scene " + std::to_string(number) + " (" + path + ".xml)");
+    return false;
+  }
+  pendingScene_ = number;
+  return true;
+}
+
+bool Engine::loadSceneNow(int number) {
+  const std::string path = "scenes/scene" + std::to_string(number);
+  const std::string fileName = path + ".xml";
+  auto file = resources().locate(path, {".xml"});
+  if (!file) {
+    eng::log("ENGINE: no scene " + std::to_string(number) + " (" + fileName + ")");
+    return false;
+  }
+  std::ifstream in(*file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    eng::log("ENGINE: cannot read " + fileName);
+    return false;
+  }
+  PreparedScene prepared;
+  SceneLoadError error;
+  if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+    eng::log("ENGINE: scene not loaded: " + error.text());
+    return false;
+  }
+  destroyAllObjects(true);
+  commitPreparedScene(prepared, *scene_);
+  scene_->setNumber(number);
+  levelLoadTime_ = time_;
+  for (const auto& r : prepared.roots) r->runPendingAwakes();
+  return true;
+}
+
 Scene& Engine::newEmptyScene(int number) {
+  destroyAllObjects(false);
+  if (inFrame_) {
+    retiredScenes_.push_back(std::move(scene_));
+  } else {
+    scene_->collectGarbage();
+  }
   scene_ = std::make_unique<Scene>(number);
+  levelLoadTime_ = time_;
   return *scene_;
 }
-void Engine::step() { ++frameCount_; }
-void Engine::run(long long maxFrames) {}
-void Engine::quit() { quitRequested_ = true; }
-static void missing() { throw std::logic_error("service not built yet"); }
-Log& Engine::log() { missing(); throw 0; }
-Prefs& Engine::prefs() { missing(); throw 0; }
-Random& Engine::random() { missing(); throw 0; }
-Resources& Engine::resources() { missing(); throw 0; }
-Input& Engine::input() { missing(); throw 0; }
-Physics& Engine::physics() { missing(); throw 0; }
-Audio& Engine::audio() { missing(); throw 0; }
-Renderer* Engine::renderer() { return nullptr; }
+
+// --- loop -------------------------------------------------------------------
+
+std::vector<Component*> Engine::liveComponents(bool withRoutinesOnly) const {
+  std::vector<Component*> out;
+  scene_->forEach([&](Object& o) {
+    if (o.isDestroyed()) return;
+    for (const auto& c : o.components()) {
+      if (c->isDestroyed()) continue;
+      if (withRoutinesOnly && c->routineCount() == 0) continue;
+      out.push_back(c.get());
+    }
+  });
+  return out;
+}
+
+void Engine::runStarts() {
+  for (Component* c : liveComponents()) {
+    if (c->isDestroyed() || c->started() || !c->awoken() || !c->enabled()) continue;
+    if (c->createdFrame() >= frameCount_) continue;  // made during this frame: next frame
+    if (!c->object().activeInHierarchy()) continue;
+    c->markStarted();
+    guarded(c, "start", [c] { c->start(); });
+  }
+}
+
+void Engine::runFixedSteps() {
+  fixedAccumulator_ += deltaTime_;
+  while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime()) {
+    fixedAccumulator_ -= fixedDeltaTime();
+    inFixedStep_ = true;
+    try {
+      physics().step(fixedDeltaTime());
+    } catch (...) {
+      eng::log("ERROR: physics step: " + describe(std::current_exception()));
+    }
+    for (Component* c : liveComponents()) {
+      if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
+      guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
+    }
+    inFixedStep_ = false;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::runUpdates() {
+  for (Component* c : liveComponents()) {
+    if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
+    guarded(c, "update", [c] { c->update(); });
+  }
+}
+
+void Engine::runRoutines() {
+  for (Component* c : liveComponents(true)) {
+    std::vector<Routine::Handle> handles;
+    for (const Routine& r : c->routines()) handles.push_back(r.handle());
+    for (Routine::Handle h : handles) {
+      // An earlier resume may have stopped it, destroyed the component or
+      // deactivated the object.
+      if (c->isDestroyed() || !c->object().activeInHierarchy()) break;
+      auto& list = c->routines();
+      auto owned = [&] {
+        for (auto& r : list)
+          if (r.handle() == h) return true;
+        return false;
+      };
+      if (!owned() || h.done()) continue;
+      auto& p = h.promise();
+      if (frameCount_ <= p.frameAt) continue;
+      if (!p.waitFrame && time_ + kTimeEpsilon < p.resumeAt) continue;
+      h.resume();
+      if (!h.done()) continue;
+      std::exception_ptr error = p.error;
+      auto& after = c->routines();
+      for (auto it = after.begin(); it != after.end(); ++it) {
+        if (it->handle() == h) {
+          after.erase(it);
+          break;
+        }
+      }
+      if (error) reportError(&c->object(), c, "routine", error);
+    }
+  }
+}
+
+void Engine::deliverQuit() {
+  if (quitDelivered_) return;
+  quitDelivered_ = true;
+  for (Component* c : liveComponents()) {
+    if (c->isDestroyed() || !c->awoken()) continue;
+    guarded(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
+  }
+  prefs().commit();
+}
+
+void Engine::endOfFrame() {
+  if (quitRequested_) deliverQuit();
+  try {
+    prefs().commit();
+  } catch (...) {
+    eng::log("ERROR: preferences commit: " + describe(std::current_exception()));
+  }
+  scene_->collectGarbage();
+  for (auto& r : retiredScenes_) r->collectGarbage();
+  retiredScenes_.clear();
+  if (pendingScene_ && !quitRequested_) {
+    int n = *pendingScene_;
+    pendingScene_.reset();
+    inFrame_ = false;
+    loadSceneNow(n);
+  }
+  pendingScene_.reset();
+}
+
+void Engine::step() {
+  if (inFrame_) {
+    eng::log("ENGINE: step() called from inside a frame; ignored");
+    return;
+  }
+  inFrame_ = true;
+  const double frameStart = clockSeconds();
+  if (config_.headless) {
+    deltaTime_ = config_.fixedFrameTime;
+  } else {
+    double dt = lastFrameStart_ < 0 ? 1.0 / 60.0 : frameStart - lastFrameStart_;
+    if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+    if (dt < 0) dt = 0;
+    deltaTime_ = float(dt);
+  }
+  lastFrameStart_ = frameStart;
+  ++frameCount_;
+  time_ += deltaTime_;
+
+  // 1. input
+  if (!config_.headless && s_->renderer) {
+    if (!s_->renderer->pumpEvents(*s_->input, s_->camera)) quit();
+  }
+  input().beginFrame(frameCount_);
+  // 2.-5. starts, fixed steps, updates, routines
+  runStarts();
+  runFixedSteps();
+  runUpdates();
+  runRoutines();
+  lastFrameWork_ = clockSeconds() - frameStart;
+  // 6. rendering
+  if (s_->renderer) {
+    try {
+      s_->renderer->render(*scene_, s_->camera);
+    } catch (...) {
+      eng::log("ERROR: rendering: " + describe(std::current_exception()));
+    }
+  }
+  // 7. end of frame
+  const double endStart = clockSeconds();
+  endOfFrame();
+  lastFrameWork_ += clockSeconds() - endStart;
+  if (frameCount_ == 1) splashShowing_ = false;
+  inFrame_ = false;
+  if (frameHook_) {
+    try {
+      frameHook_();
+    } catch (...) {
+      eng::log("ERROR: frame hook: " + describe(std::current_exception()));
+    }
+  }
+}
+
+void Engine::run(long long maxFrames) {
+  long long frames = 0;
+  while (!quitRequested_ && (maxFrames <= 0 || frames < maxFrames)) {
+    step();
+    ++frames;
+  }
+}
+
+void Engine::quit() {
+  quitRequested_ = true;
+  if (!inFrame_) deliverQuit();
+}
+
+// --- services -----------------------------------------------------------------
+
+Log& Engine::log() { return Log::instance(); }
+Prefs& Engine::prefs() { return *s_->prefs; }
+Random& Engine::random() { return *s_->random; }
+Resources& Engine::resources() { return *s_->resources; }
+Input& Engine::input() { return *s_->input; }
+Physics& Engine::physics() { return *s_->physics; }
+Audio& Engine::audio() { return *s_->audio; }
+Renderer* Engine::renderer() { return s_->renderer.get(); }
 Registry& Engine::registry() { return Registry::instance(); }
-Camera& Engine::camera() { missing(); throw 0; }
-bool Engine::screenshot(const std::filesystem::path& file) { return false; }
-void Engine::reportError(const Object* o, const Component* c, const char* where, std::exception_ptr e) {}
-void Engine::runFixedSteps() {}
-void Engine::runRoutines() {}
-void Engine::endOfFrame() {}
+Camera& Engine::camera() { return s_->camera; }
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+  if (!s_->renderer) {
+    eng::log("ENGINE: no screenshot: nothing is rendered in this run");
+    return false;
+  }
+  return s_->renderer->savePng(file);
+}
+
+void Engine::reportError(const Object* o, const Component* c, const char* where, std::exception_ptr e) {
+  std::string line = "ERROR: ";
+  line += o ? o->path() : std::string("(engine)");
+  if (c) line += " (" + c->typeName() + ")";
+  line += std::string(" in ") + where + ": " + describe(e);
+  eng::log(line);
+}
 
 }  // namespace eng

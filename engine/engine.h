@@ -66,30 +66,46 @@ class Engine {
   Scene& scene() { return *scene_; }
   // Loads scene `number` from assets/scenes at the end of the current frame
   // (at once when no frame is running). Returns false when the file is missing
-  // or has errors (they are logged) and the current scene stays.
+  // or has errors (they are logged) and the current scene stays. A load asked
+  // for during a frame is checked for the file now and built at the end of the
+  // frame; if the file then turns out to be damaged, the error is logged and
+  // the current scene stays.
+  // Loading: the new file is built aside first; only when it is sound are the
+  // current objects destroyed (onDestroy), except those kept by
+  // dontDestroyOnLoad, and the new ones awoken; their start() runs at the next
+  // frame, before any update. timeSinceLevelLoad() restarts from 0.
   bool loadScene(int number);
   bool loadSceneNow(int number);
   // Replaces the current scene with an empty one (tests build scenes in code).
+  // Every object of the old scene is destroyed, kept ones included.
   Scene& newEmptyScene(int number = 0);
 
   // --- loop ---------------------------------------------------------------
   void step();                 // runs one frame
   // Runs frames until quit() or, when maxFrames > 0, that many frames.
   void run(long long maxFrames = 0);
-  void quit();                 // ends run() after this frame; components get onApplicationQuit
+  // Asked during a frame: ends run() after this frame, at whose end every
+  // component of an active object gets onApplicationQuit (once per engine) and
+  // the preferences are committed. Asked between frames (say, after run(N)
+  // returned): the quit calls happen at once.
+  void quit();
   bool quitting() const { return quitRequested_; }
   // Called after every frame (autoplay drivers, tests).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
   // --- time ---------------------------------------------------------------
-  float deltaTime() const { return deltaTime_; }
+  // Frame time; inside the fixed steps it is the fixed step.
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : deltaTime_; }
   static constexpr float fixedDeltaTime() { return 0.02f; }
-  double time() const { return time_; }                 // since the run started
+  // Since the run started; advanced at the start of each frame, so the first
+  // frame reads one frame time.
+  double time() const { return time_; }
   float timeSinceLevelLoad() const { return float(time_ - levelLoadTime_); }
+  // Frames begun so far: 0 before the first frame, 1 during the first.
   long long frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
   // Whether the platform's start-up splash is still showing (the desktop build has none
-  // beyond the first frame; tests may set it).
+  // beyond the first frame: true until the first frame ends; tests may set it).
   bool splashShowing() const { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Work time (seconds) spent on the last frame, rendering excluded.
@@ -116,9 +132,14 @@ class Engine {
   void guarded(Component* c, const char* where, F&& f);
 
  private:
+  void runStarts();
   void runFixedSteps();
+  void runUpdates();
   void runRoutines();
   void endOfFrame();
+  void deliverQuit();
+  void destroyAllObjects(bool keepPersistent);
+  std::vector<Component*> liveComponents(bool withRoutinesOnly = false) const;
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
@@ -128,6 +149,9 @@ class Engine {
   bool inFrame_ = false;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
+  double lastFrameStart_ = -1;  // steady clock seconds (window runs)
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

@@ -38,6 +38,9 @@ bool live(const Collider2D& c) {
   return !o.isDestroyed() && o.activeInHierarchy();
 }
 
+// A collider that is destroyed, or whose object is: it never takes part again.
+bool gone(const Component& c) { return c.isDestroyed() || c.object().isDestroyed(); }
+
 Vec2 rotate(const Vec2& v, float angle) {
   float c = std::cos(angle), s = std::sin(angle);
   return {c * v.x - s * v.y, s * v.x + c * v.y};
@@ -167,14 +170,13 @@ enum class Event { Enter, Stay, Exit };
 void deliver(const std::shared_ptr<Component>& selfHold, const std::shared_ptr<Component>& otherHold, Event e) {
   auto& self = static_cast<Collider2D&>(*selfHold);
   auto& other = static_cast<Collider2D&>(*otherHold);
-  if (self.isDestroyed() || other.isDestroyed()) return;
+  if (gone(self) || gone(other)) return;
   Object& o = self.object();
   if (o.isDestroyed() || !o.activeInHierarchy()) return;
   // Components added during delivery do not join this event.
   std::vector<std::shared_ptr<Component>> targets = o.components();
   for (auto& t : targets) {
-    if (self.isDestroyed() || other.isDestroyed()) return;
-    if (o.isDestroyed() || !o.activeInHierarchy()) return;
+    if (gone(self) || gone(other) || !o.activeInHierarchy()) return;
     if (t->isDestroyed() || !t->enabled()) continue;
     if (e != Event::Exit && (!live(self) || !live(other))) return;
     const char* where = e == Event::Enter ? "onTriggerEnter" : e == Event::Stay ? "onTriggerStay" : "onTriggerExit";
@@ -216,7 +218,9 @@ void Collider2D::onDisable() {
   if (registeredIn) registeredIn->remove(this, false);
 }
 void Collider2D::onDestroy() {
-  if (registeredIn) registeredIn->remove(this, true);
+  // Also when already out of the world (disabled first): its pairs go too.
+  Physics* p = registeredIn ? registeredIn : Engine::exists() ? &Engine::get().physics() : nullptr;
+  if (p) p->remove(this, true);
 }
 
 void BoxCollider2D::awake() {
@@ -275,13 +279,15 @@ void Physics::add(Collider2D* c) {
 }
 
 void Physics::remove(Collider2D* c, bool destroyed) {
-  if (!c || c->registeredIn != this) return;
-  impl_->destroyBody(c);
-  impl_->colliders.erase(c->contactId);
-  c->registeredIn = nullptr;
+  if (!c) return;
+  if (c->registeredIn == this) {
+    impl_->destroyBody(c);
+    impl_->colliders.erase(c->contactId);
+    c->registeredIn = nullptr;
+  }
   // A destroyed collider leaves no contact behind to end; a disabled one keeps
   // its pairs so the next step reports their end.
-  if (destroyed || c->isDestroyed()) impl_->purge(c);
+  if ((destroyed || c->isDestroyed()) && c->contactId) impl_->purge(c);
 }
 
 size_t Physics::colliderCount() const { return impl_->colliders.size(); }
@@ -319,7 +325,7 @@ void Physics::step(float dt) {
     if (now.count(key)) continue;
     auto ha = k.a.lock(), hb = k.b.lock();
     // A collider destroyed since the last step ends its contacts silently.
-    if (!ha || !hb || ha->isDestroyed() || hb->isDestroyed()) continue;
+    if (!ha || !hb || gone(*ha) || gone(*hb)) continue;
     ended.push_back({std::move(ha), std::move(hb), key, false});
   }
 
@@ -347,7 +353,7 @@ void Physics::step(float dt) {
   // Colliders destroyed during delivery leave no contact behind.
   for (auto it = m.touching.begin(); it != m.touching.end();) {
     auto a = it->second.a.lock(), b = it->second.b.lock();
-    if (!a || !b || a->isDestroyed() || b->isDestroyed())
+    if (!a || !b || gone(*a) || gone(*b))
       it = m.touching.erase(it);
     else
       ++it;

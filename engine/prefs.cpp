@@ -35,6 +35,22 @@ bool isDamageCode(int rc) {
   return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
 }
 
+// Percent-escapes what a URI file name may not hold as it is.
+std::string uriEscape(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+      static const char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 std::string timestamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -62,21 +78,45 @@ struct Prefs::Db {
   }
   std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+  void setKeepJournal(bool on) {
+    int flag = on ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+  }
+
   // Runs SQL without parameters (pragmas, transaction control).
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
   // Opens and checks the file, then reads every key into `out`. On failure
   // returns the error and leaves the connection closed.
-  std::optional<OpenError> open(const fs::path& file, std::map<std::string, Value>& out) {
+  // `readOnly` only reads what is saved (a folder we may not write to).
+  std::optional<OpenError> open(const fs::path& file, std::map<std::string, Value>& out, bool readOnly = false) {
     auto fail = [&](int rc, std::string why) -> std::optional<OpenError> {
       OpenError e{isDamageCode(rc), std::move(why)};
       close();
       return e;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+      // Without write access SQLite cannot make the WAL index; "immutable" reads
+      // the main file alone, which holds everything after a clean close.
+      std::string uri = "file:" + uriEscape(file.string()) + "?mode=ro";
+      rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK && exec("PRAGMA quick_check") != SQLITE_OK) {
+        close();
+        uri += "&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      }
+    } else {
+      rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(rc, message());
+    // Until the file has passed its checks, closing it must not remove its
+    // journal files: a damaged store is kept aside whole.
+    setKeepJournal(true);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    // Short: a commit blocked by another process is retried next frame rather
+    // than stalling this one.
+    sqlite3_busy_timeout(db, 100);
 
     // Integrity first: a file that is not a database fails right here.
     sqlite3_stmt* st = nullptr;
@@ -88,7 +128,11 @@ struct Prefs::Db {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, message());
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+    if (check != "ok") {
+      for (char& ch : check)
+        if (ch == '\n') ch = ' ';
+      return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+    }
 
     // Schema: a fresh file gets ours; a file of ours must have exactly it.
     int version = -1, tables = -1, columns = 0;
@@ -101,9 +145,10 @@ struct Prefs::Db {
       return r;
     };
     if ((rc = scalar("PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = scalar("SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK)
+        (rc = scalar("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
       return fail(rc, message());
     if (version == 0 && tables == 0) {
+      if (readOnly) return std::nullopt;  // an empty file: nothing saved yet
       if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
         return fail(rc, message());
     } else {
@@ -119,7 +164,10 @@ struct Prefs::Db {
     }
 
     // WAL: a commit is one append, and a killed process never leaves the file half written.
-    if ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK || (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK)
+    // synchronous=NORMAL: a commit survives the process being killed at any
+    // moment; only a power cut can take back the last commits, never corrupt.
+    if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
+                      (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
       return fail(rc, message());
 
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
@@ -139,18 +187,26 @@ struct Prefs::Db {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc, message());
+    out = std::move(read);
+    if (readOnly) {
+      close();
+      return std::nullopt;
+    }
 
+    setKeepJournal(false);
     if ((rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", -1, &put, nullptr)) !=
             SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
       return fail(rc, message());
-    out = std::move(read);
     return std::nullopt;
   }
 
   // One transaction for every pending change. False (and rolled back) on failure.
   bool write(const std::map<std::string, std::optional<Value>>& pending) {
-    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+      lastError = message();
+      return false;
+    }
     for (const auto& [key, value] : pending) {
       sqlite3_stmt* s = value ? put : del;
       sqlite3_reset(s);
@@ -223,8 +279,15 @@ Prefs::Prefs(const fs::path& dataDir) {
     err = db->open(dbPath_, values_);
   }
   if (err) {
-    log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
+    // Not damaged, only out of reach for writing: show what is saved, keep it as it is.
     values_.clear();
+    std::error_code ec2;
+    Db reader;
+    if (!err->damaged && fs::is_regular_file(dbPath_, ec2) && !reader.open(dbPath_, values_, true))
+      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason +
+          "); saved settings are read, changes last this run only");
+    else
+      log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
     return;
   }
   db_ = std::move(db);

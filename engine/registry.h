@@ -39,9 +39,13 @@ class Object;
 class Sprite;
 class AudioClip;
 
-// Raised for a bad field value; the loader adds file and line.
+// Raised for a bad field value; the loader adds file and line. A markup
+// reader that knows the nested element at fault passes its offset
+// (node.offset_debug()) so the message names that element's line.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  FieldError(const std::string& what, std::ptrdiff_t at) : std::runtime_error(what), offset(at) {}
+  std::ptrdiff_t offset = -1;
 };
 
 // What a field setter may ask of the loader.

@@ -1,26 +1,630 @@
-// Renderer: placeholder while the drawing code is written.
+// Drawing the active scene with SDL2's renderer, and the window's events.
+//
+// Window mode draws each frame into a target texture and copies it to the
+// window, so the last frame can be read back for a screenshot at any time.
+// Headless mode draws with the software renderer into an RGBA surface and
+// needs no video subsystem at all.
 
 #include "engine/renderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace eng {
 
+namespace {
+
+constexpr int kMaxTargetSide = 8192;
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
+
+Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(const Color& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+Color lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float canvasScale(int w, int h) {
+  return std::min(float(w) / (kReferenceWidth * kPixelsPerUnit), float(h) / (kReferenceHeight * kPixelsPerUnit));
+}
+
+}  // namespace
+
 struct Renderer::Impl {
-  int w = 1024, h = 768;
+  bool headless = true;
+  bool videoInit = false, ttfInit = false;
+  bool windowFailed = false;  // the window could not open: drawing goes off-screen, the run ends
+  bool fullscreen = false;
+  // Smooth scaling, except for a software renderer behind a window, where
+  // smooth turning of many sprites costs too much to stay interactive.
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* ren = nullptr;
+  SDL_Surface* surface = nullptr;     // headless target
+  SDL_Texture* frame = nullptr;       // window mode target
+  int w = 1024, h = 768;              // pixels of the render target
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  long long frameNo = 0;
+
+  struct TextureEntry {
+    std::weak_ptr<Sprite> sprite;
+    SDL_Texture* tex = nullptr;
+  };
+  std::unordered_map<const Sprite*, TextureEntry> textures;
+  SDL_Texture* disc = nullptr;  // particles without a sprite
+
+  std::map<int, TTF_Font*> fonts;  // by pixel size
+  bool fontMissingLogged = false;
+  struct TextEntry {
+    SDL_Texture* tex = nullptr;  // nullptr: the text cannot be drawn (logged once)
+    int w = 0, h = 0;
+    long long used = 0;
+  };
+  std::map<std::pair<std::string, int>, TextEntry> texts;
+
+  ~Impl();
+  bool openWindow(int width, int height);
+  bool openOffscreen(int width, int height);
+  void updateOutputSize();
+  bool ensureFrameTarget();
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s);
+  SDL_Texture* discTexture();
+  TTF_Font* font(int px);
+  const TextEntry* text(const std::string& s, int px, Text::Align align);
+  void purge();
+
+  void drawSprite(const SpriteRenderer& r, const Camera& cam);
+  void drawParticles(const ParticleEmitter& e, const Camera& cam);
+  void drawImage(const Image& img, const UIRect& rect);
+  void drawText(const Text& t, const UIRect& rect);
+  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c);
 };
 
+Renderer::Impl::~Impl() {
+  for (auto& [k, e] : textures)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  for (auto& [k, e] : texts)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  if (disc) SDL_DestroyTexture(disc);
+  for (auto& [k, f] : fonts) TTF_CloseFont(f);
+  if (frame) SDL_DestroyTexture(frame);
+  if (ren) SDL_DestroyRenderer(ren);
+  if (surface) SDL_FreeSurface(surface);
+  if (window) SDL_DestroyWindow(window);
+  if (ttfInit) TTF_Quit();
+  if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Renderer::Impl::openOffscreen(int width, int height) {
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log(std::string("RENDER: cannot make an off-screen target: ") + SDL_GetError());
+    return false;
+  }
+  ren = SDL_CreateSoftwareRenderer(surface);
+  if (!ren) {
+    log(std::string("RENDER: cannot make the software renderer: ") + SDL_GetError());
+    return false;
+  }
+  w = width;
+  h = height;
+  return true;
+}
+
+bool Renderer::Impl::openWindow(int width, int height) {
+  // Mouse and touch are read separately (see pumpEvents); SDL must not
+  // synthesise one from the other or a tap would arrive twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log(std::string("RENDER: cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  videoInit = true;
+  window = SDL_CreateWindow("kidsort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    log(std::string("RENDER: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                           SDL_RENDERER_TARGETTEXTURE);
+  if (!ren) {
+    log(std::string("RENDER: no accelerated renderer (") + SDL_GetError() + "), using software");
+    ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!ren) {
+    log(std::string("RENDER: cannot make a renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) scaleMode = SDL_ScaleModeNearest;
+  updateOutputSize();
+  return true;
+}
+
+void Renderer::Impl::updateOutputSize() {
+  if (!window || !ren) return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(ren, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+    w = ow;
+    h = oh;
+  }
+}
+
+bool Renderer::Impl::ensureFrameTarget() {
+  if (!window) return true;
+  int tw = 0, th = 0;
+  if (frame) SDL_QueryTexture(frame, nullptr, nullptr, &tw, &th);
+  if (frame && tw == w && th == h) return true;
+  if (frame) SDL_DestroyTexture(frame);
+  frame = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!frame) {
+    static bool logged = false;  // a renderer without target textures still draws, straight to the window
+    if (!logged) log(std::string("RENDER: no frame texture, screenshots unavailable: ") + SDL_GetError());
+    logged = true;
+  }
+  return frame != nullptr;
+}
+
+SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s) {
+  if (!s || s->empty() || !s->texture()) return nullptr;
+  auto it = textures.find(s.get());
+  // The address of a freed sprite may come back for a new one: the weak
+  // handle tells the two apart.
+  if (it != textures.end() && it->second.sprite.lock() == s) return it->second.tex;
+  if (it != textures.end()) {
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    textures.erase(it);
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(s->texture()));
+  if (!tex) {
+    log("RENDER: cannot make a texture for " + s->path() + ": " + SDL_GetError());
+  } else {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, scaleMode);
+  }
+  textures[s.get()] = TextureEntry{s, tex};
+  return tex;
+}
+
+SDL_Texture* Renderer::Impl::discTexture() {
+  if (disc) return disc;
+  constexpr int n = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  // A white disc with a one-pixel soft rim; particles tint it.
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = float(x) + 0.5f - n / 2.0f, dy = float(y) + 0.5f - n / 2.0f;
+      float a = std::clamp(n / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, toByte(a));
+    }
+  disc = SDL_CreateTextureFromSurface(ren, s);
+  SDL_FreeSurface(s);
+  if (disc) {
+    SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(disc, SDL_ScaleModeLinear);
+  }
+  return disc;
+}
+
+TTF_Font* Renderer::Impl::font(int px) {
+  auto it = fonts.find(px);
+  if (it != fonts.end()) return it->second;
+  if (!ttfInit) {
+    if (TTF_Init() != 0) {
+      if (!fontMissingLogged) log(std::string("RENDER: cannot start the font library: ") + TTF_GetError());
+      fontMissingLogged = true;
+      fonts[px] = nullptr;
+      return nullptr;
+    }
+    ttfInit = true;
+  }
+  TTF_Font* f = nullptr;
+  for (const char* file : kFontFiles)
+    if ((f = TTF_OpenFont(file, px))) break;
+  if (!f && !fontMissingLogged) {
+    log("RENDER: no font found (install fonts-dejavu-core); texts are not drawn");
+    fontMissingLogged = true;
+  }
+  fonts[px] = f;
+  return f;
+}
+
+const Renderer::Impl::TextEntry* Renderer::Impl::text(const std::string& s, int px, Text::Align align) {
+  auto key = std::make_pair(s, px * 4 + int(align));
+  auto it = texts.find(key);
+  if (it == texts.end()) {
+    TextEntry e;
+    if (TTF_Font* f = font(px)) {
+      TTF_SetFontWrappedAlign(f, align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                 : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+      // Rendered white and tinted when drawn, so a fading text is not rendered again.
+      SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+      if (!surf) {
+        log("RENDER: cannot draw the text \"" + s + "\": " + TTF_GetError());
+      } else {
+        e.tex = SDL_CreateTextureFromSurface(ren, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts.emplace(key, e).first;
+  }
+  it->second.used = frameNo;
+  return &it->second;
+}
+
+void Renderer::Impl::purge() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (it->second.sprite.expired()) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (frameNo - it->second.used > kTextCacheFrames) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
+                              const Color& c) {
+  SDL_Color col = toSdl(c);
+  if (col.a == 0) return;
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  // Skip what lies wholly off the target (the half diagonal covers any rotation).
+  float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+  float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
+  if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
+  if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(ren, tex, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
+}
+
+void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
+  SDL_Texture* tex = texture(r.sprite);
+  if (!tex) return;
+  const Object& o = r.object();
+  Vec3 scale = o.lossyScale();
+  float upp = cam.unitsPerPixel();
+  Vec3 c = cam.worldToScreen(o.position());
+  float pw = r.sprite->worldSize().x * std::fabs(scale.x) / upp;
+  float ph = r.sprite->worldSize().y * std::fabs(scale.y) / upp;
+  if (pw <= 0 || ph <= 0) return;
+  int flip = SDL_FLIP_NONE;
+  if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
+  // World angles turn counter-clockwise with y up; SDL turns clockwise with y down.
+  double angle = -double(o.eulerAngles().z);
+  drawQuad(tex, SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph}, angle, SDL_RendererFlip(flip), r.color);
+}
+
+void Renderer::Impl::drawParticles(const ParticleEmitter& e, const Camera& cam) {
+  SDL_Texture* tex = e.sprite && !e.sprite->empty() ? texture(e.sprite) : nullptr;
+  float aspect = 1.0f;
+  if (tex) {
+    aspect = float(e.sprite->width()) / float(e.sprite->height());
+  } else {
+    tex = discTexture();
+  }
+  if (!tex) return;
+  float upp = cam.unitsPerPixel();
+  float life = e.lifetime > 0 ? e.lifetime : 1.0f;
+  for (const auto& p : e.particles()) {
+    float t = std::clamp(p.age / life, 0.0f, 1.0f);
+    float size = (e.startSize + (e.endSize - e.startSize) * t) / upp;
+    if (size <= 0) continue;
+    // The size is the particle's larger side.
+    float pw = aspect >= 1 ? size : size * aspect, ph = aspect >= 1 ? size / aspect : size;
+    Vec3 c = cam.worldToScreen(Vec3(p.pos, 0.0f));
+    drawQuad(tex, SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph}, 0.0, SDL_FLIP_NONE,
+             lerp(e.startColor, e.endColor, t));
+  }
+}
+
+void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
+  float fill = img.fillMethod == Image::Fill::None ? 1.0f : std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (!(fill > 0.0f)) return;  // also refuses NaN
+  UIRect::ScreenRect r = rect.screenRect({float(w), float(h)});
+  if (r.w <= 0 || r.h <= 0) return;
+  SDL_Color col = toSdl(img.color);
+  if (col.a == 0) return;
+  SDL_Texture* tex = texture(img.sprite);
+  if (img.sprite && !tex) return;  // a missing picture draws nothing
+
+  if (img.fillMethod == Image::Fill::Radial && fill < 1.0f) {
+    // A pie from twelve o'clock, clockwise. The rim points are the sweep's two
+    // ends and every corner between them, so each edge piece is straight.
+    const float pi = 3.14159265358979f;
+    float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f, hw = r.w * 0.5f, hh = r.h * 0.5f;
+    float sweep = fill * 2 * pi;
+    float corner = std::atan2(hw, hh);  // angle of the top-right corner from straight up
+    std::vector<float> angles{0.0f};
+    for (float a : {corner, pi - corner, pi + corner, 2 * pi - corner})
+      if (a < sweep) angles.push_back(a);
+    angles.push_back(sweep);
+    auto vertex = [&](float x, float y) {
+      SDL_Vertex v;
+      v.position = {x, y};
+      v.color = col;
+      v.tex_coord = {(x - r.x) / r.w, (y - r.y) / r.h};
+      return v;
+    };
+    std::vector<SDL_Vertex> verts;
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+      verts.push_back(vertex(cx, cy));
+      for (float a : {angles[i], angles[i + 1]}) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        verts.push_back(vertex(cx + dx * t, cy + dy * t));
+      }
+    }
+    if (tex) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
+    return;
+  }
+
+  SDL_FRect dst{r.x, r.y, r.w, r.h};
+  SDL_Rect src{0, 0, img.sprite ? img.sprite->width() : 0, img.sprite ? img.sprite->height() : 0};
+  if (img.fillMethod == Image::Fill::Horizontal && fill < 1.0f) {
+    // Shows the left part, as a bar filling towards the right.
+    dst.w = r.w * fill;
+    src.w = std::max(1, int(std::lround(float(src.w) * fill)));
+  }
+  if (!tex) {
+    SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(ren, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_RenderCopyF(ren, tex, &src, &dst);
+}
+
+void Renderer::Impl::drawText(const Text& t, const UIRect& rect) {
+  if (t.text.empty() || t.fontSize <= 0) return;
+  SDL_Color col = toSdl(t.color);
+  if (col.a == 0) return;
+  int px = std::clamp(int(std::lround(float(t.fontSize) * canvasScale(w, h))), 1, 1000);
+  const TextEntry* e = text(t.text, px, t.align);
+  if (!e || !e->tex) return;
+  UIRect::ScreenRect r = rect.screenRect({float(w), float(h)});
+  float x = t.align == Text::Align::Left    ? r.x
+            : t.align == Text::Align::Right ? r.x + r.w - float(e->w)
+                                            : r.x + (r.w - float(e->w)) * 0.5f;
+  SDL_FRect dst{x, r.y + (r.h - float(e->h)) * 0.5f, float(e->w), float(e->h)};
+  SDL_SetTextureColorMod(e->tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(e->tex, col.a);
+  SDL_RenderCopyF(ren, e->tex, nullptr, &dst);
+}
+
+// --- Renderer ------------------------------------------------------------------
+
 Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_unique<Impl>()) {
+  if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
+    log("RENDER: screen size " + std::to_string(width) + " x " + std::to_string(height) +
+        " is out of range, using 1024 x 768");
+    width = 1024;
+    height = 768;
+  }
+  impl_->headless = headless;
   impl_->w = width;
   impl_->h = height;
+  if (!headless && !impl_->openWindow(width, height)) {
+    // Nothing on screen: keep drawing off-screen so the frame goes on, and let
+    // the window loop end at its next event pump.
+    impl_->windowFailed = true;
+    if (impl_->ren) SDL_DestroyRenderer(impl_->ren);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->ren = nullptr;
+    impl_->window = nullptr;
+  }
+  if (!impl_->ren) impl_->openOffscreen(width, height);
+  if (impl_->ren) SDL_SetRenderDrawBlendMode(impl_->ren, SDL_BLENDMODE_BLEND);
 }
+
 Renderer::~Renderer() = default;
-void Renderer::render(Scene&, Camera& camera) { camera.setScreenSize(impl_->w, impl_->h); }
-bool Renderer::pumpEvents(Input&, Camera&) { return true; }
-bool Renderer::savePng(const std::filesystem::path&) { return false; }
+
 int Renderer::width() const { return impl_->w; }
 int Renderer::height() const { return impl_->h; }
+
+void Renderer::render(Scene& scene, Camera& camera) {
+  Impl& m = *impl_;
+  if (!m.ren) return;
+  m.updateOutputSize();
+  camera.setScreenSize(m.w, m.h);
+  ++m.frameNo;
+  bool toFrame = m.window && m.ensureFrameTarget();
+  if (toFrame) SDL_SetRenderTarget(m.ren, m.frame);
+
+  SDL_Color bg = toSdl(scene.background());
+  SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(m.ren);
+
+  struct WorldItem {
+    int order;
+    float z;
+    const SpriteRenderer* sprite;
+    const ParticleEmitter* emitter;
+  };
+  struct UiItem {
+    int order;
+    const Image* image;
+    const Text* text;
+    const UIRect* rect;
+  };
+  std::vector<WorldItem> world;
+  std::vector<UiItem> ui;
+  scene.forEach([&](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    const UIRect* rect = nullptr;
+    for (const auto& c : o.components()) {
+      if (c->isDestroyed() || !c->enabled()) continue;
+      Component* p = c.get();
+      if (auto* s = dynamic_cast<SpriteRenderer*>(p)) {
+        if (s->sprite && !s->sprite->empty()) world.push_back({s->sortingOrder, o.position().z, s, nullptr});
+      } else if (auto* e = dynamic_cast<ParticleEmitter*>(p)) {
+        if (!e->particles().empty()) world.push_back({e->sortingOrder, o.position().z, nullptr, e});
+      } else if (auto* img = dynamic_cast<Image*>(p)) {
+        if (!rect) rect = o.getComponent<UIRect>();
+        if (rect) ui.push_back({img->order, img, nullptr, rect});
+      } else if (auto* t = dynamic_cast<Text*>(p)) {
+        if (!rect) rect = o.getComponent<UIRect>();
+        if (rect) ui.push_back({t->order, nullptr, t, rect});
+      }
+    }
+  });
+  // Stable sorts keep hierarchy order among equals.
+  std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.z > b.z;  // farther from the camera (at z = -10, looking to +z) first
+  });
+  std::stable_sort(ui.begin(), ui.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
+
+  for (const auto& item : world) {
+    if (item.sprite) m.drawSprite(*item.sprite, camera);
+    else m.drawParticles(*item.emitter, camera);
+  }
+  for (const auto& item : ui) {
+    if (item.image) m.drawImage(*item.image, *item.rect);
+    else m.drawText(*item.text, *item.rect);
+  }
+
+  if (toFrame) {
+    SDL_SetRenderTarget(m.ren, nullptr);
+    SDL_RenderCopy(m.ren, m.frame, nullptr, nullptr);
+  }
+  if (m.window) SDL_RenderPresent(m.ren);
+  if (m.frameNo % 300 == 0) m.purge();
+}
+
+bool Renderer::pumpEvents(Input& input, Camera& camera) {
+  Impl& m = *impl_;
+  if (m.windowFailed) return false;
+  if (!m.window) return true;
+  m.updateOutputSize();
+  camera.setScreenSize(m.w, m.h);
+  // Mouse coordinates come in window points; the frame is in output pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  float sx = float(m.w) / float(std::max(ww, 1)), sy = float(m.h) / float(std::max(wh, 1));
+  bool open = true;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+          m.fullscreen = !m.fullscreen;
+          SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          input.press({float(ev.button.x) * sx, float(ev.button.y) * sy});
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID) input.move({float(ev.motion.x) * sx, float(ev.motion.y) * sy});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          input.release({float(ev.button.x) * sx, float(ev.button.y) * sy});
+        break;
+      // Real touch screens: the first finger down is touch 0; others are ignored.
+      case SDL_FINGERDOWN:
+        if (!m.fingerDown) {
+          m.fingerDown = true;
+          m.finger = ev.tfinger.fingerId;
+          input.press({ev.tfinger.x * float(m.w), ev.tfinger.y * float(m.h)});
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (m.fingerDown && ev.tfinger.fingerId == m.finger)
+          input.move({ev.tfinger.x * float(m.w), ev.tfinger.y * float(m.h)});
+        break;
+      case SDL_FINGERUP:
+        if (m.fingerDown && ev.tfinger.fingerId == m.finger) {
+          m.fingerDown = false;
+          input.release({ev.tfinger.x * float(m.w), ev.tfinger.y * float(m.h)});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+bool Renderer::savePng(const std::filesystem::path& file) {
+  Impl& m = *impl_;
+  if (!m.ren) {
+    log("RENDER: no frame to write to " + file.string());
+    return false;
+  }
+  SDL_Surface* shot = m.surface;
+  SDL_Surface* owned = nullptr;
+  if (m.window) {
+    if (!m.frame) {
+      log("RENDER: this renderer cannot read frames back; no screenshot at " + file.string());
+      return false;
+    }
+    owned = SDL_CreateRGBSurfaceWithFormat(0, m.w, m.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetRenderTarget(m.ren, m.frame);
+    bool ok = owned && SDL_RenderReadPixels(m.ren, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) == 0;
+    SDL_SetRenderTarget(m.ren, nullptr);
+    if (!ok) {
+      log("RENDER: cannot read the frame back for " + file.string() + ": " + SDL_GetError());
+      if (owned) SDL_FreeSurface(owned);
+      return false;
+    }
+    shot = owned;
+  }
+  bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+  if (owned) SDL_FreeSurface(owned);
+  return ok;
+}
 
 }  // namespace eng

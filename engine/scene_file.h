@@ -19,11 +19,17 @@
 // file, the line and the problem; nothing of a refused file is kept.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/math.h"
 
 namespace eng {
 
 class Scene;
+class Object;
 
 struct SceneLoadError {
   std::string file;
@@ -32,7 +38,25 @@ struct SceneLoadError {
   std::string text() const;  // "scenes/scene3.xml:12: unknown component \"Foo\""
 };
 
-// Builds the file's objects into `scene` (after the objects already there).
+// A file built aside: objects made for `scene` but not yet in it, fields and
+// references set, no lifecycle call made. Dropping it drops everything.
+struct PreparedScene {
+  std::vector<std::shared_ptr<Object>> roots;
+  std::optional<int> number;
+  std::optional<Color> background;
+};
+
+// Reads and builds a scene file without touching the scene. On error returns
+// false and fills `error`; `out` is then empty.
+bool prepareSceneText(const std::string& text, const std::string& fileName, Scene& scene, PreparedScene& out,
+                      SceneLoadError* error);
+// Moves a prepared file's roots into the scene (after the objects already
+// there) and takes its number and background. Awake calls are the caller's
+// (Object::runPendingAwakes on each root).
+void commitPreparedScene(PreparedScene& prepared, Scene& scene);
+
+// Builds the file's objects into `scene` (after the objects already there) and
+// runs their awake calls.
 // On error returns false, fills `error`, and leaves `scene` as it was.
 bool loadSceneFile(const std::filesystem::path& file, Scene& scene, SceneLoadError* error);
 bool loadSceneText(const std::string& text, const std::string& fileName, Scene& scene, SceneLoadError* error);

@@ -106,13 +106,14 @@ float canvasScale(Vec2 screen) {
 
 }  // namespace
 
-UIRect::ScreenRect UIRect::screenRect() const {
-  Vec2 screen = screenSize();
+UIRect::ScreenRect UIRect::screenRect() const { return screenRect(screenSize()); }
+
+UIRect::ScreenRect UIRect::screenRect(Vec2 screen) const {
   float s = canvasScale(screen);
   ScreenRect parent{0, 0, screen.x, screen.y};
-  // Nested rects hang from their parent's rectangle (guarded against deep chains).
+  // Nested rects hang from their parent's rectangle.
   if (Object* p = object().parent()) {
-    if (auto* pr = p->getComponent<UIRect>()) parent = pr->screenRect();
+    if (auto* pr = p->getComponent<UIRect>()) parent = pr->screenRect(screen);
   }
   float w = sizeDelta.x * s, h = sizeDelta.y * s;
   float cx, cy;

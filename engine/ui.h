@@ -25,7 +25,8 @@ class UIRect : public Component {
   bool stretch = false;         // fill the whole screen (sizeDelta is then added to it)
   // Rectangle on the screen in pixels: x, y (top-left, y down), w, h.
   struct ScreenRect { float x, y, w, h; };
-  ScreenRect screenRect() const;
+  ScreenRect screenRect() const;  // on the main camera's screen
+  ScreenRect screenRect(Vec2 screenSize) const;  // on a screen of this size (pixels)
   bool containsScreenPoint(Vec2 p) const;
 };
 

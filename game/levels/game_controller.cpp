@@ -1,14 +1,135 @@
 #include "game/levels/game_controller.h"
 
+#include <exception>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
+#include "engine/sprite.h"
+#include "game/levels/game_play1.h"
+#include "game/levels/game_play2.h"
+#include "game/levels/game_play3.h"
+#include "game/playfield/item.h"
+#include "game/playfield/particle_script.h"
+#include "game/playfield/tutorial.h"
+#include "game/shell/audio_controller.h"
+#include "game/shell/saved_keys.h"
 
 namespace game {
 
-GameController::GameController() {}
+namespace {
 
-void GameController::start() {}
-void GameController::createGame(int, int) {}
-void GameController::setUpGameForNewLevel() {}
+std::vector<int> freshItemValues() { return {1, 2, 3, 4, 5, 6, 7, 8, 9}; }
+
+// Puts one item object back at its start place, as "Item" + number.
+void resetItem(eng::Object* item, const eng::Vec3& position, int number) {
+  if (!item) return;
+  item->setLocalPosition(position);
+  item->setLocalRotation(eng::identityQuat());
+  item->setName("Item" + std::to_string(number));
+  if (auto* r = item->getComponent<eng::SpriteRenderer>()) {
+    r->setEnabled(true);
+    r->sortingOrder = 2;
+  }
+  if (auto* it = item->getComponent<Item>()) {
+    it->Position = 1;
+    it->TouchFlag = false;
+  }
+  if (auto* box = item->getComponent<eng::BoxCollider2D>()) item->destroyComponent(box);
+}
+
+}  // namespace
+
+GameController::GameController()
+    : myItemValues(freshItemValues()),
+      positionsEight{{-7.2f, -0.48f, 0}, {-4.0f, 5.74f, 0}, {-0.1f, 3.96f, 0}, {4.32f, 5.51f, 0},
+                     {8.57f, 4.6f, 0},   {-2.85f, 0.97f, 0}, {1.19f, 0.17f, 0}, {5.77f, 0.79f, 0}},
+      positionsNine{{-8.55f, -0.48f, 0}, {-4.0f, 5.74f, 0}, {-0.1f, 3.96f, 0},  {4.32f, 5.51f, 0},
+                    {8.57f, 4.6f, 0},    {-4.56f, 0.97f, 0}, {-0.52f, 0.17f, 0}, {4.06f, 0.79f, 0},
+                    {8.52f, -0.44f, 0}} {}
+
+void GameController::start() {
+  // The game scene is quiet: the music stops while a game is played.
+  if (eng::Object* audio = eng::find("AudioController")) {
+    if (auto* ac = audio->getComponent<AudioController>()) {
+      if (ac->musicSource) ac->musicSource->stop();
+    }
+  }
+  type = SavedKeys::gameType();
+  if (SavedKeys::hasGameOrder(type)) {
+    gameOrder = SavedKeys::gameOrder(type);
+  } else {
+    gameOrder = 1;
+    SavedKeys::setGameOrder(type, 1);
+  }
+  createGame(type, gameOrder);
+}
+
+void GameController::createGame(int gameType, int gameOrder) {
+  // A level that cannot be built (damaged catalogue, empty group, a scene
+  // object missing) is reported in one line; the game goes on without it.
+  try {
+    switch (gameType) {
+      case 3:
+        xmlPath = "ShapeObjects/shapeObjects";
+        GamePlay3().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
+                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        break;
+      case 2:
+        xmlPath = "ShapeObjects/objects";
+        GamePlay2().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
+                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        break;
+      case 1:
+        xmlPath = "ShapeObjects/objects";
+        GamePlay1().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
+                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        break;
+      default: break;
+    }
+  } catch (const std::exception& e) {
+    eng::log("LEVEL: cannot build level " + std::to_string(gameOrder) + " of game " + std::to_string(gameType) +
+             ": " + e.what());
+  }
+}
+
+void GameController::setUpGameForNewLevel() {
+  myItemValues = freshItemValues();
+  gameOrder = SavedKeys::gameOrder(type);
+  eng::log(std::to_string(gameOrder));
+
+  eng::Object* nine = nineObjects.get();
+  eng::Object* eight = eightObjects.get();
+  if (nine) nine->setActive(false);
+  if (eight) eight->setActive(false);
+  for (size_t i = 0; i < 8; ++i) {
+    if (eight && i < positionsEight.size()) resetItem(eight->child(i), positionsEight[i], int(i) + 1);
+    if (nine && i < positionsNine.size()) resetItem(nine->child(i), positionsNine[i], int(i) + 1);
+  }
+  if (nine && positionsNine.size() > 8) resetItem(nine->child(8), positionsNine[8], 9);
+
+  if (eng::Object* h = nineObjectsHolder.get()) h->setActive(false);
+  if (eng::Object* h = eightObjectsHolder.get()) h->setActive(false);
+
+  for (int i = 0; i < 8; ++i) eng::destroy(eng::find("Particle" + std::to_string(i)));
+  eng::destroy(eng::find("ToyEffect"));
+
+  if (eng::Object* effects = eng::find("EffectScript")) {
+    if (auto* ps = effects->getComponent<ParticleScript>()) ps->i = 0;
+  }
+  if (eng::Object* origin = eng::find("TutorialOrigin")) {
+    if (auto* t = origin->getComponent<Tutorial>()) t->setEnabled(false);
+    // Child 0 is the hand itself; the rest are the previous level's hint copies.
+    std::vector<eng::Object*> copies;
+    for (size_t i = 1; i < origin->childCount(); ++i) copies.push_back(origin->child(i));
+    for (eng::Object* o : copies) eng::destroy(o);
+  }
+
+  createGame(type, gameOrder);
+}
 
 void GameController::describe(eng::TypeBuilder<GameController>& t) {
   t.field("nineObjects", &GameController::nineObjects)

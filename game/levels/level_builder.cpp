@@ -87,15 +87,16 @@ std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {
   return sequence;
 }
 
-void dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key) {
+eng::BoxCollider2D& dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key) {
   auto* r = item.getComponent<eng::SpriteRenderer>();
   auto* it = item.getComponent<Item>();
   if (!r || !it) throw LevelError("\"" + item.name() + "\" lacks its sprite renderer or Item");
   r->sprite = eng::Engine::get().resources().sprite(folder + record.name);
   it->Properity = key;
   it->imageName = record.name;
-  item.addComponent<eng::BoxCollider2D>();
+  eng::BoxCollider2D* collider = item.addComponent<eng::BoxCollider2D>();
   item.setLocalScale({1, 1, 1});
+  return *collider;
 }
 
 void logFiller(const ObjectItem& record) { eng::log(record.name + "--" + record.colorWeight); }

@@ -15,6 +15,7 @@
 
 namespace eng {
 class Object;
+class BoxCollider2D;
 }
 
 namespace game {
@@ -67,8 +68,8 @@ size_t drawIndex(const std::vector<ObjectItem>& records, const Test& test, const
 std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size);
 
 // Dresses an item object: sprite `folder` + name, Item.Properity := key,
-// Item.imageName := name, a new box collider, local scale (1, 1, 1).
-void dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key);
+// Item.imageName := name, a new box collider (returned), local scale (1, 1, 1).
+eng::BoxCollider2D& dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key);
 // Filler log line: name + "--" + colorWeight.
 void logFiller(const ObjectItem& record);
 

@@ -1,9 +1,348 @@
 #include "game/playfield/autoplay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "game/levels/game_controller.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/playfield/slot.h"
+
 namespace game {
 
-void startAutoplay(eng::Engine&, int) {}
-void printAutoplaySummary() {}
-int autoplayExitStatus() { return 0; }
+namespace {
+
+// A level that has not ended after this many frames means the driver or the
+// game is stuck: give up rather than hang.
+constexpr long long kMaxFramesPerLevel = 15000;
+// Share of moves (in percent) that first go to a wrong holder or to empty ground.
+constexpr int kWrongMovePercent = 20;
+// Every this many levels the driver sits still long enough for the hint hand
+// (the first hint comes after 7 idle seconds), and now and then also before
+// the last item (the last-item hint, also after 7 seconds).
+constexpr int kIdleEvery = 4;
+constexpr int kLastIdleEvery = 5;
+constexpr float kIdleSeconds = 8.0f;
+// A drag takes this many frames, like a child's slide of the finger.
+constexpr int kMinDragFrames = 12;
+constexpr int kMaxDragFrames = 20;
+// Frames to wait for a drop to be judged before choosing again anyway.
+constexpr long long kJudgeTimeout = 600;
+// Empty ground between the items and the holders.
+constexpr float kGroundY = -2.3f;
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+struct LevelRecord {
+  int type = 0, order = 0;
+  long long frames = 0;
+  int wrong = 0;
+  bool toy = false;
+};
+
+struct Driver {
+  enum class Phase { Choose, Pause, Pressed, Drag, Judge };
+
+  int levels = 0;
+  eng::Generator gen{0};
+  std::vector<double> work;  // seconds per frame, after the first
+  bool firstFrame = true;
+  bool gaveUp = false;
+  std::string giveUpReason;
+  std::vector<LevelRecord> done;
+  int hintsWaited = 0;
+
+  // The level being played.
+  LevelRecord level;
+  bool levelStarted = false;
+  bool finishing = false;
+  bool idleDone = false, lastIdleDone = false;
+
+  // The move being made.
+  Phase phase = Phase::Choose;
+  long long pauseLeft = 0;
+  eng::Ref<eng::Object> item;
+  std::vector<eng::Vec3> path;
+  size_t pathStep = 0;
+  bool wrongMove = false;
+  long long judgeFrames = 0;
+
+  int pick(int n) { return n <= 0 ? 0 : gen.next() % n; }
+  bool chance(int percent) { return pick(100) < percent; }
+};
+
+std::unique_ptr<Driver> driver;
+
+DragDrop* dragDrop() {
+  eng::Object* o = eng::find("GamePlay");
+  return o ? o->getComponent<DragDrop>() : nullptr;
+}
+
+GameController* controller() {
+  eng::Object* o = eng::find("GamePlay");
+  return o ? o->getComponent<GameController>() : nullptr;
+}
+
+eng::Object* layout() {
+  eng::Object* g = eng::find("NineObjects");
+  return g ? g : eng::find("EightObjects");
+}
+
+eng::Object* holderSet() {
+  eng::Object* h = eng::find("NineObjectsHolder");
+  return h ? h : eng::find("EightObjectsHolder");
+}
+
+eng::Vec2 toScreen(const eng::Vec3& world) {
+  eng::Vec3 s = eng::engine().camera().worldToScreen(world);
+  return {s.x, s.y};
+}
+
+// An item a child could pick now: not placed, not locked, visible, touchable
+// and resting at its start place.
+bool pickable(eng::Object& o) {
+  auto* it = o.getComponent<Item>();
+  auto* col = o.getComponent<eng::BoxCollider2D>();
+  auto* sr = o.getComponent<eng::SpriteRenderer>();
+  if (!it || !col || !sr || !o.activeInHierarchy()) return false;
+  if (it->Position == 3 || it->BackFlag || it->TouchFlag || !startsWith(o.name(), "Item")) return false;
+  if (!col->enabled() || !sr->enabled()) return false;
+  eng::Vec3 p = o.position();
+  return std::fabs(p.x - it->FirstX) <= 0.1f && std::fabs(p.y - it->FirstY) <= 0.1f;
+}
+
+bool hasSlotAt(const eng::Vec2& p) {
+  for (eng::Collider2D* c : eng::engine().physics().collidersAt(p))
+    if (c->object().getComponent<Slot>()) return true;
+  return false;
+}
+
+void finishLevel(Driver& d, eng::Engine& engine) {
+  d.done.push_back(d.level);
+  const LevelRecord& r = d.level;
+  std::printf("level %zu: game %d order %d frames %lld wrong %d toy %s\n", d.done.size(), r.type, r.order, r.frames,
+              r.wrong, r.toy ? "yes" : "no");
+  std::fflush(stdout);
+  d.levelStarted = false;
+  d.finishing = false;
+  d.phase = Driver::Phase::Choose;
+  d.item = {};
+  if (int(d.done.size()) >= d.levels) engine.quit();
+}
+
+void giveUp(Driver& d, eng::Engine& engine, const std::string& why) {
+  d.gaveUp = true;
+  d.giveUpReason = why;
+  std::printf("autoplay: giving up at level %zu: %s\n", d.done.size() + 1, why.c_str());
+  std::fflush(stdout);
+  engine.quit();
+}
+
+// Chooses where the held item goes and lays out the finger's path there.
+void planDrag(Driver& d, eng::Object& held) {
+  auto* it = held.getComponent<Item>();
+  eng::Vec3 from = held.position();
+  eng::Vec3 to = it->TrueSlot;
+  d.wrongMove = false;
+  if (d.chance(kWrongMovePercent)) {
+    std::vector<eng::Vec3> wrong;
+    if (eng::Object* set = holderSet()) {
+      for (const auto& h : set->children()) {
+        auto* slot = h->getComponent<Slot>();
+        if (slot && h->activeInHierarchy() && slot->Properity != it->Properity) wrong.push_back(h->position());
+      }
+    }
+    eng::Vec3 ground{float(d.pick(1600) - 800) / 100.0f, kGroundY, 0};
+    bool groundFree = !hasSlotAt({ground.x, ground.y});
+    if (!wrong.empty() && (!groundFree || d.chance(60))) {
+      to = wrong[size_t(d.pick(int(wrong.size())))];
+      d.wrongMove = true;
+    } else if (groundFree) {
+      to = ground;
+      d.wrongMove = true;
+    }
+  }
+  int frames = kMinDragFrames + d.pick(kMaxDragFrames - kMinDragFrames + 1);
+  d.path.clear();
+  for (int k = 1; k <= frames; ++k) {
+    float t = float(k) / float(frames);
+    d.path.push_back(from + (to - from) * t);
+  }
+  d.pathStep = 0;
+}
+
+void playStep(Driver& d, eng::Engine& engine, DragDrop& dd) {
+  eng::Input& input = engine.input();
+  const float dt = std::max(engine.deltaTime(), 1e-3f);
+  switch (d.phase) {
+    case Driver::Phase::Pause:
+      if (--d.pauseLeft <= 0) d.phase = Driver::Phase::Choose;
+      return;
+
+    case Driver::Phase::Choose: {
+      if (dd.FinishFlag || DragDrop::Score <= 0) return;
+      // Now and then sit still for the hint hand.
+      if (!d.idleDone && DragDrop::Score == DragDrop::MaxScore && int(d.done.size()) % kIdleEvery == 1) {
+        d.idleDone = true;
+        ++d.hintsWaited;
+        d.pauseLeft = (long long)(kIdleSeconds / dt);
+        d.phase = Driver::Phase::Pause;
+        return;
+      }
+      if (!d.lastIdleDone && DragDrop::Score == 1 && int(d.done.size()) % kLastIdleEvery == 3) {
+        d.lastIdleDone = true;
+        ++d.hintsWaited;
+        d.pauseLeft = (long long)(kIdleSeconds / dt);
+        d.phase = Driver::Phase::Pause;
+        return;
+      }
+      eng::Object* group = layout();
+      if (!group) return;
+      std::vector<eng::Object*> candidates;
+      for (const auto& c : group->children())
+        if (pickable(*c)) candidates.push_back(c.get());
+      if (candidates.empty()) return;  // items still sliding or locked: wait
+      eng::Object* target = candidates[size_t(d.pick(int(candidates.size())))];
+      input.press(toScreen(target->position()));
+      d.item = target->ref();
+      d.phase = Driver::Phase::Pressed;
+      return;
+    }
+
+    case Driver::Phase::Pressed: {
+      eng::Object* held = dd.currentItem();
+      Item* it = held ? held->getComponent<Item>() : nullptr;
+      if (!it || it->Position == 3) {
+        // The touch found nothing to hold: lift the finger and try again.
+        input.release(input.touch(0).position);
+        d.pauseLeft = 3;
+        d.phase = Driver::Phase::Pause;
+        return;
+      }
+      d.item = held->ref();  // the item on top under the finger
+      planDrag(d, *held);
+      d.phase = Driver::Phase::Drag;
+      [[fallthrough]];
+    }
+
+    case Driver::Phase::Drag: {
+      if (d.pathStep < d.path.size()) {
+        input.move(toScreen(d.path[d.pathStep++]));
+        return;
+      }
+      input.release(toScreen(d.path.empty() ? eng::Vec3{} : d.path.back()));
+      if (d.wrongMove) ++d.level.wrong;
+      d.judgeFrames = 0;
+      d.phase = Driver::Phase::Judge;
+      return;
+    }
+
+    case Driver::Phase::Judge: {
+      ++d.judgeFrames;
+      eng::Object* o = d.item.get();
+      Item* it = o ? o->getComponent<Item>() : nullptr;
+      bool settled = false;
+      if (!it) {
+        settled = true;
+      } else if (it->Position == 3) {
+        settled = !it->TrueSlotFlag;
+      } else if (!it->TouchFlag && !it->BackFlag && startsWith(o->name(), "Item")) {
+        eng::Vec3 p = o->position();
+        settled = std::fabs(p.x - it->FirstX) <= 0.1f && std::fabs(p.y - it->FirstY) <= 0.1f;
+      }
+      if (settled || d.judgeFrames > kJudgeTimeout) {
+        d.item = {};
+        d.pauseLeft = 4 + d.pick(10);  // a child's short look around before the next item
+        d.phase = Driver::Phase::Pause;
+      }
+      return;
+    }
+  }
+}
+
+void onFrame(eng::Engine& engine) {
+  if (!driver) return;
+  Driver& d = *driver;
+  if (engine.quitting()) return;
+  if (!d.firstFrame) d.work.push_back(engine.lastFrameWork());
+  d.firstFrame = false;
+
+  DragDrop* dd = dragDrop();
+  GameController* gc = controller();
+  if (!dd || !gc) {
+    giveUp(d, engine, "the scene has no \"GamePlay\" with DragDrop and GameController");
+    return;
+  }
+  if (!d.levelStarted) {
+    d.level = LevelRecord{};
+    d.level.type = gc->type;
+    d.level.order = gc->gameOrder;
+    d.levelStarted = true;
+    d.idleDone = d.lastIdleDone = false;
+  }
+  ++d.level.frames;
+
+  if (dd->FinishFlag) {
+    d.finishing = true;
+    if (dd->giftAnim) d.level.toy = true;
+  } else if (d.finishing) {
+    // The next level has been built: the previous one is finished.
+    finishLevel(d, engine);
+    return;
+  }
+  if (d.level.frames > kMaxFramesPerLevel) {
+    giveUp(d, engine, "no level end within " + std::to_string(kMaxFramesPerLevel) + " frames");
+    return;
+  }
+  if (!d.finishing) playStep(d, engine, *dd);
+}
+
+}  // namespace
+
+void startAutoplay(eng::Engine& engine, int levels) {
+  driver = std::make_unique<Driver>();
+  driver->levels = levels;
+  driver->gen = engine.random().newGenerator();
+  if (levels <= 0) {
+    engine.quit();
+    return;
+  }
+  engine.setFrameHook([&engine] { onFrame(engine); });
+}
+
+void printAutoplaySummary() {
+  if (!driver) return;
+  const Driver& d = *driver;
+  int toys = int(std::count_if(d.done.begin(), d.done.end(), [](const LevelRecord& r) { return r.toy; }));
+  int wrong = std::accumulate(d.done.begin(), d.done.end(), 0, [](int n, const LevelRecord& r) { return n + r.wrong; });
+  std::printf("autoplay: %zu of %d levels finished, %d wrong drops, %d toys won, %d idle waits for the hint hand\n",
+              d.done.size(), d.levels, wrong, toys, d.hintsWaited);
+  if (!d.work.empty()) {
+    std::vector<double> w = d.work;
+    std::sort(w.begin(), w.end());
+    double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
+    double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
+    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us over %zu frames\n", mean * 1e6, p99 * 1e6,
+                w.back() * 1e6, w.size());
+  }
+  std::fflush(stdout);
+}
+
+int autoplayExitStatus() {
+  if (!driver) return 0;
+  return (!driver->gaveUp && int(driver->done.size()) >= driver->levels) ? 0 : 1;
+}
 
 }  // namespace game

@@ -33,7 +33,10 @@ void ShadowCreator::Loop() {
   std::vector<eng::Object*> list(group->childCount(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string name = "Item" + std::to_string(i + 1);
-    eng::Object* item = eng::find(name);
+    // Names are unique among active objects while one group is shown; looking
+    // in the chosen group first keeps that true even if both were left active.
+    eng::Object* item = group->findChild(name);
+    if (!item) item = eng::find(name);
     list[i] = item;
     if (!item) {
       eng::log("SHADOW: no active \"" + name + "\"; it gets no shadow");

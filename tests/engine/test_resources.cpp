@@ -1,1 +1,229 @@
+#include "engine/resources.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2 x 3 RGBA picture.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x03, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb9, 0xea, 0xde, 0x81, 0x00, 0x00, 0x00, 0x14, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x41, 0x08, 0x02, 0xa1, 0x02, 0xff, 0x01,
+    0x9b, 0x7f, 0x0b, 0xf5, 0x55, 0x94, 0x2c, 0x21, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60,
+    0x82};
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A short 16-bit mono WAV of silence.
+std::string wavBytes() {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const uint32_t rate = 22050, samples = 2205, bytes = samples * 2;
+  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) + u16(2) +
+         u16(16) + "data" + u32(bytes) + std::string(bytes, '\0');
+}
+
+// root/ holds the assets; outside/ is beside it and must stay out of reach.
+class ResourcesFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = fs::temp_directory_path() / ("kidsort_res_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base);
+    root = base / "root";
+    writeFile(root / "ShapeObjects/objects.xml", "<Items/>");
+    writeFile(root / "notes.txt", "plain");
+    writeFile(root / "data.json", "{}");
+    writeFile(root / "both.xml", "xml wins");
+    writeFile(root / "both.txt", "txt loses");
+    writeFile(root / "Holders/a_cuval_mavi.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+    writeFile(root / "Audio/right_chime.wav", wavBytes());
+    fs::create_directories(root / "folder.xml");
+    writeFile(base / "outside/secret.xml", "secret");
+    writeFile(base / "outside/pic.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+  }
+  void TearDown() override { fs::remove_all(base); }
+  fs::path base, root;
+};
+
+TEST(ResourcePath, GuardTable) {
+  struct Case {
+    std::string path;
+    bool safe;
+  } cases[] = {
+      {"ShapeObjects/objects", true},
+      {"ShapeObjects/Game3/a_kare_duz_v1", true},
+      {"a", true},
+      {"..a", true},
+      {"a..b/c", true},
+      {"a b/c", true},
+      {"..", false},
+      {"../x", false},
+      {"a/../../b", false},
+      {"a/..", false},
+      {"/etc/passwd", false},
+      {"/", false},
+      {"a\\b", false},
+      {"..\\..\\x", false},
+      {std::string("a\0b", 3), false},
+      {"", false},
+      {"a//b", false},
+      {"a/", false},
+      {"./a", false},
+      {"a/./b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eng::Resources::isSafePath(c.path), c.safe) << "path: " << c.path;
+}
+
+TEST_F(ResourcesFolder, TextByExtensionOrder) {
+  eng::Resources r(root);
+  struct Case {
+    const char* path;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"ShapeObjects/objects", "<Items/>"},
+      {"notes", "plain"},
+      {"data", "{}"},
+      {"both", "xml wins"},
+      {"ShapeObjects/objects.xml", std::nullopt},  // paths carry no extension
+      {"missing", std::nullopt},
+      {"folder", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(r.text(c.path), c.text) << c.path;
+}
+
+TEST_F(ResourcesFolder, MissingTextIsLogged) {
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  EXPECT_FALSE(r.text("ShapeObjects/none"));
+  EXPECT_EQ(cap.lines(), std::vector<std::string>{"RESOURCES: no text at ShapeObjects/none"});
+}
+
+// A refused path is one log line and reads as missing, whatever the resource kind.
+TEST_F(ResourcesFolder, RefusedPathsAreLoggedAndMissing) {
+  eng::Resources r(root);
+  for (const std::string path : {"../outside/secret", "/etc/passwd", "a/../../b", "a\\b", "ShapeObjects//objects"}) {
+    SCOPED_TRACE(path);
+    {
+      eng::LogCapture cap;
+      EXPECT_FALSE(r.text(path));
+      ASSERT_EQ(cap.lines().size(), 1u);
+      EXPECT_EQ(cap.lines()[0].rfind("RESOURCES: refused path \"" + path + "\"", 0), 0u) << cap.lines()[0];
+    }
+    {
+      eng::LogCapture cap;
+      auto s = r.sprite(path);
+      ASSERT_TRUE(s);
+      EXPECT_TRUE(s->empty());
+      auto c = r.audioClip(path);
+      ASSERT_TRUE(c);
+      EXPECT_EQ(c->length(), 0.0f);
+      EXPECT_EQ(cap.lines().size(), 2u);  // one per kind, no "no picture" on top
+      EXPECT_FALSE(cap.containsSubstring("no picture"));
+      EXPECT_FALSE(r.locate(path, {".xml"}));
+    }
+  }
+}
+
+TEST_F(ResourcesFolder, SymlinkLeavingTheFolderIsRefused) {
+  fs::create_symlink(base / "outside/secret.xml", root / "escape.xml");
+  fs::create_directory_symlink(base / "outside", root / "linked");
+  fs::create_symlink(root / "notes.txt", root / "alias.txt");
+  fs::create_symlink("../../outside/pic.png", root / "Holders/relative.png");
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  EXPECT_FALSE(r.text("escape"));
+  EXPECT_FALSE(r.text("linked/secret"));
+  EXPECT_TRUE(r.sprite("Holders/relative")->empty());
+  EXPECT_EQ(r.text("alias"), "plain");  // a link that stays inside is fine
+  auto lines = cap.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& l : lines) EXPECT_NE(l.find("leads out of the asset folder"), std::string::npos) << l;
+}
+
+// The asset folder itself may be reached through a link.
+TEST_F(ResourcesFolder, LinkedRootWorks) {
+  fs::create_directory_symlink(root, base / "assets_link");
+  eng::Resources r(base / "assets_link");
+  EXPECT_EQ(r.text("notes"), "plain");
+  EXPECT_FALSE(r.sprite("Holders/a_cuval_mavi")->empty());
+}
+
+TEST_F(ResourcesFolder, SpritesAreCachedAndMissingOnesLoggedOnce) {
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  auto s = r.sprite("Holders/a_cuval_mavi");
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->empty());
+  EXPECT_EQ(s->path(), "Holders/a_cuval_mavi");
+  EXPECT_EQ(r.sprite("Holders/a_cuval_mavi"), s);
+
+  auto m1 = r.sprite("Holders/a_kutu_x");
+  auto m2 = r.sprite("Holders/a_kutu_x");
+  ASSERT_TRUE(m1);
+  EXPECT_TRUE(m1->empty());
+  EXPECT_EQ(m1->path(), "Holders/a_kutu_x");
+  EXPECT_EQ(m1, m2);
+  EXPECT_EQ(cap.lines(), std::vector<std::string>{"RESOURCES: no picture at Holders/a_kutu_x"});
+
+  r.clearCache();
+  EXPECT_NE(r.sprite("Holders/a_cuval_mavi"), s);
+  r.sprite("Holders/a_kutu_x");
+  EXPECT_EQ(cap.count("RESOURCES: no picture at Holders/a_kutu_x"), 2u);
+}
+
+TEST_F(ResourcesFolder, ClipsAreFoundCachedAndMissingOnesSilent) {
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  auto c = r.audioClip("Audio/right_chime");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->path(), "Audio/right_chime");
+  EXPECT_EQ(r.audioClip("Audio/right_chime"), c);
+  EXPECT_FALSE(cap.containsSubstring("no sound"));
+
+  auto m = r.audioClip("Audio/none");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->length(), 0.0f);
+  r.audioClip("Audio/none");
+  EXPECT_EQ(cap.count("RESOURCES: no sound at Audio/none"), 1u);
+}
+
+TEST_F(ResourcesFolder, LocateTriesExtensionsInOrder) {
+  writeFile(root / "Audio/both.ogg", "ogg");
+  writeFile(root / "Audio/both.wav", wavBytes());
+  writeFile(root / "Audio/only.ogg", "ogg");
+  eng::Resources r(root);
+  EXPECT_EQ(r.locate("Audio/both", {".wav", ".ogg"}), root / "Audio/both.wav");
+  EXPECT_EQ(r.locate("Audio/only", {".wav", ".ogg"}), root / "Audio/only.ogg");
+  EXPECT_FALSE(r.locate("Audio/none", {".wav", ".ogg"}));
+}
+
+TEST_F(ResourcesFolder, EmptyFolderNameMeansTheDefault) {
+  const char* old = std::getenv("KIDSORT_ASSETS");
+  std::string saved = old ? old : "";
+  setenv("KIDSORT_ASSETS", root.c_str(), 1);
+  EXPECT_EQ(eng::Resources::defaultAssetDir(), root);
+  eng::Resources r{fs::path()};
+  EXPECT_EQ(r.root(), root);
+  EXPECT_EQ(r.text("notes"), "plain");
+  if (old)
+    setenv("KIDSORT_ASSETS", saved.c_str(), 1);
+  else
+    unsetenv("KIDSORT_ASSETS");
+}
+
+}  // namespace

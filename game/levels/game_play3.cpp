@@ -1,0 +1,317 @@
+#include "game/levels/game_play3.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
+#include "game/levels/level_builder.h"
+#include "game/levels/parse_objects.h"
+#include "game/playfield/slot.h"
+
+namespace game {
+
+namespace {
+
+using levels::Test;
+using Look = std::string ObjectItem::*;
+
+enum class Family { MatchedPair, MatchedTriple, DrawnTriple, TwoLookPair, TwoLookTriple, ThreeLookPair,
+                    ThreeLookTriple };
+enum class Tilt { FirstNumber, Paired };
+enum class LogKind { None, NamesAB, Test, PerItem, SummaryTwoPerItem };
+
+struct Row {
+  const char* group;
+  Family family;
+  Tilt tilt;
+  LogKind log;
+};
+
+// Orders 1..18. Odd-numbered families are laid out in the eight layout.
+constexpr Row kTable[] = {
+    {"g5", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},                // 1
+    {"g6", Family::MatchedPair, Tilt::FirstNumber, LogKind::Test},                   // 2
+    {"g5", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},                 // 3
+    {"g6", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},                 // 4
+    {"g5", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 5
+    {"g6", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 6
+    {"g5", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},              // 7
+    {"g6", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},              // 8
+    {"g5", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 9
+    {"g6", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::SummaryTwoPerItem},    // 10
+    {"g5", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 11
+    {"g6", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 12
+    {"g7", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},                // 13
+    {"g7", Family::DrawnTriple, Tilt::FirstNumber, LogKind::None},                   // 14
+    {"g7", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 15
+    {"g7", Family::TwoLookTriple, Tilt::Paired, LogKind::PerItem},                   // 16
+    {"g7", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 17
+    {"g7", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 18
+};
+constexpr int kLastOrder = 18;
+constexpr const char* kFolder = "ShapeObjects/Game3/";
+constexpr const char* kBackground = "Backgrounds/a_kutuphane";
+
+bool isNine(Family f) {
+  return f == Family::MatchedTriple || f == Family::DrawnTriple || f == Family::TwoLookTriple ||
+         f == Family::ThreeLookTriple;
+}
+
+// The attribute by which the pictures of one shape differ in a group.
+Look lookOf(const std::string& group) {
+  if (group == "g6") return &ObjectItem::pattern;
+  if (group == "g7") return &ObjectItem::version;
+  return &ObjectItem::color;
+}
+
+// First-number tilt: one angle for the level from the first item number.
+float firstNumberTilt(int first) {
+  switch (first % 3) {
+    case 0: return 15;
+    case 1: return 0;
+    default: return 345;
+  }
+}
+
+// Tilt of the level: either one angle, or a pair drawn once with one of the
+// two drawn per item.
+struct LevelTilt {
+  Tilt kind = Tilt::FirstNumber;
+  float fixed = 0;
+  float pair[2] = {0, 0};
+  float next() const {
+    if (kind == Tilt::FirstNumber) return fixed;
+    return levels::range(1, 3) == 1 ? pair[0] : pair[1];
+  }
+};
+
+LevelTilt makeTilt(Tilt kind, const std::vector<int>& sequence) {
+  LevelTilt t;
+  t.kind = kind;
+  if (kind == Tilt::FirstNumber) {
+    t.fixed = firstNumberTilt(sequence.front());
+  } else {
+    switch (levels::range(1, 4)) {
+      case 1: t.pair[0] = 0, t.pair[1] = 15; break;
+      case 2: t.pair[0] = 0, t.pair[1] = 345; break;
+      default: t.pair[0] = 15, t.pair[1] = 345; break;
+    }
+  }
+  return t;
+}
+
+void fill(eng::Object& item, const ObjectItem& record, float angle) {
+  levels::dressItem(item, kFolder, record, record.shape);
+  item.setLocalEulerAngles({0, 0, angle});
+}
+
+std::vector<ObjectItem> readGroup(const std::string& xmlPath, const std::string& group) {
+  ParseObjects parser;
+  std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
+  levels::requireRecords(records, xmlPath, group);
+  return records;
+}
+
+}  // namespace
+
+void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                           eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
+                           eng::Object* eightObjectsHolder) {
+  fade = eng::find("fade") ? eng::find("fade")->ref() : eng::Ref<eng::Object>();
+  nineHolder = nineObjectsHolder ? nineObjectsHolder->ref() : eng::Ref<eng::Object>();
+  eightHolder = eightObjectsHolder ? eightObjectsHolder->ref() : eng::Ref<eng::Object>();
+  if (order < 1) return;
+  if (!nineObjects || !eightObjects) throw LevelError("the item layouts are not assigned in the scene");
+
+  if (order > kLastOrder) {
+    // Cross-group triple: one shape from each of the three groups.
+    const std::vector<ObjectItem> groups[3] = {readGroup(xmlPath, "g5"), readGroup(xmlPath, "g6"),
+                                               readGroup(xmlPath, "g7")};
+    levels::setBackground(kBackground);
+    const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
+    const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
+      return r.shape != a.shape;
+    })];
+    const ObjectItem& c = groups[2][levels::partnerIndex(groups[2], [&](const ObjectItem& r) {
+      return r.shape != a.shape && r.shape != b.shape;
+    })];
+    nineObjects->setActive(true);
+    const std::vector<int> sequence = levels::makeItemSequence(myItemValues, levels::kNine);
+    const LevelTilt tilt = makeTilt(Tilt::FirstNumber, sequence);
+    const ObjectItem* picks[3] = {&a, &b, &c};
+    for (size_t k = 0; k < sequence.size(); ++k) {
+      eng::log(std::to_string(sequence[k]) + "-");
+      const ObjectItem& own = *picks[k / 3];
+      const ObjectItem* record = &own;
+      if (k % 3 != 0) {
+        const std::vector<ObjectItem>& from = groups[levels::range(1, 4) - 1];
+        const std::string what = "shape level " + std::to_string(order) + " filler at position " + std::to_string(k);
+        record = &from[levels::drawIndex(from, [&](const ObjectItem& r) { return r.shape == own.shape; },
+                                         what.c_str())];
+      }
+      fill(levels::itemObject(sequence[k]), *record, tilt.next());
+    }
+    setHolders(1, a.shape, b.shape, c.shape);
+    return;
+  }
+
+  const Row& row = kTable[order - 1];
+  const bool nine = isNine(row.family);
+  const Look look = lookOf(row.group);
+  if (row.log == LogKind::Test) eng::log("TEST");
+  const std::vector<ObjectItem> records = readGroup(xmlPath, row.group);
+  levels::setBackground(kBackground);
+
+  const std::string level = "shape level " + std::to_string(order);
+  const ObjectItem& a = records[levels::anchorIndex(records)];
+  const auto differentShape = [&](const ObjectItem& r) { return r.shape != a.shape; };
+  const ObjectItem* b = nullptr;
+  const ObjectItem* c = nullptr;
+  switch (row.family) {
+    case Family::MatchedPair:
+    case Family::MatchedTriple:
+      b = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look == a.*look;
+      })];
+      break;
+    case Family::DrawnTriple:
+      b = &records[levels::drawIndex(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look == a.*look;
+      }, (level + " second record").c_str())];
+      break;
+    default:
+      b = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look != a.*look;
+      })];
+      break;
+  }
+  const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b->shape; };
+  switch (row.family) {
+    case Family::MatchedTriple:
+      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look == a.*look && r.*look == b->*look;
+      })];
+      break;
+    case Family::DrawnTriple:
+      c = &records[levels::drawIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look == a.*look && r.*look == b->*look;
+      }, (level + " third record").c_str())];
+      break;
+    case Family::TwoLookTriple:
+      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && (r.*look == a.*look || r.*look == b->*look);
+      })];
+      break;
+    case Family::ThreeLookPair:
+      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return (r.shape == a.shape || r.shape == b->shape) && r.*look != a.*look && r.*look != b->*look;
+      })];
+      break;
+    case Family::ThreeLookTriple:
+      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look != a.*look && r.*look != b->*look;
+      })];
+      break;
+    default: break;
+  }
+
+  if (row.log == LogKind::SummaryTwoPerItem) {
+    eng::log("SH1: " + a.pattern);
+    eng::log("SH2: " + b->pattern);
+    eng::log("SH3: " + c->pattern);
+  }
+  (nine ? nineObjects : eightObjects)->setActive(true);
+  if (row.log == LogKind::NamesAB) {
+    eng::log(a.name);
+    eng::log(b->name);
+  }
+
+  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, nine ? levels::kNine : levels::kEight);
+  const LevelTilt tilt = makeTilt(row.tilt, sequence);
+
+  // Looks a filler may show: A's and B's in the two-look pair, A's, B's and
+  // C's in every other family with fillers.
+  const auto lookAllowed = [&](const ObjectItem& r) {
+    if (r.*look == a.*look || r.*look == b->*look) return true;
+    return row.family != Family::TwoLookPair && c && r.*look == c->*look;
+  };
+  const auto filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
+    const std::string what = level + " filler at position " + std::to_string(k);
+    return records[levels::drawIndex(records, [&](const ObjectItem& r) {
+      return r.shape == shape && lookAllowed(r);
+    }, what.c_str())];
+  };
+
+  for (size_t k = 0; k < sequence.size(); ++k) {
+    const int number = sequence[k];
+    if (row.log == LogKind::PerItem || row.log == LogKind::SummaryTwoPerItem) eng::log(std::to_string(number) + "-");
+    const ObjectItem* record = &a;
+    switch (row.family) {
+      case Family::MatchedPair: record = k < 4 ? &a : b; break;
+      case Family::MatchedTriple:
+      case Family::DrawnTriple: record = k < 3 ? &a : k < 6 ? b : c; break;
+      case Family::TwoLookPair:
+        if (k == 0) record = &a;
+        else if (k == 4) record = b;
+        else record = &filler(k < 4 ? a.shape : b->shape, k);
+        break;
+      case Family::TwoLookTriple:
+        if (k == 0) record = &a;
+        else if (k == 3) record = b;
+        else record = &filler(k < 3 ? a.shape : k < 6 ? b->shape : c->shape, k);
+        break;
+      case Family::ThreeLookPair:
+        if (k == 0) record = &a;
+        else if (k == 4) record = b;
+        else if (k == 1 && c->shape == a.shape) record = c;
+        else if (k == 5 && c->shape == b->shape) record = c;
+        else record = &filler(k < 4 ? a.shape : b->shape, k);
+        break;
+      case Family::ThreeLookTriple:
+        if (k == 0) record = &a;
+        else if (k == 3) record = b;
+        else if (k == 6) record = c;
+        else record = &filler(k < 3 ? a.shape : k < 6 ? b->shape : c->shape, k);
+        break;
+    }
+    eng::Object& item = levels::itemObject(number);
+    if (row.log == LogKind::SummaryTwoPerItem) eng::log(item.name());
+    fill(item, *record, tilt.next());
+  }
+
+  if (nine)
+    setHolders(1, a.shape, b->shape, c->shape);
+  else
+    setHolders(0, a.shape, b->shape, std::nullopt);
+}
+
+void GamePlay3::setHolders(int type, const std::string& shape1, const std::string& shape2,
+                           const std::optional<std::string>& shape3) {
+  const bool nine = type != 0;
+  eng::Object& set = levels::activateHolderSet(nine, nineHolder.get(), eightHolder.get());
+  std::vector<std::string> keys = {shape1, shape2};
+  if (nine) keys.push_back(shape3.value_or(std::string()));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    eng::Object& holder = levels::childOf(set, i);
+    auto* r = holder.getComponent<eng::SpriteRenderer>();
+    auto* slot = holder.getComponent<Slot>();
+    eng::Object& face = levels::childOf(holder, 0);
+    auto* faceRenderer = face.getComponent<eng::SpriteRenderer>();
+    if (!r || !slot || !faceRenderer)
+      throw LevelError("holder \"" + holder.name() + "\" lacks its sprite renderer, Slot or picture child");
+    // The box's own renderer stays off: its first child shows the picture.
+    // The sprite is still set on the box so that its collider fits it.
+    auto sprite = eng::Engine::get().resources().sprite("Holders/a_kutu_" + keys[i]);
+    r->sprite = sprite;
+    r->setEnabled(false);
+    faceRenderer->sprite = sprite;
+    slot->Properity = keys[i];
+    levels::addTrigger(holder);
+  }
+  levels::handOver({nine, keys, &set, fade.get(), true});
+}
+
+}  // namespace game

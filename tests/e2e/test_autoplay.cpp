@@ -1,0 +1,167 @@
+// The whole program playing itself: `kidsort --autoplay` drives the game scene
+// through the input layer only, as a child would, for each of the three games.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string binary() {
+  if (const char* env = std::getenv("KIDSORT_BINARY"); env && *env) return env;
+  return KIDSORT_BINARY;
+}
+std::string assets() {
+  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
+  return KIDSORT_ASSET_DIR;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult runProgram(const std::string& args) {
+  RunResult r;
+  std::string cmd = "'" + binary() + "' --assets '" + assets() + "' " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+// key -> value (as text) of the saved preference database.
+std::map<std::string, std::string> savedKeys(const fs::path& db) {
+  std::map<std::string, std::string> m;
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return m;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      m[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return m;
+}
+
+class AutoplayRun : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kidsort_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_P(AutoplayRun, ThirtyLevelsEndWithAToyAtTheSecond) {
+  const int type = GetParam();
+  fs::path logFile = dir / "run.log";
+  RunResult r = runProgram("--headless --scene 3 --set game_type=" + std::to_string(type) +
+                     " --autoplay 30 --seed 4242 --data-dir '" + dir.string() + "' --log '" + logFile.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  // One line per finished level, in order, each the next level of the same game.
+  std::regex levelLine(R"(level (\d+): game (\d+) order (\d+) frames (\d+) wrong (\d+) toy (yes|no))");
+  std::vector<std::smatch> levels;
+  std::vector<std::string> out = lines(r.out);
+  int wrong = 0;
+  std::vector<int> toys;
+  for (const auto& l : out) {
+    std::smatch m;
+    if (!std::regex_match(l, m, levelLine)) continue;
+    int n = std::stoi(m[1]);
+    EXPECT_EQ(n, int(levels.size()) + 1) << l;
+    EXPECT_EQ(std::stoi(m[2]), type) << l;
+    EXPECT_EQ(std::stoi(m[3]), n) << l << ": the level order advances by one per level";
+    wrong += std::stoi(m[5]);
+    if (m[6] == "yes") toys.push_back(n);
+    levels.push_back(m);
+  }
+  ASSERT_EQ(levels.size(), 30u) << r.out;
+  ASSERT_FALSE(toys.empty());
+  EXPECT_EQ(toys.front(), 2) << "the first toy comes at the second level end";
+  for (size_t i = 1; i < toys.size(); ++i) {
+    EXPECT_GE(toys[i] - toys[i - 1], 2);
+    EXPECT_LE(toys[i] - toys[i - 1], 4);
+  }
+  EXPECT_GT(wrong, 0) << "the driver also makes mistakes, as children do";
+  EXPECT_NE(r.out.find("autoplay: 30 of 30 levels finished"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frame work: mean"), std::string::npos) << r.out;
+
+  // What the log saw: every level faded out and went on, wrong drops were refused.
+  std::ifstream in(logFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::vector<std::string> log = lines(ss.str());
+  auto count = [&](const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+  };
+  EXPECT_EQ(count("CONT"), 30);
+  EXPECT_EQ(count("WAIT: 1"), 30);
+  EXPECT_GT(count("BLOCK"), 0);
+
+  // Saved: each toy won holds 1, the new-toy flag is up; the level orders
+  // last one run only and are gone after the quit.
+  std::map<std::string, std::string> keys = savedKeys(dir / "prefs.sqlite");
+  ASSERT_FALSE(keys.empty()) << "no preference database in " << dir;
+  EXPECT_EQ(keys["game_type"], std::to_string(type));
+  EXPECT_EQ(keys["NewToy"], "1");
+  int wonKeys = 0;
+  for (const auto& [k, v] : keys)
+    if (k.rfind("a_toy_", 0) == 0 && k.find('_', 6) == std::string::npos) {
+      EXPECT_EQ(v, "1") << k;
+      ++wonKeys;
+    }
+  EXPECT_GE(wonKeys, 1);
+  EXPECT_LE(wonKeys, int(toys.size()));
+  EXPECT_EQ(keys.count("game_order_" + std::to_string(type)), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, AutoplayRun, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "type" + std::to_string(info.param); });
+
+TEST(Autoplay, GivesUpWithAClearLineWhenNoLevelCanEnd) {
+  fs::path dir = fs::temp_directory_path() / ("kidsort_autoplay_stuck_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // With no game type stored nothing is built, so no level can ever be played.
+  RunResult r = runProgram("--headless --scene 3 --autoplay 2 --seed 1 --frames 40000 --data-dir '" + dir.string() + "'");
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("autoplay: giving up"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+}  // namespace

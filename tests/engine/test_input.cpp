@@ -1,0 +1,228 @@
+// Touch 0 and the pointer, fed by raw events and by scripts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+// One frame's state in a compact form: "-" no touch, else the phase letter,
+// then the pointer flags (D down, H held, U up).
+std::string state(const Input& in) {
+  std::string s;
+  if (in.touchCount() == 0) {
+    s = "-";
+  } else {
+    switch (in.touch(0).phase) {
+      case TouchPhase::Began: s = "B"; break;
+      case TouchPhase::Moved: s = "M"; break;
+      case TouchPhase::Stationary: s = "S"; break;
+      case TouchPhase::Ended: s = "E"; break;
+      case TouchPhase::Canceled: s = "C"; break;
+    }
+  }
+  if (in.pointerDown()) s += "D";
+  if (in.pointerHeld()) s += "H";
+  if (in.pointerUp()) s += "U";
+  return s;
+}
+
+// Runs frames first..last and returns their states separated by spaces.
+std::string runFrames(Input& in, long long first, long long last) {
+  std::string out;
+  for (long long f = first; f <= last; ++f) {
+    in.beginFrame(f);
+    out += (out.empty() ? "" : " ") + state(in);
+  }
+  return out;
+}
+
+TEST(InputScript, DragGoesThroughEveryPhaseInOrder) {
+  Input in;
+  ASSERT_TRUE(in.parseScript(
+      "# a drag to the right\n"
+      "1 down 100 200 screen\n"
+      "2 move 150 200 screen\n"
+      "3 move 200 210 screen\n"
+      "\n"
+      "6 up 220 210 screen   # let go\n"));
+  std::string seen;
+  std::vector<Vec2> positions;
+  for (long long f = 0; f <= 7; ++f) {
+    in.beginFrame(f);
+    seen += (seen.empty() ? "" : " ") + state(in);
+    if (in.touchCount()) positions.push_back(in.touch(0).position);
+  }
+  EXPECT_EQ(seen, "- BDH MH MH SH SH EU -");
+  ASSERT_EQ(positions.size(), 6u);
+  EXPECT_EQ(positions.front(), Vec2(100, 200));
+  EXPECT_EQ(positions[2], Vec2(200, 210));
+  EXPECT_EQ(positions.back(), Vec2(220, 210));
+  EXPECT_EQ(in.pointerPosition(), Vec2(220, 210));
+  EXPECT_TRUE(in.scriptFinished());
+}
+
+TEST(InputScript, CancelEndsTheTouchAndReleasesThePointer) {
+  Input in;
+  ASSERT_TRUE(in.parseScript("1 down 10 10 screen\n2 move 20 20 screen\n3 cancel\n"));
+  EXPECT_EQ(runFrames(in, 1, 4), "BDH MH CU -");
+  Input other;
+  ASSERT_TRUE(other.parseScript("1 down 10 10 screen\n3 cancel 99 99 screen\n"));
+  other.beginFrame(1);
+  other.beginFrame(2);
+  other.beginFrame(3);
+  EXPECT_EQ(state(other), "CU");
+  EXPECT_EQ(other.touch(0).position, Vec2(10, 10));  // a cancel does not move the touch
+}
+
+TEST(InputScript, WorldPointsUseTheCameraWhenTheyFire) {
+  Input in;
+  ASSERT_TRUE(in.parseScript("1 down 0 0\n2 move -10.24 7.68 world\n"));
+  in.beginFrame(1);  // no engine: the default 1024 x 768 camera
+  EXPECT_NEAR(in.touch(0).position.x, 512, 1e-3);
+  EXPECT_NEAR(in.touch(0).position.y, 384, 1e-3);
+  in.beginFrame(2);
+  EXPECT_NEAR(in.touch(0).position.x, 0, 1e-2);
+  EXPECT_NEAR(in.touch(0).position.y, 0, 1e-2);
+
+  EngineConfig cfg;
+  cfg.headless = true;
+  cfg.render = false;
+  cfg.memoryPrefs = true;
+  Engine engine(cfg);
+  engine.camera().setScreenSize(2560, 1080);
+  Input wide;
+  ASSERT_TRUE(wide.parseScript("5 down 1 -1\n"));
+  wide.beginFrame(5);
+  Vec3 expect = engine.camera().worldToScreen({1, -1, 0});
+  EXPECT_NEAR(wide.touch(0).position.x, expect.x, 1e-3);
+  EXPECT_NEAR(wide.touch(0).position.y, expect.y, 1e-3);
+}
+
+TEST(InputScript, EventsOfSkippedFramesStillApplyInOrder) {
+  Input in;
+  ASSERT_TRUE(in.parseScript("3 move 5 5 screen\n1 down 1 1 screen\n2 move 2 2 screen\n"));
+  in.beginFrame(10);  // all three are due; the script is kept in frame order
+  EXPECT_EQ(state(in), "BDH");
+  EXPECT_EQ(in.touch(0).position, Vec2(5, 5));
+}
+
+struct BadLine {
+  const char* text;
+  int line;
+};
+
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, MalformedLineIsNamedAndNothingIsKept) {
+  Input in;
+  LogCapture cap;
+  std::string error;
+  std::string text = std::string("1 down 1 1 screen\n") + GetParam().text + "\n";
+  EXPECT_FALSE(in.parseScript(text, &error));
+  EXPECT_NE(error.find("line " + std::to_string(GetParam().line)), std::string::npos) << error;
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_NE(cap.lines()[0].find("line " + std::to_string(GetParam().line)), std::string::npos);
+  EXPECT_EQ(in.scriptSize(), 0u);
+  in.beginFrame(1);
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
+                         ::testing::Values(BadLine{"x down 1 2", 2}, BadLine{"2 jump 1 2", 2},
+                                           BadLine{"2 down 1", 2}, BadLine{"2 down a b", 2},
+                                           BadLine{"2 down 1 2 planet", 2}, BadLine{"-3 down 1 2", 2},
+                                           BadLine{"2 down 1 2 screen extra", 2}, BadLine{"2", 2},
+                                           BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
+                                           BadLine{"\n\n2 up 1 2x", 4}));
+
+TEST(InputScript, LoadScriptReadsAFileAndRefusesAMissingOrDamagedOne) {
+  fs::path d = fs::temp_directory_path() / ("kidsort_input_" + std::to_string(getpid()));
+  fs::create_directories(d);
+  { std::ofstream(d / "ok.txt") << "1 down 1 1 screen\r\n2 up 1 1 screen\r\n"; }
+  { std::ofstream(d / "bad.txt") << "1 down 1 1 screen\n2 sideways 1 1\n"; }
+  Input in;
+  EXPECT_TRUE(in.loadScript(d / "ok.txt"));
+  EXPECT_EQ(runFrames(in, 1, 3), "BDH EU -");
+  for (const char* name : {"bad.txt", "missing.txt"}) {
+    Input other;
+    LogCapture cap;
+    EXPECT_FALSE(other.loadScript(d / name)) << name;
+    ASSERT_EQ(cap.lines().size(), 1u) << name;
+    EXPECT_NE(cap.lines()[0].find(name), std::string::npos) << cap.lines()[0];
+  }
+  fs::remove_all(d);
+}
+
+// --- raw events (the window's mouse and touches) ------------------------------
+
+TEST(InputRaw, MousePressMoveReleaseBecomeTouchZeroAndThePointer) {
+  Input in;
+  in.move({5, 5});  // hovering moves the pointer, no touch
+  in.beginFrame(1);
+  EXPECT_EQ(state(in), "-");
+  EXPECT_EQ(in.pointerPosition(), Vec2(5, 5));
+  in.press({10, 20});
+  in.beginFrame(2);
+  EXPECT_EQ(state(in), "BDH");
+  EXPECT_EQ(in.touch(0).position, Vec2(10, 20));
+  in.move({11, 20});
+  in.move({30, 40});  // the last position of a frame wins
+  in.beginFrame(3);
+  EXPECT_EQ(state(in), "MH");
+  EXPECT_EQ(in.touch(0).position, Vec2(30, 40));
+  EXPECT_EQ(in.pointerPosition(), Vec2(30, 40));
+  in.beginFrame(4);
+  EXPECT_EQ(state(in), "SH");
+  in.release({31, 41});
+  in.beginFrame(5);
+  EXPECT_EQ(state(in), "EU");
+  EXPECT_EQ(in.touch(0).position, Vec2(31, 41));
+  in.beginFrame(6);
+  EXPECT_EQ(state(in), "-");
+}
+
+TEST(InputRaw, QuickTapsAreSpreadSoNothingIsLost) {
+  Input in;
+  in.press({1, 1});
+  in.release({1, 1});  // down and up between two frames
+  EXPECT_EQ(runFrames(in, 1, 3), "BDH EU -");
+
+  Input again;
+  again.press({1, 1});
+  again.beginFrame(1);
+  again.release({2, 2});
+  again.press({3, 3});  // up and a new down in one frame: the new touch begins next frame
+  EXPECT_EQ(runFrames(again, 2, 4), "EU BDH SH");
+  EXPECT_EQ(again.touch(0).position, Vec2(3, 3));
+
+  Input twice;
+  twice.press({1, 1});
+  twice.press({4, 4});  // a second press while held is only a move
+  twice.beginFrame(1);
+  twice.beginFrame(2);
+  EXPECT_EQ(state(twice), "SH");
+  EXPECT_EQ(twice.touch(0).position, Vec2(4, 4));
+}
+
+TEST(InputRaw, ReleaseOrCancelWithNothingHeldIsHarmless) {
+  Input in;
+  in.release({7, 7});
+  in.cancel();
+  EXPECT_EQ(runFrames(in, 1, 2), "- -");
+  EXPECT_EQ(in.pointerPosition(), Vec2(7, 7));
+}
+
+}  // namespace

@@ -1,0 +1,439 @@
+// Headless frames of small scenes built in code, checked pixel by pixel.
+// On the default 1024 x 768 target the camera shows 50 pixels per world unit
+// with the world origin at pixel (512, 384); the UI canvas is drawn at half
+// its reference size.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+std::string text(const Rgba& c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// Colours match within a few steps of rounding (alpha of the frame is not compared).
+::testing::AssertionResult ColourNear(const char* actualExpr, const char*, const Rgba& a, const Rgba& b) {
+  const int tol = 6;
+  if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actualExpr << " is " << text(a) << ", expected " << text(b);
+}
+
+const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+
+fs::path freshDir(const char* what) {
+  static std::atomic<int> n{0};
+  fs::path d = fs::temp_directory_path() /
+               ("kidsort_" + std::string(what) + "_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Writes a PNG whose pixels come from `px`.
+void writePng(const fs::path& file, int w, int h, const std::function<Rgba(int, int)>& px) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba c = px(x, y);
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+          SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), Uint8(c.a));
+    }
+  ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (raw) s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    if (raw) SDL_FreeSurface(raw);
+  }
+  ~Picture() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  bool ok() const { return s_ != nullptr; }
+  int width() const { return s_->w; }
+  int height() const { return s_->h; }
+  Rgba at(int x, int y) const {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<Uint32*>(s_->pixels)[y * (s_->pitch / 4) + x], s_->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+  }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = freshDir("render");
+    solid("red", 100, 100, kRed);
+    solid("green", 100, 100, kGreen);
+    solid("blue", 100, 100, kBlue);
+    solid("white", 100, 100, kWhite);
+    solid("bar", 200, 50, kWhite);  // 2 x 0.5 world units
+    writePng(dir_ / "halves.png", 100, 100, [](int x, int) { return x < 50 ? kRed : kBlue; });
+    start(1024, 768);
+  }
+  void TearDown() override {
+    engine_.reset();
+    fs::remove_all(dir_);
+  }
+  void start(int w, int h) {
+    engine_.reset();
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.render = true;
+    cfg.memoryPrefs = true;
+    cfg.screenWidth = w;
+    cfg.screenHeight = h;
+    cfg.assetDir = dir_;
+    cfg.seed = 1;
+    engine_ = std::make_unique<Engine>(cfg);
+    scene_ = &engine_->newEmptyScene(90);
+    scene_->setBackground(Color{0, 0, 0, 1});
+  }
+  void solid(const std::string& name, int w, int h, Rgba c) {
+    writePng(dir_ / (name + ".png"), w, h, [c](int, int) { return c; });
+  }
+  std::shared_ptr<Sprite> pic(const std::string& name) {
+    return loadSpriteFile(dir_ / (name + ".png"), name);
+  }
+  SpriteRenderer* sprite(const std::string& name, Vec3 pos, int order = 0, Object* parent = nullptr) {
+    Object* o = scene_->createObject(name, parent);
+    o->setPosition(pos);
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = pic(name);
+    r->sortingOrder = order;
+    return r;
+  }
+  Object* uiObject(const std::string& name, Vec2 size, Vec2 at = {0, 0}) {
+    Object* o = scene_->createObject(name);
+    auto* r = o->addComponent<UIRect>();
+    r->sizeDelta = size;
+    r->anchoredPosition = at;
+    return o;
+  }
+  // Renders one frame and reads it back through the screenshot path.
+  std::unique_ptr<Picture> frame() {
+    engine_->step();
+    fs::path out = dir_ / "frame.png";
+    EXPECT_TRUE(engine_->screenshot(out));
+    auto p = std::make_unique<Picture>(out);
+    EXPECT_TRUE(p->ok());
+    return p;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Engine> engine_;
+  Scene* scene_ = nullptr;
+};
+
+TEST_F(RenderTest, BackgroundFillsAnEmptyFrameOfTheChosenSize) {
+  scene_->setBackground(Color{0.2f, 0.4f, 0.6f, 1});
+  auto p = frame();
+  ASSERT_EQ(p->width(), 1024);
+  ASSERT_EQ(p->height(), 768);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(0, 0), (Rgba{51, 102, 153, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1023, 767), (Rgba{51, 102, 153, 255}));
+}
+
+TEST_F(RenderTest, SpriteCoversItsWorldSizeAroundItsPosition) {
+  sprite("red", {2, 1, 0});  // 1 x 1 world unit = 50 x 50 px centred at (612, 334)
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612, 334), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(590, 312), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(634, 356), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(580, 334), kBlack);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612, 300), kBlack);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlack);
+}
+
+TEST_F(RenderTest, DrawOrderIsSortingOrderThenDepthThenHierarchy) {
+  // Left pair: the higher sorting order wins although it comes first and is farther.
+  sprite("red", {-4, 0, 5}, 2);
+  sprite("green", {-4, 0, 0}, 1);
+  // Middle pair, same order: the nearer one (smaller z) is drawn last.
+  sprite("green", {0, 0, 0});
+  sprite("blue", {0, 0, 3});
+  // Right pair, same order and depth: the later in the hierarchy is on top.
+  sprite("red", {4, 0, 0});
+  sprite("blue", {4, 0, 0});
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(312, 384), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(712, 384), kBlue);
+}
+
+TEST_F(RenderTest, ChildrenComeAfterTheirParentInHierarchyOrder) {
+  SpriteRenderer* parent = sprite("red", {0, 0, 0});
+  sprite("green", {0, 0, 0}, 0, &parent->object());
+  sprite("blue", {0, 0, 0});  // a later root: drawn after the child
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
+}
+
+TEST_F(RenderTest, ColourTintAndAlphaBlend) {
+  sprite("white", {-2, 0, 0})->color = Color{1, 0, 0, 1};
+  sprite("white", {2, 0, 0})->color = Color{1, 1, 1, 0.5f};
+  sprite("white", {0, 3, 0})->color = Color{1, 1, 1, 0};
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412, 384), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612, 384), (Rgba{128, 128, 128, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 234), kBlack);
+}
+
+TEST_F(RenderTest, ScaleRotationAndFlip) {
+  SpriteRenderer* big = sprite("red", {-6, 0, 0});
+  big->object().setLocalScale({2, 3, 1});  // 100 x 150 px
+  SpriteRenderer* bar = sprite("bar", {0, 0, 0});  // 100 x 25 px, turned upright
+  bar->object().setEulerAngles({0, 0, 90});
+  SpriteRenderer* mirrored = sprite("halves", {6, 0, 0});
+  mirrored->object().setLocalScale({-1, 1, 1});
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(212 - 45, 384 + 70), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(212 + 45, 384 - 70), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384 - 40), kWhite);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384 + 40), kWhite);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 40, 384), kBlack);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(812 - 15, 384), kBlue);  // the right half now shows on the left
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(812 + 15, 384), kRed);
+}
+
+TEST_F(RenderTest, HiddenThingsAreNotDrawn) {
+  sprite("red", {-4, 0, 0})->setEnabled(false);
+  sprite("red", {0, 0, 0})->object().setActive(false);
+  SpriteRenderer* parent = sprite("red", {4, 0, 0});
+  sprite("green", {4, 3, 0}, 0, &parent->object());
+  parent->object().setActive(false);
+  Object* empty = scene_->createObject("empty");
+  empty->addComponent<SpriteRenderer>()->sprite = emptySprite("nothing");
+  empty->addComponent<SpriteRenderer>();  // no sprite at all
+  auto p = frame();
+  for (int x : {312, 512, 712}) EXPECT_PRED_FORMAT2(ColourNear, p->at(x, 384), kBlack) << x;
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(712, 234), kBlack);
+}
+
+TEST_F(RenderTest, UiIsDrawnAboveTheWorldInItsOwnOrder) {
+  sprite("red", {0, 0, 0}, 1000);
+  Object* a = uiObject("a", {200, 200});  // 100 x 100 px at the centre
+  auto* ia = a->addComponent<Image>();
+  ia->color = Color{0, 1, 0, 1};
+  ia->order = 2;
+  Object* b = uiObject("b", {200, 200}, {100, 0});  // 50 px to the right
+  auto* ib = b->addComponent<Image>();
+  ib->color = Color{0, 0, 1, 1};
+  ib->order = 1;  // later in the hierarchy but under `a`
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(590, 384), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 420), kGreen);
+}
+
+TEST_F(RenderTest, ImageSpriteIsStretchedOverItsRect) {
+  Object* o = uiObject("img", {400, 100});  // 200 x 50 px
+  o->addComponent<Image>()->sprite = pic("halves");
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 - 90, 384), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 90, 384), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 - 90, 384 + 30), kBlack);
+}
+
+struct FillCase {
+  const char* name;
+  Image::Fill method;
+  float amount;
+  bool sprite;
+  std::vector<std::pair<SDL_Point, bool>> points;  // screen point, drawn?
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class FillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
+
+// The image is 400 x 400 reference pixels: 200 x 200 px from (412, 284) to (612, 484).
+TEST_P(FillTest, DrawsTheFilledPartOnly) {
+  const FillCase& c = GetParam();
+  Object* o = uiObject("fill", {400, 400});
+  auto* img = o->addComponent<Image>();
+  if (c.sprite) img->sprite = pic("white");
+  img->color = Color{1, 1, 1, 1};
+  img->fillMethod = c.method;
+  img->fillAmount = c.amount;
+  auto p = frame();
+  for (const auto& [pt, drawn] : c.points)
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(pt.x, pt.y), drawn ? kWhite : kBlack) << "at " << pt.x << "," << pt.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(
+        FillCase{"HorizontalHalf", Image::Fill::Horizontal, 0.5f, true,
+                 {{{420, 384}, true}, {{505, 300}, true}, {{520, 384}, false}, {{600, 470}, false}}},
+        FillCase{"HorizontalHalfPlain", Image::Fill::Horizontal, 0.5f, false,
+                 {{{420, 384}, true}, {{520, 384}, false}}},
+        FillCase{"HorizontalEmpty", Image::Fill::Horizontal, 0.0f, true, {{{420, 384}, false}}},
+        FillCase{"HorizontalOverfull", Image::Fill::Horizontal, 1.7f, true, {{{600, 384}, true}}},
+        FillCase{"NoneIgnoresAmount", Image::Fill::None, 0.2f, true, {{{600, 470}, true}}},
+        FillCase{"RadialQuarter", Image::Fill::Radial, 0.25f, true,
+                 {{{560, 330}, true}, {{600, 290}, true}, {{460, 330}, false}, {{560, 440}, false}}},
+        FillCase{"RadialThreeQuarters", Image::Fill::Radial, 0.75f, false,
+                 {{{560, 330}, true}, {{560, 440}, true}, {{460, 440}, true}, {{460, 330}, false}}},
+        FillCase{"RadialEighth", Image::Fill::Radial, 0.125f, true,
+                 {{{540, 300}, true}, {{600, 360}, false}, {{480, 300}, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, StretchedImageCoversTheMarginsOfAWideScreen) {
+  start(1600, 600);  // 8:3 — the reference canvas leaves margins left and right
+  Object* o = scene_->createObject("fade");
+  auto* r = o->addComponent<UIRect>();
+  r->stretch = true;
+  r->sizeDelta = {0, 0};
+  o->addComponent<Image>()->color = Color{1, 1, 1, 1};
+  auto p = frame();
+  ASSERT_EQ(p->width(), 1600);
+  for (SDL_Point pt : {SDL_Point{0, 0}, SDL_Point{1599, 599}, SDL_Point{800, 300}, SDL_Point{5, 595}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(pt.x, pt.y), kWhite) << pt.x << "," << pt.y;
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsRect) {
+  Object* o = uiObject("label", {800, 200});  // 400 x 100 px at the centre
+  auto* t = o->addComponent<Text>();
+  t->text = "Hold";
+  t->fontSize = 120;
+  t->color = Color{1, 1, 1, 1};
+  auto p = frame();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 768; y += 2)
+    for (int x = 0; x < 1024; x += 2) {
+      bool lit = p->at(x, y).r > 128;
+      bool in = x >= 312 && x < 712 && y >= 334 && y < 434;
+      (in ? inside : outside) += lit ? 1 : 0;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderTest, ParticlesDrawAsTintedDiscsOrTheirSprite) {
+  Object* o = scene_->createObject("spark");
+  auto* e = o->addComponent<ParticleEmitter>();
+  e->playOnAwake = false;
+  e->speed = 0;
+  e->gravity = 0;
+  e->startSize = e->endSize = 1.0f;
+  e->startColor = e->endColor = Color{0, 1, 0, 1};
+  e->emit();
+  if (e->particles().empty()) GTEST_SKIP() << "the emitter made no particles";
+  auto p = frame();
+  Vec2 at = e->particles().front().pos;
+  Vec3 s = engine_->camera().worldToScreen(Vec3(at, 0));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(int(s.x), int(s.y)), kGreen);
+}
+
+TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
+  engine_->step();
+  LogCapture cap;
+  ASSERT_NE(engine_->renderer(), nullptr);
+  EXPECT_FALSE(engine_->renderer()->savePng(dir_ / "no" / "such" / "dir" / "x.png"));
+  EXPECT_EQ(cap.lines().size(), 1u);
+  EXPECT_TRUE(cap.containsSubstring("x.png"));
+}
+
+// --- sprites ------------------------------------------------------------------
+
+TEST(SpriteLoad, DecodesSizeAndKeepsPixelsWithoutVideo) {
+  fs::path d = freshDir("sprite");
+  writePng(d / "p.png", 30, 20, [](int, int) { return kRed; });
+  auto s = loadSpriteFile(d / "p.png", "Some/p");
+  EXPECT_EQ(s->path(), "Some/p");
+  EXPECT_EQ(s->width(), 30);
+  EXPECT_EQ(s->height(), 20);
+  EXPECT_FALSE(s->empty());
+  EXPECT_NE(s->texture(), nullptr);
+  EXPECT_FLOAT_EQ(s->worldSize().x, 0.3f);
+  EXPECT_FLOAT_EQ(s->worldSize().y, 0.2f);
+  fs::remove_all(d);
+}
+
+TEST(SpriteLoad, DamagedOrMissingFileGivesAnEmptySpriteAndOneLine) {
+  fs::path d = freshDir("sprite");
+  { std::ofstream(d / "bad.png") << "this is not a picture"; }
+  {
+    const std::string cut("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);  // a PNG header that stops short
+    std::ofstream(d / "cut.png", std::ios::binary) << cut;
+  }
+  for (const char* name : {"bad", "cut", "gone"}) {
+    LogCapture cap;
+    auto s = loadSpriteFile(d / (std::string(name) + ".png"), std::string("Holders/") + name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->empty()) << name;
+    EXPECT_EQ(s->path(), std::string("Holders/") + name);
+    EXPECT_EQ(cap.lines().size(), 1u) << name;
+    EXPECT_TRUE(cap.containsSubstring(std::string("Holders/") + name)) << name;
+  }
+  fs::remove_all(d);
+}
+
+TEST(SpriteBounds, FollowWorldScaleAndRotation) {
+  Scene scene;
+  fs::path d = freshDir("bounds");
+  writePng(d / "p.png", 200, 100, [](int, int) { return kRed; });  // 2 x 1 world units
+  Object* parent = scene.createObject("parent");
+  parent->setLocalScale({2, 2, 1});
+  Object* o = scene.createObject("o", parent);
+  auto* r = o->addComponent<SpriteRenderer>();
+  r->sprite = loadSpriteFile(d / "p.png", "p");
+  o->setPosition({1, -1, 0});
+  Bounds b = r->bounds();
+  EXPECT_NEAR(b.center.x, 1, 1e-4);
+  EXPECT_NEAR(b.center.y, -1, 1e-4);
+  EXPECT_NEAR(b.extents.x, 2, 1e-4);
+  EXPECT_NEAR(b.extents.y, 1, 1e-4);
+  o->setEulerAngles({0, 0, 90});
+  b = r->bounds();
+  EXPECT_NEAR(b.extents.x, 1, 1e-4);
+  EXPECT_NEAR(b.extents.y, 2, 1e-4);
+  o->setEulerAngles({0, 0, 45});
+  b = r->bounds();
+  EXPECT_NEAR(b.extents.x, 3 * std::sqrt(0.5f), 1e-3);
+  EXPECT_NEAR(b.extents.y, 3 * std::sqrt(0.5f), 1e-3);
+  o->setLocalScale({-1, 1, 1});  // a flipped picture has the same box
+  o->setEulerAngles({0, 0, 0});
+  b = r->bounds();
+  EXPECT_NEAR(b.extents.x, 2, 1e-4);
+  r->sprite = emptySprite("none");
+  EXPECT_EQ(r->bounds().extents, Vec3(0, 0, 0));
+  fs::remove_all(d);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+#pragma once
+// Shared set-up of the level tests: an engine on the build's asset folder,
+// the game scene (the shipped one, or a small stand-in with every object the
+// level builders touch), the catalogue records by name, the item sequence a
+// seed gives, and the level's own log lines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_file.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "game/levels/game_controller.h"
+#include "game/levels/parse_objects.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/slot.h"
+#include "game/register.h"
+
+namespace levels_test {
+
+inline std::filesystem::path assetDir() {
+  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
+#ifdef KIDSORT_ASSET_DIR
+  return KIDSORT_ASSET_DIR;
+#else
+  return "assets";
+#endif
+}
+
+inline std::filesystem::path sourceDir() {
+  if (const char* env = std::getenv("KIDSORT_SOURCE_DIR"); env && *env) return env;
+#ifdef KIDSORT_SOURCE_DIR
+  return KIDSORT_SOURCE_DIR;
+#else
+  return ".";
+#endif
+}
+
+// Every object the game controller and the builders use, and nothing else.
+// Holder positions differ so that each TrueSlot tells its holder apart.
+inline std::string fixtureScene(const std::string& fadeWidth = "8") {
+  std::string items9, items8;
+  const char* nine[] = {"-8.55 -0.48 0", "-4 5.74 0", "-0.1 3.96 0", "4.32 5.51 0", "8.57 4.6 0",
+                        "-4.56 0.97 0",  "-0.52 0.17 0", "4.06 0.79 0", "8.52 -0.44 0"};
+  const char* eight[] = {"-7.2 -0.48 0", "-4 5.74 0", "-0.1 3.96 0", "4.32 5.51 0",
+                         "8.57 4.6 0",   "-2.85 0.97 0", "1.19 0.17 0", "5.77 0.79 0"};
+  for (int i = 0; i < 9; ++i)
+    items9 += "<object name=\"Item" + std::to_string(i + 1) + "\" position=\"" + nine[i] +
+              "\"><SpriteRenderer sortingOrder=\"2\"/><Item/><ObjectAnimations/></object>\n";
+  for (int i = 0; i < 8; ++i)
+    items8 += "<object name=\"Item" + std::to_string(i + 1) + "\" position=\"" + eight[i] +
+              "\"><SpriteRenderer sortingOrder=\"2\"/><Item/><ObjectAnimations/></object>\n";
+  const auto holder = [](const std::string& name, const std::string& pos) {
+    return "<object name=\"" + name + "\" position=\"" + pos +
+           "\"><SpriteRenderer/><Slot/><object name=\"Box\"><SpriteRenderer/></object></object>\n";
+  };
+  return "<scene number=\"3\">\n"
+         "<object name=\"MainBG\"><SpriteRenderer sprite=\"Backgrounds/splash\" sortingOrder=\"-10\"/></object>\n"
+         "<object name=\"GamePlay\">\n"
+         "  <GameController nineObjects=\"NineObjects\" eightObjects=\"EightObjects\"\n"
+         "      nineObjectsHolder=\"NineObjectsHolder\" eightObjectsHolder=\"EightObjectsHolder\"/>\n"
+         "  <DragDrop fade=\"fade\"/>\n"
+         "  <ShadowCreator MarginX=\"0.15\" MarginY=\"-0.15\"/>\n"
+         "</object>\n"
+         "<object name=\"NineObjects\" active=\"false\">\n" +
+         items9 +
+         "</object>\n"
+         "<object name=\"EightObjects\" active=\"false\">\n" +
+         items8 +
+         "</object>\n"
+         "<object name=\"NineObjectsHolder\" active=\"false\">\n" +
+         holder("Holder1", "-6.5 -5 0") + holder("Holder2", "0 -5.5 0") + holder("Holder3", "6.5 -6 0") +
+         "</object>\n"
+         "<object name=\"EightObjectsHolder\" active=\"false\">\n" +
+         holder("Holder1", "-4.5 -5.25 0") + holder("Holder2", "4.5 -5.75 0") +
+         "</object>\n"
+         "<object name=\"EffectScript\"><ParticleScript/></object>\n"
+         "<object name=\"TutorialOrigin\" position=\"7 -11 -2\">\n"
+         "  <Tutorial Path=\"ShapeObjects/\" enabled=\"false\"/>\n"
+         "  <object name=\"Hand\"><SpriteRenderer sprite=\"UI/hand\" sortingOrder=\"40\"/></object>\n"
+         "</object>\n"
+         "<object name=\"fade\">\n"
+         "  <UIRect stretch=\"true\" sizeDelta=\"" +
+         fadeWidth +
+         " 8\"/>\n"
+         "  <Image color=\"1 1 1 0\" order=\"50\"/>\n"
+         "  <Animation default=\"fade\" playOnAwake=\"false\">\n"
+         "    <state name=\"fade\" length=\"1\" speed=\"1\" loop=\"false\"><key t=\"0\" alpha=\"0\"/>"
+         "<key t=\"1\" alpha=\"1\"/></state>\n"
+         "  </Animation>\n"
+         "</object>\n"
+         "</scene>\n";
+}
+
+enum class SceneSource { Fixture, Shipped };
+
+// Lines the level set-up writes, without those of the engine and of the
+// hint hand and the shadow creator that run at the hand-over.
+inline bool foreignLine(const std::string& l) {
+  for (const char* p : {"RESOURCES:", "SHADOW", "POS: ", "TUTORIAL:", "ShapeObjects/", "EFFECTS:"})
+    if (l.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+// The item sequence the level build of a seeded engine makes: the first
+// generator of the run gives one key per number, in list order.
+inline std::vector<int> expectedSequence(unsigned long long seed, int size) {
+  eng::Random r(seed);
+  eng::Generator g = r.newGenerator();
+  std::vector<std::pair<int, int>> keyed;
+  for (int v = 1; v <= size; ++v) keyed.emplace_back(g.next(), v);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> out;
+  for (auto& [k, v] : keyed) out.push_back(v);
+  return out;
+}
+
+class World {
+ public:
+  World(unsigned long long seed, SceneSource source = SceneSource::Fixture, const std::string& fadeWidth = "8",
+        std::filesystem::path assets = assetDir())
+      : seed_(seed) {
+    eng::Log::instance().setStderr(false);  // the lines are checked through captures
+    game::registerGameComponents();
+    eng::EngineConfig c;
+    c.headless = true;
+    c.render = false;
+    c.memoryPrefs = true;
+    c.seed = seed;
+    c.assetDir = std::move(assets);
+    engine_ = std::make_unique<eng::Engine>(c);
+    if (source == SceneSource::Shipped) {
+      loaded_ = engine_->loadSceneNow(3);
+    } else {
+      eng::SceneLoadError err;
+      loaded_ = eng::loadSceneText(fixtureScene(fadeWidth), "fixture_scene3.xml", engine_->scene(), &err);
+      if (!loaded_) ADD_FAILURE() << err.text();
+    }
+  }
+
+  ~World() { eng::Log::instance().setStderr(true); }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  bool loaded() const { return loaded_; }
+  eng::Engine& engine() { return *engine_; }
+  unsigned long long seed() const { return seed_; }
+
+  eng::Object& gamePlay() { return *eng::scene().findAny("GamePlay"); }
+  game::GameController& controller() { return *gamePlay().getComponent<game::GameController>(); }
+  game::DragDrop* dragDrop() { return gamePlay().getComponent<game::DragDrop>(); }
+  eng::Object& nineObjects() { return *controller().nineObjects; }
+  eng::Object& eightObjects() { return *controller().eightObjects; }
+  eng::Object& nineHolders() { return *controller().nineObjectsHolder; }
+  eng::Object& eightHolders() { return *controller().eightObjectsHolder; }
+  std::string background() {
+    return eng::scene().findAny("MainBG")->getComponent<eng::SpriteRenderer>()->spritePath();
+  }
+
+  // Builds one level the way the controller does and keeps its log lines.
+  void build(int type, int order) {
+    eng::LogCapture capture;
+    controller().type = type;
+    controller().createGame(type, order);
+    lines_ = capture.lines();
+  }
+  // The level set-up's own lines of the last build.
+  std::vector<std::string> levelLog() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+      if (!foreignLine(l)) out.push_back(l);
+    return out;
+  }
+  const std::vector<std::string>& allLog() const { return lines_; }
+
+ private:
+  unsigned long long seed_;
+  std::unique_ptr<eng::Engine> engine_;
+  bool loaded_ = false;
+  std::vector<std::string> lines_;
+};
+
+// Records of every group of a shipped catalogue, by group and by picture name.
+class Catalogue {
+ public:
+  Catalogue(const std::string& resource, std::initializer_list<const char*> groups) {
+    std::optional<std::string> text = eng::Engine::get().resources().text(resource);
+    if (!text) {
+      ADD_FAILURE() << "no catalogue " << resource;
+      return;
+    }
+    for (const char* g : groups) {
+      byGroup_[g] = game::ParseObjects::parseText(*text, resource, g);
+      for (const auto& r : byGroup_[g]) byName_[r.name] = r;
+    }
+  }
+  const std::vector<game::ObjectItem>& group(const std::string& g) const { return byGroup_.at(g); }
+  const game::ObjectItem* find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+  }
+  // Index of a record in its group list.
+  size_t indexOf(const game::ObjectItem& r) const {
+    const auto& list = byGroup_.at(r.group);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == r.name) return i;
+    return list.size();
+  }
+
+ private:
+  std::map<std::string, std::vector<game::ObjectItem>> byGroup_;
+  std::map<std::string, game::ObjectItem> byName_;
+};
+
+// First record of `list` passing `test`, else the last one.
+template <class F>
+const game::ObjectItem& firstOrLast(const std::vector<game::ObjectItem>& list, F test) {
+  for (const auto& r : list)
+    if (test(r)) return r;
+  return list.back();
+}
+
+// Signed difference of two angles in degrees, in (-180, 180].
+inline float angleDiff(float a, float b) {
+  float d = std::fmod(a - b, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+// One placed item as the tests see it.
+struct Placed {
+  int number = 0;
+  eng::Object* object = nullptr;
+  game::Item* item = nullptr;
+  const game::ObjectItem* record = nullptr;
+};
+
+// The items of the active layout in item-sequence order, with their records.
+inline std::vector<Placed> placedItems(World& w, bool nine, const Catalogue& cat) {
+  std::vector<Placed> out;
+  eng::Object& layout = nine ? w.nineObjects() : w.eightObjects();
+  for (int v : expectedSequence(w.seed(), nine ? 9 : 8)) {
+    Placed p;
+    p.number = v;
+    p.object = layout.findChild("Item" + std::to_string(v));
+    if (!p.object) {
+      ADD_FAILURE() << "no Item" << v;
+      continue;
+    }
+    p.item = p.object->getComponent<game::Item>();
+    p.record = cat.find(p.item->imageName);
+    if (!p.record) ADD_FAILURE() << "Item" << v << " shows \"" << p.item->imageName << "\", not a catalogue picture";
+    out.push_back(p);
+  }
+  return out;
+}
+
+// What every built level promises whatever its game type: the right layout
+// and holder set are active, each item has one fresh collider, its picture,
+// its swing, and the TrueSlot of the holder with its key; the score is set
+// and the fade is rewound.
+inline void expectHandOver(World& w, bool nine, const std::vector<std::string>& keys, const std::string& folder) {
+  EXPECT_EQ(w.nineObjects().activeSelf(), nine);
+  EXPECT_EQ(w.eightObjects().activeSelf(), !nine);
+  EXPECT_EQ(w.nineHolders().activeSelf(), nine);
+  EXPECT_EQ(w.eightHolders().activeSelf(), !nine);
+  eng::Object& set = nine ? w.nineHolders() : w.eightHolders();
+  ASSERT_EQ(keys.size(), nine ? 3u : 2u);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    eng::Object& h = *set.child(i);
+    EXPECT_EQ(h.getComponent<game::Slot>()->Properity, keys[i]) << "holder " << i;
+    auto colliders = h.getComponents<eng::BoxCollider2D>();
+    ASSERT_EQ(colliders.size(), 1u) << "holder " << i;
+    EXPECT_TRUE(colliders[0]->isTrigger);
+  }
+  eng::Object& layout = nine ? w.nineObjects() : w.eightObjects();
+  const int count = nine ? 9 : 8;
+  for (int j = 1; j <= count; ++j) {
+    SCOPED_TRACE("Item" + std::to_string(j));
+    eng::Object* o = layout.findChild("Item" + std::to_string(j));
+    ASSERT_NE(o, nullptr);
+    auto* it = o->getComponent<game::Item>();
+    EXPECT_FALSE(it->imageName.empty());
+    EXPECT_EQ(o->getComponent<eng::SpriteRenderer>()->spritePath(), folder + it->imageName);
+    EXPECT_EQ(o->getComponents<eng::BoxCollider2D>().size(), 1u);
+    size_t k = 0;
+    while (k < keys.size() && keys[k] != it->Properity) ++k;
+    ASSERT_LT(k, keys.size()) << "key " << it->Properity << " has no holder";
+    const eng::Vec3 slot = set.child(k)->position();
+    EXPECT_FLOAT_EQ(it->TrueSlot.x, slot.x);
+    EXPECT_FLOAT_EQ(it->TrueSlot.y, slot.y);
+    auto* anim = o->getComponent<game::ObjectAnimations>();
+    EXPECT_TRUE(anim->enabled());
+    EXPECT_TRUE(anim->objectSwing);
+  }
+  EXPECT_EQ(game::DragDrop::Score, count);
+  EXPECT_EQ(game::DragDrop::MaxScore, count);
+  if (auto* dd = w.dragDrop()) {
+    EXPECT_FALSE(dd->FinishFlag);
+    EXPECT_FALSE(dd->LastObjFlag);
+  }
+  auto* fade = eng::scene().findAny("fade")->getComponent<eng::Animation>();
+  EXPECT_EQ(fade->playingState(), "fade");
+  EXPECT_FLOAT_EQ(fade->state("fade")->speed, -1.0f);
+}
+
+// Nothing of a level was built: the layouts and holder sets stay inactive.
+inline void expectNothingBuilt(World& w, const std::string& backgroundBefore) {
+  EXPECT_FALSE(w.nineObjects().activeSelf());
+  EXPECT_FALSE(w.eightObjects().activeSelf());
+  EXPECT_FALSE(w.nineHolders().activeSelf());
+  EXPECT_FALSE(w.eightHolders().activeSelf());
+  EXPECT_EQ(w.background(), backgroundBefore);
+  EXPECT_TRUE(w.levelLog().empty()) << w.levelLog().front();
+}
+
+}  // namespace levels_test

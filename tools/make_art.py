@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Generates every picture of the game: writes one SVG per picture (drawn by
+the modules in tools/art/) and rasterises it with rsvg-convert at 100 pixels
+per world unit into the asset folder.
+
+Item pictures follow the catalogues: every record of
+assets/ShapeObjects/objects.xml and shapeObjects.xml gets the picture its
+group, shape, colour, pattern and version describe.
+
+Only pictures whose SVG changed since the last run (or whose PNG is missing)
+are rasterised again; the hashes live in <work>/pictures.json. The output is
+the same on every run: nothing here is random.
+
+    make_art.py --catalogue-dir assets/ShapeObjects --out build/assets --work build/art_work
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art import backgrounds, catalogue, characters, holders, items, toys, ui  # noqa: E402
+
+
+def fail(message):
+    print(f"make_art: error: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def all_pictures(catalogue_dir):
+    """Resource path (without extension) -> SVG text, for every picture."""
+    records = catalogue.read_all(catalogue_dir)
+    pictures = {}
+    sources = [items.pictures(records), holders.pictures(records), toys.pictures(), characters.pictures(),
+               ui.pictures(), backgrounds.pictures()]
+    for source in sources:
+        for name, svg in source:
+            if name in pictures:
+                fail(f"two pictures are named {name}")
+            pictures[name] = svg
+    return pictures
+
+
+def rasterise(rsvg, svg_file, png_file):
+    os.makedirs(os.path.dirname(png_file), exist_ok=True)
+    tmp = png_file + ".tmp"
+    proc = subprocess.run([rsvg, "--format", "png", "-o", tmp, svg_file], capture_output=True, text=True)
+    if proc.returncode != 0 or not os.path.exists(tmp):
+        return proc.stderr.strip() or f"rsvg-convert exited with {proc.returncode}"
+    os.replace(tmp, png_file)
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--catalogue-dir", required=True, help="folder holding objects.xml and shapeObjects.xml")
+    ap.add_argument("--out", required=True, help="the asset folder")
+    ap.add_argument("--work", required=True, help="folder for the SVG sources and the manifest")
+    ap.add_argument("--rsvg", default="rsvg-convert", help="rsvg-convert program")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--only", default="", help="only pictures whose name starts with this (for drawing work)")
+    args = ap.parse_args()
+
+    rsvg = shutil.which(args.rsvg)
+    if not rsvg:
+        fail(f"{args.rsvg} not found; install the Debian package librsvg2-bin")
+
+    try:
+        pictures = all_pictures(args.catalogue_dir)
+    except catalogue.CatalogueError as e:
+        fail(str(e))
+    except KeyError as e:
+        fail(f"no drawing for {e.args[0]}")
+
+    svg_dir = os.path.join(args.work, "svg")
+    manifest_file = os.path.join(args.work, "pictures.json")
+    try:
+        with open(manifest_file, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except (OSError, ValueError):
+        manifest = {}
+
+    todo = []
+    for name, svg in sorted(pictures.items()):
+        if args.only and not name.startswith(args.only):
+            continue
+        digest = hashlib.sha256(svg.encode("utf-8")).hexdigest()
+        png = os.path.join(args.out, name + ".png")
+        svg_file = os.path.join(svg_dir, name + ".svg")
+        if manifest.get(name) == digest and os.path.exists(png) and os.path.exists(svg_file):
+            continue
+        os.makedirs(os.path.dirname(svg_file), exist_ok=True)
+        with open(svg_file, "w", encoding="utf-8") as f:
+            f.write(svg)
+        todo.append((name, digest, svg_file, png))
+
+    errors = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {pool.submit(rasterise, rsvg, svg_file, png): (name, digest) for name, digest, svg_file, png in todo}
+        for fut in concurrent.futures.as_completed(futures):
+            name, digest = futures[fut]
+            err = fut.result()
+            if err:
+                errors.append(f"{name}: {err}")
+                manifest.pop(name, None)
+            else:
+                manifest[name] = digest
+
+    os.makedirs(args.work, exist_ok=True)
+    with open(manifest_file, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=0, sort_keys=True)
+    if errors:
+        fail("could not rasterise:\n  " + "\n  ".join(sorted(errors)))
+    print(f"make_art: {len(todo)} of {len(pictures)} pictures drawn")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Generates every sound of the game into the asset folder: effects and the
+background music synthesised with sox, the characters' spoken lines with
+espeak-ng (a voice of its own per character).
+
+Every clip is written as 22050 Hz, 16-bit mono WAV and brought to the same
+loudness: RMS level TARGET_RMS dBFS (the music a little lower, it plays under
+everything), with the peak kept at or below PEAK_CEILING dBFS. The measured
+levels are written to <work>/loudness.txt.
+
+Clips whose recipe did not change since the last run are kept (hashes in
+<work>/sounds.json). sox runs in its repeatable mode (-R), so noise and
+plucked strings come out the same on every run.
+
+    make_sound.py --out build/assets --work build/art_work
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RATE = 22050
+TARGET_RMS = -18.0
+MUSIC_RMS = -20.0
+PEAK_CEILING = -1.0
+RECIPE_VERSION = 3  # bump to force every clip to be made again
+
+# ------------------------------------------------------------------ effects
+# A clip is a list of layers mixed together; each layer is the arguments of
+# "sox -n <layer> synth ..." (synth and its effects), rendered at 44.1 kHz.
+
+EFFECTS = {
+    # 0: a round "bloop" for the play buttons.
+    "Audio/play_pop": [
+        "synth 0.16 sine 330:990 fade q 0.004 0.16 0.11",
+        "synth 0.16 sine 660:1980 vol 0.25 fade q 0.004 0.16 0.1",
+    ],
+    # 1: a soft air swoosh for the back button.
+    "Audio/back_swoosh": [
+        "synth 0.42 pinknoise highpass 500 lowpass 2600 fade q 0.2 0.42 0.22",
+        "synth 0.42 sine 900:300 vol 0.15 fade q 0.15 0.42 0.25",
+    ],
+    # 2: a bright three-note chime for a right drop.
+    "Audio/right_chime": [
+        "synth 0.75 pluck C6 pluck E6 pluck G6 delay 0 0.07 0.14 remix - fade q 0.002 0.89 0.35",
+        "synth 0.75 sine C7 sine E7 delay 0 0.07 remix - vol 0.12 fade q 0.01 0.82 0.5",
+    ],
+    # 3: a gentle, low "boing" for a wrong drop: soft tone sliding down with a wobble.
+    "Audio/wrong_boing": [
+        "synth 0.48 triangle 300:170 tremolo 11 35 lowpass 1200 fade q 0.01 0.48 0.2",
+        "synth 0.48 sine 150:85 vol 0.5 fade q 0.01 0.48 0.2",
+    ],
+    # 4: level complete: a rising arpeggio into a warm chord.
+    "Audio/level_fanfare": [
+        "synth 0.5 pluck C5 pluck E5 pluck G5 delay 0 0.12 0.24 remix - fade q 0.002 0.74 0.3",
+        "synth 0.9 pluck C6 pluck G5 pluck E5 pluck C5 remix - delay 0.38 fade q 0.005 1.28 0.5",
+        "synth 0.9 triangle C4 triangle G4 triangle E5 remix - vol 0.3 delay 0.38 fade q 0.08 1.28 0.5",
+    ],
+    # 5: a short spare jingle.
+    "Audio/spare_jingle": [
+        "synth 0.5 pluck G5 pluck E5 pluck C6 delay 0 0.1 0.2 remix - fade q 0.002 0.7 0.3",
+        "synth 0.7 sine C7 vol 0.1 delay 0.2 fade q 0.01 0.9 0.5",
+    ],
+    # 15: a small "pop" when an item or a toy is picked up.
+    "Audio/pick_pop": [
+        "synth 0.09 sine 520:1400 fade q 0.002 0.09 0.06",
+        "synth 0.09 sine 1040:2800 vol 0.2 fade q 0.002 0.09 0.05",
+    ],
+}
+
+# ------------------------------------------------------------------ speech
+# Each character speaks with its own voice: espeak-ng voice and variant,
+# pitch (0-99) and speed (words per minute).
+VOICES = {
+    "lumbo": {"voice": "en-us+m3", "pitch": 38, "speed": 150},
+    "zarvel": {"voice": "en-gb+m7", "pitch": 72, "speed": 165},
+    "dopsy": {"voice": "en-us+f4", "pitch": 82, "speed": 155},
+}
+
+LINES = {
+    "Audio/lumbo_choice": ("lumbo", "Let's play!"),
+    "Audio/lumbo_call_1": ("lumbo", "Hello, friend!"),
+    "Audio/lumbo_call_2": ("lumbo", "Pick a game!"),
+    "Audio/zarvel_choice": ("zarvel", "Here we go!"),
+    "Audio/zarvel_call_1": ("zarvel", "Hi there!"),
+    "Audio/zarvel_call_2": ("zarvel", "Come and play!"),
+    "Audio/dopsy_choice": ("dopsy", "Yay! Let's go!"),
+    "Audio/dopsy_call_1": ("dopsy", "Hello!"),
+    "Audio/dopsy_call_2": ("dopsy", "Tap a game!"),
+    "Audio/dopsy_call_3": ("dopsy", "Let's have fun!"),
+}
+
+# ------------------------------------------------------------------ music
+# A calm tune in C major at 90 beats a minute: twelve bars of C, Am, F, G,
+# plucked melody over a soft pad and a quiet bass. Every note ends inside its
+# own bar and the first and last moments are silent, so the clip loops
+# without a click.
+BEAT = 60.0 / 90.0
+CHORDS = ["C", "Am", "F", "G"] * 3
+CHORD_NOTES = {"C": ("C3", "E3", "G3", "C4"), "Am": ("A2", "E3", "A3", "C4"),
+               "F": ("F2", "C3", "F3", "A3"), "G": ("G2", "D3", "G3", "B3")}
+MELODY = [
+    [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1)],
+    [("A5", 1), ("G5", 1), ("E5", 2)],
+    [("F5", 1), ("A5", 1), ("G5", 1), ("F5", 1)],
+    [("E5", 1), ("D5", 1), ("G4", 2)],
+    [("E5", 1), ("G5", 1), ("C6", 1), ("E6", 1)],
+    [("D6", 1), ("C6", 1), ("A5", 2)],
+    [("A5", 1), ("C6", 1), ("A5", 1), ("F5", 1)],
+    [("G5", 2), ("D5", 2)],
+    [("C5", 1), ("E5", 1), ("G5", 1), ("E5", 1)],
+    [("A5", 1), ("E5", 1), ("C5", 2)],
+    [("F5", 1), ("A5", 1), ("G5", 1), ("D5", 1)],
+    [("B4", 1), ("D5", 1), ("G5", 2)],
+]
+MUSIC = "Audio/music_0"
+
+
+def fail(message):
+    print(f"make_sound: error: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def run(cmd):
+    proc = subprocess.run(cmd, capture_output=True, text=True)
+    if proc.returncode != 0:
+        raise RuntimeError(f"{' '.join(cmd)}: {proc.stderr.strip()}")
+    return proc
+
+
+def levels(sox, wav):
+    """(RMS dB, peak dB, seconds) of a clip, from sox's stats."""
+    err = run([sox, wav, "-n", "stats"]).stderr
+    rms = float(re.search(r"RMS lev dB\s+(-?[\d.]+|-inf)", err).group(1))
+    peak = float(re.search(r"Pk lev dB\s+(-?[\d.]+|-inf)", err).group(1))
+    length = float(re.search(r"Length s\s+([\d.]+)", err).group(1))
+    return rms, peak, length
+
+
+def finish(sox, raw, out, target):
+    """Brings `raw` to the target loudness and writes the final 22050 Hz
+    16-bit mono clip. Returns the final (RMS, peak, seconds)."""
+    rms, peak, _ = levels(sox, raw)
+    gain = target - rms
+    if peak + gain > PEAK_CEILING:
+        gain = PEAK_CEILING - peak  # never clip: the peak decides
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    tmp = out + ".tmp.wav"
+    run([sox, "-R", "-D", raw, "-r", str(RATE), "-b", "16", "-c", "1", tmp, "gain", f"{gain:.2f}"])
+    os.replace(tmp, out)
+    return levels(sox, out)
+
+
+def make_effect(sox, layers, tmpdir):
+    parts = []
+    for i, layer in enumerate(layers):
+        part = os.path.join(tmpdir, f"layer{i}.wav")
+        run([sox, "-R", "-n", "-r", "44100", "-c", "1", part] + layer.split())
+        parts.append(part)
+    raw = os.path.join(tmpdir, "raw.wav")
+    if len(parts) == 1:
+        shutil.copy(parts[0], raw)
+    else:
+        run([sox, "-R", "-m"] + parts + [raw])
+    return raw
+
+
+def make_line(sox, espeak, who, words, tmpdir):
+    v = VOICES[who]
+    spoken = os.path.join(tmpdir, "spoken.wav")
+    run([espeak, "-v", v["voice"], "-p", str(v["pitch"]), "-s", str(v["speed"]), "-w", spoken, words])
+    raw = os.path.join(tmpdir, "raw.wav")
+    # Trim the silence espeak leaves around the words, keep a breath at the ends.
+    run([sox, "-R", spoken, raw, "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%",
+         "reverse", "pad", "0.04", "0.08"])
+    return raw
+
+
+def make_music(sox, tmpdir):
+    bar = 4 * BEAT
+    melody, pad, bass = [], [], []
+    n = 0
+    for chord, notes in zip(CHORDS, MELODY):
+        for note, beats in notes:
+            d = beats * BEAT
+            f = os.path.join(tmpdir, f"m{n:03d}.wav")
+            run([sox, "-R", "-n", "-r", "44100", "-c", "1", f, "synth", f"{d:.4f}", "pluck", note, "sine", note,
+                 "remix", "1v0.8,2v0.25", "fade", "q", "0.005", f"{d:.4f}", f"{min(0.3, d * 0.5):.4f}"])
+            melody.append(f)
+            n += 1
+        p = os.path.join(tmpdir, f"p{len(pad):03d}.wav")
+        tones = []
+        for note in CHORD_NOTES[chord]:
+            tones += ["sine", note]
+        run([sox, "-R", "-n", "-r", "44100", "-c", "1", p, "synth", f"{bar:.4f}"] + tones +
+            ["remix", "-", "lowpass", "900", "fade", "q", "0.4", f"{bar:.4f}", "0.45"])
+        pad.append(p)
+        for half in range(2):
+            b = os.path.join(tmpdir, f"b{len(bass):03d}.wav")
+            root = CHORD_NOTES[chord][0]
+            run([sox, "-R", "-n", "-r", "44100", "-c", "1", b, "synth", f"{2 * BEAT:.4f}", "triangle", root,
+                 "lowpass", "500", "fade", "q", "0.02", f"{2 * BEAT:.4f}", "0.5"])
+            bass.append(b)
+    tracks = []
+    for name, files in (("melody", melody), ("pad", pad), ("bass", bass)):
+        t = os.path.join(tmpdir, f"{name}.wav")
+        run([sox, "-R"] + files + [t])
+        tracks.append(t)
+    raw = os.path.join(tmpdir, "raw.wav")
+    run([sox, "-R", "-m", "-v", "1.0", tracks[0], "-v", "0.35", tracks[1], "-v", "0.45", tracks[2], raw,
+         "fade", "q", "0.01", f"{12 * bar:.4f}", "0.05"])
+    return raw
+
+
+def recipes():
+    out = {}
+    for name, layers in EFFECTS.items():
+        out[name] = {"effect": layers}
+    for name, (who, words) in LINES.items():
+        out[name] = {"line": words, "voice": VOICES[who]}
+    out[MUSIC] = {"music": [BEAT, CHORDS, CHORD_NOTES, MELODY]}
+    for r in out.values():
+        r["version"] = RECIPE_VERSION
+        r["rate"] = RATE
+    return out
+
+
+def build(name, recipe, args):
+    with tempfile.TemporaryDirectory(prefix="kidsort_sound_") as tmp:
+        if "effect" in recipe:
+            raw = make_effect(args.sox, recipe["effect"], tmp)
+            target = TARGET_RMS
+        elif "line" in recipe:
+            raw = make_line(args.sox, args.espeak, LINES[name][0], recipe["line"], tmp)
+            target = TARGET_RMS
+        else:
+            raw = make_music(args.sox, tmp)
+            target = MUSIC_RMS
+        return finish(args.sox, raw, os.path.join(args.out, name + ".wav"), target)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", required=True, help="the asset folder")
+    ap.add_argument("--work", required=True, help="folder for the manifest and the loudness report")
+    ap.add_argument("--sox", default="sox")
+    ap.add_argument("--espeak", default="espeak-ng")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    args = ap.parse_args()
+    for tool, pkg in ((args.sox, "sox"), (args.espeak, "espeak-ng")):
+        found = shutil.which(tool)
+        if not found:
+            fail(f"{tool} not found; install the Debian package {pkg}")
+    args.sox, args.espeak = shutil.which(args.sox), shutil.which(args.espeak)
+
+    manifest_file = os.path.join(args.work, "sounds.json")
+    try:
+        with open(manifest_file, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except (OSError, ValueError):
+        manifest = {}
+
+    todo = {}
+    for name, recipe in recipes().items():
+        digest = hashlib.sha256(json.dumps(recipe, sort_keys=True).encode("utf-8")).hexdigest()
+        if manifest.get(name, {}).get("hash") == digest and os.path.exists(os.path.join(args.out, name + ".wav")):
+            continue
+        todo[name] = (recipe, digest)
+
+    errors = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = {pool.submit(build, name, recipe, args): (name, digest) for name, (recipe, digest) in todo.items()}
+        for fut in concurrent.futures.as_completed(futures):
+            name, digest = futures[fut]
+            try:
+                rms, peak, length = fut.result()
+            except (RuntimeError, AttributeError, ValueError) as e:
+                errors.append(f"{name}: {e}")
+                manifest.pop(name, None)
+                continue
+            manifest[name] = {"hash": digest, "rms": rms, "peak": peak, "seconds": length}
+
+    os.makedirs(args.work, exist_ok=True)
+    with open(manifest_file, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=1, sort_keys=True)
+    with open(os.path.join(args.work, "loudness.txt"), "w", encoding="utf-8") as f:
+        f.write("clip                      RMS dB   peak dB   seconds\n")
+        for name in sorted(manifest):
+            m = manifest[name]
+            f.write(f"{name:<25} {m['rms']:7.2f} {m['peak']:8.2f} {m['seconds']:9.2f}\n")
+    if errors:
+        fail("could not make:\n  " + "\n  ".join(sorted(errors)))
+    print(f"make_sound: {len(todo)} of {len(recipes())} clips made")
+
+
+if __name__ == "__main__":
+    main()
