@@ -56,8 +56,8 @@ int run(const eng::CommandLine& cl) {
   for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);
   engine.prefs().commit();
 
-  if (!cl.inputFile.empty() && !engine.input().loadScript(cl.inputFile))
-    return usageError("the input script " + cl.inputFile + " has errors (see the log)");
+  // A malformed script is reported by the input layer in one line naming the line.
+  if (!cl.inputFile.empty() && !engine.input().loadScript(cl.inputFile)) return 2;
 
   int start = cl.scene.value_or(kSplashScene);
   if (!cl.scene && !fs::exists(engine.resources().root() / "scenes" / "scene0.xml")) {

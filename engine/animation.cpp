@@ -43,17 +43,15 @@ std::optional<T> sample(const std::vector<Keyframe>& keys, float t, Get get) {
 }
 
 // Key whose switched channel (sprite, active) is in force at time t: the last
-// key at or before t, else the first one.
+// key at or before t. Before the first such key the channel is left alone.
 template <class Has>
 const Keyframe* stepKey(const std::vector<Keyframe>& keys, float t, Has has) {
   const Keyframe* before = nullptr;
-  const Keyframe* first = nullptr;
   for (const auto& k : keys) {
     if (!has(k)) continue;
     if (k.t <= t && (!before || k.t >= before->t)) before = &k;
-    if (!first || k.t < first->t) first = &k;
   }
-  return before ? before : first;
+  return before;
 }
 
 float startTime(const AnimationState& s) { return s.speed < 0 ? s.length : 0.0f; }

@@ -186,18 +186,8 @@ void FieldCodec<Vec2>::parse(Vec2& v, std::string_view text, LoadContext&) {
 }
 
 void FieldCodec<Vec3>::parse(Vec3& v, std::string_view text, LoadContext&) {
-  std::string t(text);
-  std::replace(t.begin(), t.end(), ',', ' ');
-  size_t words = 0;
-  bool inWord = false;
-  for (char c : t) {
-    bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!space && !inWord) ++words;
-    inWord = !space;
-  }
-  // "x y" is allowed and means z = 0.
-  auto f = parseFloats(text, words == 2 ? 2 : 3, "vector \"x y z\"");
-  v = {f[0], f[1], f.size() > 2 ? f[2] : 0.0f};
+  auto f = parseFloats(text, 3, "vector \"x y z\"");
+  v = {f[0], f[1], f[2]};
 }
 
 void FieldCodec<Color>::parse(Color& v, std::string_view text, LoadContext&) {

@@ -307,14 +307,22 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   if (col.a == 0) return;
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
+  if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h) ||
+      !std::isfinite(angle))
+    return;
   // Skip what lies wholly off the target (the half diagonal covers any rotation).
   float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
   float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
-  if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(ren, tex, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
+  if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(ren, tex, nullptr, &dst);  // clipped to the target by SDL
+    return;
+  }
+  // A turned copy is made at its full size by the software renderer: one far
+  // larger than the screen would cost gigabytes, so it is left out.
+  float limit = 4.0f * float(std::max(w, h));
+  if (dst.w > limit || dst.h > limit) return;
+  SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
 }
 
 void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {

@@ -1,8 +1,10 @@
 #pragma once
-// Draws the active scene: world sprites (sorting order, then depth farther
-// first, then hierarchy order), particles, then UI above the world. Window
-// mode opens a resizable HiDPI-aware window (F11 toggles fullscreen);
-// headless renders into an off-screen software target.
+// Draws the active scene: world sprites and particle emitters (sorting order,
+// then depth farther first, then hierarchy order), then UI above the world
+// (Image/Text order, then hierarchy order). Window mode opens a resizable
+// HiDPI-aware window titled "kidsort" (F11 toggles fullscreen); headless
+// renders into an off-screen software target and needs no video driver.
+// Pictures are turned into textures on first use and kept while their sprite lives.
 
 #include <filesystem>
 #include <memory>
@@ -17,11 +19,15 @@ class Renderer {
  public:
   Renderer(bool headless, int width, int height);
   ~Renderer();
+  // Draws one frame; sets the camera's screen size to the target's pixels first.
   void render(Scene& scene, Camera& camera);
-  // Pumps window events into the input layer. Returns false when the window was closed.
+  // Pumps window events into the input layer (mouse = touch 0 and the pointer,
+  // first finger of a touch screen = touch 0). Returns false when the window
+  // was closed or could not be opened. Headless: does nothing, returns true.
   bool pumpEvents(Input& input, Camera& camera);
+  // Writes the last drawn frame as PNG. False (and one log line) on failure.
   bool savePng(const std::filesystem::path& file);
-  int width() const;
+  int width() const;   // pixels of the render target (window: output size)
   int height() const;
   // Backend texture for a surface (engine internal).
   struct Impl;

@@ -13,8 +13,11 @@
 // Every child element of <object> other than <object> is a component, named
 // by its registered type; its attributes are field values ("enabled" is the
 // component's enabled flag). Object references are paths from a root
-// ("NineObjects/Item1") or a bare name of any object in the file. position is
-// local, rotation is Euler degrees (one number = z). Errors (malformed
+// ("NineObjects/Item1") or a bare name of any object in the file, first as a
+// path, then as a name (first in hierarchy order). position is local ("x y" or
+// "x y z"), rotation is Euler degrees (one number = z, or "x y z"), scale is
+// one number (uniform) or "x y z"; persistent="true" (root objects only)
+// keeps the object across scene loads. Errors (malformed
 // markup, unknown component or field, bad value, dangling reference) name the
 // file, the line and the problem; nothing of a refused file is kept.
 

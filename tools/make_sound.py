@@ -49,7 +49,7 @@ EFFECTS = {
     ],
     # 2: a bright three-note chime for a right drop.
     "Audio/right_chime": [
-        "synth 0.75 pluck C6 pluck E6 pluck G6 delay 0 0.07 0.14 remix - fade q 0.002 0.89 0.35",
+        "synth 0.75 pluck C6 pluck E6 pluck G6 delay 0 0.07 0.14 remix - lowpass 7000 fade q 0.002 0.89 0.35",
         "synth 0.75 sine C7 sine E7 delay 0 0.07 remix - vol 0.12 fade q 0.01 0.82 0.5",
     ],
     # 3: a gentle, low "boing" for a wrong drop: soft tone sliding down with a wobble.
@@ -59,13 +59,13 @@ EFFECTS = {
     ],
     # 4: level complete: a rising arpeggio into a warm chord.
     "Audio/level_fanfare": [
-        "synth 0.5 pluck C5 pluck E5 pluck G5 delay 0 0.12 0.24 remix - fade q 0.002 0.74 0.3",
-        "synth 0.9 pluck C6 pluck G5 pluck E5 pluck C5 remix - delay 0.38 fade q 0.005 1.28 0.5",
+        "synth 0.5 pluck C5 pluck E5 pluck G5 delay 0 0.12 0.24 remix - lowpass 6000 fade q 0.002 0.74 0.3",
+        "synth 0.9 pluck C6 pluck G5 pluck E5 pluck C5 remix - lowpass 6000 delay 0.38 fade q 0.005 1.28 0.5",
         "synth 0.9 triangle C4 triangle G4 triangle E5 remix - vol 0.3 delay 0.38 fade q 0.08 1.28 0.5",
     ],
     # 5: a short spare jingle.
     "Audio/spare_jingle": [
-        "synth 0.5 pluck G5 pluck E5 pluck C6 delay 0 0.1 0.2 remix - fade q 0.002 0.7 0.3",
+        "synth 0.5 pluck G5 pluck E5 pluck C6 delay 0 0.1 0.2 remix - lowpass 6000 fade q 0.002 0.7 0.3",
         "synth 0.7 sine C7 vol 0.1 delay 0.2 fade q 0.01 0.9 0.5",
     ],
     # 15: a small "pop" when an item or a toy is picked up.
@@ -192,7 +192,7 @@ def make_music(sox, tmpdir):
             d = beats * BEAT
             f = os.path.join(tmpdir, f"m{n:03d}.wav")
             run([sox, "-R", "-n", "-r", "44100", "-c", "1", f, "synth", f"{d:.4f}", "pluck", note, "sine", note,
-                 "remix", "1v0.8,2v0.25", "fade", "q", "0.005", f"{d:.4f}", f"{min(0.3, d * 0.5):.4f}"])
+                 "remix", "1v0.8,2v0.25", "lowpass", "4000", "fade", "q", "0.005", f"{d:.4f}", f"{min(0.3, d * 0.5):.4f}"])
             melody.append(f)
             n += 1
         p = os.path.join(tmpdir, f"p{len(pad):03d}.wav")

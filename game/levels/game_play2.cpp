@@ -145,7 +145,7 @@ void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
       break;
     case LogKind::IndexesFillers:
       eng::log("--" + std::to_string(ia));
-      eng::log("--" + std::to_string(ia));
+      eng::log("--" + std::to_string(ib));
       eng::log("--" + std::to_string(ic));
       break;
     case LogKind::Fillers: break;

@@ -44,6 +44,19 @@ std::optional<int32_t> parseId(const std::string& text) {
   return v;
 }
 
+// A value as it appears in an error line: on one line, and not too long.
+std::string shown(const std::string& v) {
+  std::string out;
+  for (char c : v) {
+    if (out.size() >= 40) return out + "...";
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
 // Line number (1-based) of a byte offset, for parse errors.
 int lineOf(const std::string& text, ptrdiff_t offset) {
   int line = 1;
@@ -96,7 +109,7 @@ std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const s
       if (c == 0 && !parseId(values[0]))
         throw CatalogueError(where, "record " + std::to_string(index) + " (line " +
                                         std::to_string(lineOf(text, item.offset_debug())) + ") has a bad id \"" +
-                                        values[0] + "\" (a decimal 32-bit integer is expected)");
+                                        shown(values[0]) + "\" (a decimal 32-bit integer is expected)");
     }
     if (values[2] != groupName) continue;
     list.emplace_back(*parseId(values[0]), std::move(values[1]), std::move(values[2]), std::move(values[3]),

@@ -334,8 +334,9 @@ void printAutoplaySummary() {
     std::sort(w.begin(), w.end());
     double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
     double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
-    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us over %zu frames\n", mean * 1e6, p99 * 1e6,
-                w.back() * 1e6, w.size());
+    size_t worstAt = size_t(std::max_element(d.work.begin(), d.work.end()) - d.work.begin()) + 2;
+    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames\n", mean * 1e6,
+                p99 * 1e6, w.back() * 1e6, worstAt, w.size());
   }
   std::fflush(stdout);
 }

@@ -26,11 +26,19 @@ void playSound(int clip) {
 // Locks an item: the drag controller only picks names beginning with "Item".
 void lock(eng::Object& item) { item.setName("_" + item.name()); }
 
+// A holder may carry more than one collider (each level gives it a fresh
+// trigger); contacts among its own colliders are not items touching it.
+bool ownCollider(const eng::Component& self, const eng::Collider2D& other) { return &other.object() == &self.object(); }
+
 }  // namespace
 
-void Slot::onTriggerEnter(eng::Collider2D& other) { contactEdge(other, "ENTER"); }
+void Slot::onTriggerEnter(eng::Collider2D& other) {
+  if (!ownCollider(*this, other)) contactEdge(other, "ENTER");
+}
 
-void Slot::onTriggerExit(eng::Collider2D& other) { contactEdge(other, "EXIT"); }
+void Slot::onTriggerExit(eng::Collider2D& other) {
+  if (!ownCollider(*this, other)) contactEdge(other, "EXIT");
+}
 
 void Slot::contactEdge(eng::Collider2D& other, const char* text) {
   eng::log(text);
@@ -45,6 +53,7 @@ void Slot::contactEdge(eng::Collider2D& other, const char* text) {
 }
 
 void Slot::onTriggerStay(eng::Collider2D& other) {
+  if (ownCollider(*this, other)) return;
   name = other.name();
   if (DragDrop::DragFlag) return;
   eng::Object& o = other.object();

@@ -1,1 +1,294 @@
+// Runs the real program with its command line and looks at what it leaves behind.
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string binary() {
+  if (const char* env = std::getenv("KIDSORT_BINARY"); env && *env) return env;
+  return KIDSORT_BINARY;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Starts the program with `args`, its output going to files in `dir`.
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir) {
+  std::string exe = binary();
+  std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    dup2(out, 1);
+    dup2(err, 2);
+    dup2(in, 0);
+    std::vector<char*> argv;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kidsort_cli_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets/scenes");
+    data = dir / "data";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void scene(int n, const std::string& body) {
+    std::ofstream(dir / "assets/scenes" / ("scene" + std::to_string(n) + ".xml"))
+        << "<scene number=\"" << n << "\" name=\"Test\">" << body << "</scene>\n";
+  }
+
+  RunResult run(const std::vector<std::string>& args) {
+    pid_t pid = spawn(args, dir);
+    RunResult r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readFile(dir / "stdout.txt");
+    r.err = readFile(dir / "stderr.txt");
+    return r;
+  }
+
+  // A headless run in the test's own asset and data folders.
+  std::vector<std::string> headless(std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--assets", (dir / "assets").string(), "--data-dir", data.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  fs::path dir, data;
+};
+
+TEST_F(Cli, BadArgumentsExitTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"}, {"stray"}, {"--scene", "x"}, {"--scene"}, {"--set", "novalue"}, {"--size", "big"},
+      {"--frames", "-1"}, {"--headless", "--seed", "abc"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    RunResult r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    auto errLines = lines(r.err);
+    ASSERT_EQ(errLines.size(), 1u) << r.err;
+    EXPECT_EQ(errLines[0].rfind("kidsort: ", 0), 0u) << errLines[0];
+    EXPECT_NE(errLines[0].find("--help"), std::string::npos);
+  }
+}
+
+TEST_F(Cli, UnusableFilesAreBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  } cases[] = {
+      {headless({"--log", (dir / "no/such/folder/log.txt").string()}), "cannot write the log file"},
+      {headless({"--input", (dir / "missing.txt").string()}), "cannot read the input script"},
+      {headless({"--scene", "5", "--input", (dir / "bad.txt").string()}), "line 2"},
+  };
+  scene(5, "");
+  std::ofstream(dir / "bad.txt") << "10 down 0 0\n11 jump 1 1\n";
+  for (const auto& c : cases) {
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    auto errLines = lines(r.err);
+    ASSERT_EQ(errLines.size(), 1u) << r.err;
+    EXPECT_NE(errLines[0].find(c.fragment), std::string::npos) << errLines[0];
+  }
+}
+
+// A scripted touch reaches the input layer: the dump shows the frames ran and
+// the run ended cleanly with the script loaded.
+TEST_F(Cli, GoodInputScriptRuns) {
+  scene(5, R"(<object name="Box"/>)");
+  std::ofstream(dir / "touch.txt") << "# a tap\n2 down 0 0\n3 up 0 0 world\n4 down 10 10 screen\n5 cancel\n";
+  fs::path dump = dir / "out.json";
+  RunResult r = run(headless({"--scene", "5", "--frames", "6", "--input", (dir / "touch.txt").string(), "--dump-state",
+                              dump.string()}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["frame"], 6);
+}
+
+TEST_F(Cli, VersionAndHelp) {
+  RunResult v = run({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("kidsort ", 0), 0u);
+  EXPECT_EQ(lines(v.out).size(), 1u);
+  EXPECT_EQ(v.err, "");
+
+  RunResult h = run({"--help"});
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.err, "");
+  for (const char* opt : {"--headless", "--scene", "--set", "--dump-state", "--autoplay", "--data-dir"})
+    EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(Cli, HeadlessRunDumpsStateWithPreferences) {
+  scene(5, R"(<object name="Box" position="1 2 0"><object name="Lid"/></object><object name="Off" active="false"/>)");
+  fs::path dump = dir / "out.json";
+  RunResult r = run(headless({"--scene", "5", "--frames", "10", "--dump-state", dump.string(), "--set", "game_type=2",
+                        "--set", "character=:lumbo", "--seed", "7"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(readFile(dump), nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << readFile(dump);
+  EXPECT_EQ(j["scene"], 5);
+  EXPECT_EQ(j["frame"], 10);
+  ASSERT_TRUE(j["objects"].is_array());
+  std::vector<std::string> names;
+  for (const auto& o : j["objects"]) names.push_back(o["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Box", "Lid"}));
+  EXPECT_EQ(j["prefs"]["game_type"], 2);
+  EXPECT_EQ(j["prefs"]["character"], "lumbo");
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+}
+
+// The --set values are saved for the next run, by type.
+TEST_F(Cli, SetValuesPersist) {
+  scene(5, "");
+  ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--set", "musicState=0", "--set", "ref=:ref_open"})).status,
+            0);
+  fs::path dump = dir / "second.json";
+  ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--dump-state", dump.string()})).status, 0);
+  auto j = nlohmann::json::parse(readFile(dump));
+  EXPECT_EQ(j["prefs"], (nlohmann::json{{"musicState", 0}, {"ref", "ref_open"}}));
+}
+
+TEST_F(Cli, SceneThatCannotLoadExitsOne) {
+  std::ofstream(dir / "assets/scenes/scene4.xml") << "<scene number=\"4\"><object name=\"x\">";  // unclosed
+  fs::path log = dir / "log.txt";
+  for (const char* n : {"9", "4"}) {
+    SCOPED_TRACE(n);
+    RunResult r = run(headless({"--scene", n, "--frames", "5", "--log", log.string()}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err, "");
+    EXPECT_NE(readFile(log).find(std::string("kidsort: cannot start scene ") + n), std::string::npos);
+  }
+}
+
+// Without a splash scene file the game scene is where the run starts.
+TEST_F(Cli, MissingSplashStartsTheGameScene) {
+  scene(3, R"(<object name="GameRoot"/>)");
+  fs::path dump = dir / "out.json";
+  RunResult r = run(headless({"--frames", "2", "--dump-state", dump.string()}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["scene"], 3);
+  EXPECT_NE(r.err.find("no splash scene"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, SplashSceneIsTheDefaultStart) {
+  scene(0, R"(<object name="Logo"/>)");
+  scene(3, R"(<object name="GameRoot"/>)");
+  fs::path dump = dir / "out.json";
+  ASSERT_EQ(run(headless({"--frames", "1", "--dump-state", dump.string()})).status, 0);
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["scene"], 0);
+}
+
+// A run that ends at its frame limit still quits properly: the scene-flow
+// component clears the level orders, the rest of the saved keys stay.
+TEST_F(Cli, FrameLimitDeliversTheQuitNotice) {
+  scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
+  RunResult first = run(headless({"--scene", "5", "--frames", "3", "--set", "game_order_1=5", "--set", "game_order_3=2",
+                            "--set", "a_toy_1=1"}));
+  ASSERT_EQ(first.status, 0) << first.err;
+  fs::path dump = dir / "after.json";
+  ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--dump-state", dump.string()})).status, 0);
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
+}
+
+// Killed without any chance to clean up, a run keeps what it committed: the
+// --set value is written before the first frame ends.
+TEST_F(Cli, CommittedValueSurvivesSigkill) {
+  scene(5, R"(<object name="Box"/>)");
+  pid_t pid = spawn(headless({"--scene", "5", "--frames", "0", "--set", "a_toy_4=2"}), dir);
+  ASSERT_GT(pid, 0);
+  fs::path db = data / "prefs.sqlite";
+  int seen = -1;
+  for (int i = 0; i < 400 && seen != 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    sqlite3* h = nullptr;
+    if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = 'a_toy_4'", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        seen = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(seen, 2) << readFile(dir / "stderr.txt");
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  fs::path dump = dir / "after.json";
+  RunResult r = run(headless({"--scene", "5", "--frames", "1", "--dump-state", dump.string()}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["prefs"]["a_toy_4"], 2);
+  EXPECT_EQ(r.err.find("PREFS:"), std::string::npos) << r.err;
+}
+
+// A damaged store: one line, the run goes on, the file is kept aside.
+TEST_F(Cli, DamagedStoreIsReportedAndTheRunGoesOn) {
+  scene(5, "");
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.sqlite") << std::string(5000, '#');
+  RunResult r = run(headless({"--scene", "5", "--frames", "3", "--set", "game_type=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("kept aside as prefs.sqlite.damaged-"), std::string::npos) << r.err;
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) {
+      ++aside;
+      EXPECT_EQ(readFile(e.path()), std::string(5000, '#'));
+    }
+  EXPECT_EQ(aside, 1);
+}
+
+}  // namespace

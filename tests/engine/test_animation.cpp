@@ -240,7 +240,7 @@ TEST_F(AnimationTest, BadMarkupIsRefusedWithItsLine) {
       {"negative length", "<Animation><state name=\"a\" length=\"-2\"/></Animation>", "negative length", 2},
       {"bad alpha", "<Animation><state name=\"a\"><key t=\"0\" alpha=\"lots\"/></state></Animation>",
        "bad alpha", 2},
-      {"bad position", "<Animation><state name=\"a\"><key t=\"0\" position=\"1 2\"/></state></Animation>",
+      {"bad position", "<Animation><state name=\"a\"><key t=\"0\" position=\"1 up 3\"/></state></Animation>",
        "bad position", 2},
       {"typo in key", "<Animation><state name=\"a\"><key t=\"0\" alfa=\"1\"/></state></Animation>",
        "unknown attribute \"alfa\"", 2},

@@ -31,7 +31,7 @@ TEST_F(LifecycleTest, MadeBeforeTheFirstFrameAllStartBeforeAnyUpdate) {
 class Spawner : public eng::Component {
  public:
   void update() override {
-    if (!spawned) object().addComponent<Probe>()->tag = "late";
+    if (!spawned) object().addComponent<Probe>();
     spawned = true;
   }
   bool spawned = false;
@@ -41,10 +41,10 @@ TEST_F(LifecycleTest, ComponentMadeDuringAFrameStartsAtTheNextFrame) {
   Object* o = make("O");
   o->addComponent<Spawner>();
   engine.step();
-  EXPECT_EQ(journal(), (Lines{"late.awake", "late.onEnable"}));  // awake at once, no start, no update
+  EXPECT_EQ(journal(), (Lines{"O.awake", "O.onEnable"}));  // awake at once, no start, no update
   journal().clear();
   engine.step();
-  EXPECT_EQ(journal(), (Lines{"late.start", "late.update"}));
+  EXPECT_EQ(journal(), (Lines{"O.start", "O.update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {

@@ -60,7 +60,7 @@ TEST(CodecTest, TextToValueToJson) {
       {"1 2 3", kRefused, roundTrip<eng::Vec2>},
       {"1.5 -2 3", json::array({1.5, -2.0, 3.0}), roundTrip<eng::Vec3>},
       {"1, 2, 3", json::array({1.0, 2.0, 3.0}), roundTrip<eng::Vec3>},
-      {"4 5", json::array({4.0, 5.0, 0.0}), roundTrip<eng::Vec3>},
+      {"4 5", kRefused, roundTrip<eng::Vec3>},
       {"1 2 x", kRefused, roundTrip<eng::Vec3>},
       {"1", kRefused, roundTrip<eng::Vec3>},
       {"1 0.5 0 0.25", json::array({1.0, 0.5, 0.0, 0.25}), roundTrip<eng::Color>},

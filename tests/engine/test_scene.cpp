@@ -125,7 +125,7 @@ class Reshuffler : public eng::Component {
   void update() override {
     if (done) return;
     done = true;
-    object().addComponent<Probe>()->tag = "late";
+    object().addComponent<Probe>();  // journals as "O"
     object().destroyComponent(victim);
   }
 };
@@ -136,20 +136,20 @@ TEST_F(SceneTest, ComponentsAddedAndDestroyedDuringIterationAreSafe) {
   Probe* victim = probe(o, "victim");
   r->victim = victim;
   Ref<Probe> victimRef = eng::refTo(victim);
+  journal().clear();
 
   engine.step();
   EXPECT_FALSE(victimRef);
   EXPECT_EQ(entriesOf("victim.update").size(), 0u);
   EXPECT_EQ(entriesOf("victim.onDestroy").size(), 1u);
-  EXPECT_EQ(entriesOf("late."), (std::vector<std::string>{"late.awake", "late.onEnable"}));
+  EXPECT_EQ(entriesOf("O."), (std::vector<std::string>{"O.awake", "O.onEnable"}));
   ASSERT_NE(o->getComponent<Probe>(), nullptr);
-  EXPECT_EQ(o->getComponent<Probe>()->tag, "late");
+  EXPECT_EQ(o->getComponent<Probe>()->tag, "");
   EXPECT_EQ(o->getComponents<Probe>().size(), 1u);
 
   engine.step();
   EXPECT_EQ(o->components().size(), 2u);  // the destroyed one is gone from the list too
-  EXPECT_EQ(entriesOf("late."),
-            (std::vector<std::string>{"late.awake", "late.onEnable", "late.start", "late.update"}));
+  EXPECT_EQ(entriesOf("O."), (std::vector<std::string>{"O.awake", "O.onEnable", "O.start", "O.update"}));
 }
 
 TEST_F(SceneTest, DestroyedComponentCanBeReplacedAtOnce) {

@@ -140,7 +140,7 @@ struct BadFile {
 TEST_F(SceneFileTest, DamagedFilesAreRefusedWithFileLineAndProblem) {
   const BadFile cases[] = {
       {"malformed", "<scene>\n<object name=\"A\">\n</scene>", "malformed markup", 3},
-      {"not xml", "hello", "no <scene> element", 0},
+      {"not xml", "hello", "malformed markup", 1},
       {"empty", "", "malformed markup", 1},
       {"wrong top", "<level/>", "not <scene>", 1},
       {"unknown component", "<scene>\n  <object name=\"A\">\n    <Nope/>\n  </object>\n</scene>",

@@ -86,7 +86,8 @@ std::string holderPrefix(const std::string& group) {
 
 // Checks one built colour level of table order `order` (1..21); `log` are
 // the level's own log lines.
-void checkColourLevel(World& w, int order, const std::vector<std::string>& log) {
+// `cShownAt` (levels with C-if-fits) receives the position at which C shows.
+void checkColourLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr) {
   const Level& L = kLevels[order - 1];
   Catalogue cat("ShapeObjects/objects", {"g1", "g2", "g3", "g4"});
   const std::vector<Placed> items = placedItems(w, L.nine, cat);
@@ -135,6 +136,7 @@ void checkColourLevel(World& w, int order, const std::vector<std::string>& log) 
   const ObjectItem* bandRecord[3] = {&a, &b, c};
   const bool cFits = L.plan == Plan::CFitsOpen || L.plan == Plan::CFitsStrict;
   const bool strict = L.plan == Plan::Strict || L.plan == Plan::CFitsStrict;
+  if (cShownAt && cFits) *cShownAt = c->color == a.color ? 1 : c->color == b.color ? 5 : 0;
   std::vector<std::string> fillerLines;
   for (size_t k = 0; k < items.size(); ++k) {
     SCOPED_TRACE("position " + std::to_string(k) + " Item" + std::to_string(items[k].number));
@@ -235,6 +237,25 @@ TEST(ColourLevelsReplay, LateOrdersCoverSevenToTwentyOne) {
   std::set<int> all;
   for (int r = 7; r <= 21; ++r) all.insert(r);
   EXPECT_EQ(seen, all);
+}
+
+// In the eight layout with a known-colour C, C shows at position 1 when it
+// has A's colour and at position 5 when it has B's; over many seeds both happen.
+TEST(ColourLevelsCIfFits, CShowsWhereItsColourFits) {
+  for (int order : {5, 16, 18, 20}) {
+    int atOne = 0, atFive = 0;
+    for (unsigned long long seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
+      World w(seed);
+      w.build(1, order);
+      int at = 0;
+      checkColourLevel(w, order, w.levelLog(), &at);
+      atOne += at == 1;
+      atFive += at == 5;
+    }
+    EXPECT_GT(atOne, 0) << "order " << order;
+    EXPECT_GT(atFive, 0) << "order " << order;
+  }
 }
 
 // Every background of the colour game comes up.

@@ -63,7 +63,8 @@ std::string lookOf(const std::string& group, const ObjectItem& r) {
 
 float firstNumberTilt(int v) { return v % 3 == 0 ? 15.0f : v % 3 == 1 ? 0.0f : 345.0f; }
 
-void checkShapeLevel(World& w, int order, const std::vector<std::string>& log) {
+// `cShownAt` (three-look pairs) receives the position at which C itself shows.
+void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr) {
   const Level& L = order >= 19 ? kEndless : kLevels[order - 1];
   const bool nine = nineOf(L.family);
   Catalogue cat("ShapeObjects/shapeObjects", {"g5", "g6", "g7"});
@@ -139,6 +140,8 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log) {
       default: break;
     }
 
+    if (cShownAt && L.family == Family::ThreeLookPair)
+      *cShownAt = c->shape == a.shape ? 1 : c->shape == b->shape ? 5 : 0;
     std::set<std::string> looks = {look(a), look(*b)};
     if (c && L.family != Family::TwoLookPair) looks.insert(look(*c));
     for (size_t k = 0; k < items.size(); ++k) {
@@ -286,6 +289,29 @@ TEST(ShapeLevelsTilt, PairedTiltDrawsEveryPair) {
     if (angles.size() == 2) pairs.insert(angles);
   }
   EXPECT_EQ(pairs, (std::set<std::set<int>>{{0, 15}, {0, 345}, {15, 345}}));
+}
+
+}  // namespace
+
+namespace {
+
+// In a three-look pair C itself shows at position 1 when it has A's shape
+// and at position 5 when it has B's; over many seeds both happen.
+TEST(ShapeLevelsThreeLookPair, CShowsWhereItsShapeFits) {
+  for (int order : {9, 10, 17}) {
+    int atOne = 0, atFive = 0;
+    for (unsigned long long seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
+      World w(seed);
+      w.build(3, order);
+      int at = 0;
+      checkShapeLevel(w, order, w.levelLog(), &at);
+      atOne += at == 1;
+      atFive += at == 5;
+    }
+    EXPECT_GT(atOne, 0) << "order " << order;
+    EXPECT_GT(atFive, 0) << "order " << order;
+  }
 }
 
 }  // namespace
