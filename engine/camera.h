@@ -22,6 +22,8 @@ class Camera {
   // World units per screen pixel (the same on both axes).
   float unitsPerPixel() const;
   // Screen pixels (0,0 top-left, y down; z = distance from the camera) to world.
+  // Mind the y axis: the top-right corner of the screen is (screenWidth(), 0),
+  // and (screenWidth(), screenHeight()) is the bottom-right one.
   Vec3 screenToWorld(const Vec3& screen) const;
   // World to screen pixels (y down); z = distance from the camera.
   Vec3 worldToScreen(const Vec3& world) const;

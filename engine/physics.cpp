@@ -313,6 +313,8 @@ void Physics::step(float dt) {
     auto* a = reinterpret_cast<Collider2D*>(k->GetFixtureA()->GetUserData().pointer);
     auto* b = reinterpret_cast<Collider2D*>(k->GetFixtureB()->GetUserData().pointer);
     if (!a || !b || a == b || (!a->isTrigger && !b->isTrigger)) continue;
+    // Colliders of one object are one body: they never touch each other.
+    if (&a->object() == &b->object()) continue;
     if (!live(*a) || !live(*b)) continue;
     if (b->contactId < a->contactId) std::swap(a, b);
     auto ha = a->weak_from_this().lock(), hb = b->weak_from_this().lock();

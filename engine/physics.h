@@ -2,7 +2,8 @@
 // 2D physics on Box2D 2.4: box colliders that follow their object's transform,
 // trigger contacts and point queries. Every collider is a sensor on a dynamic,
 // gravity-free body so that every overlapping pair is seen; a pair counts as a
-// trigger contact when at least one of the two colliders is marked trigger.
+// trigger contact when at least one of the two colliders is marked trigger;
+// colliders of the same object never touch each other.
 // At each fixed step the bodies are moved to their objects, the world is
 // stepped, and onTriggerEnter (begin), onTriggerStay (every step while
 // overlapping, the begin step included) and onTriggerExit (end) are delivered

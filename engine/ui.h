@@ -2,8 +2,9 @@
 // UI widgets, drawn above the world in reference pixels of a 2048 x 1536
 // canvas that is scaled to fit the screen like the camera's reference area.
 // A UI object carries a UIRect (anchored position and size in reference
-// pixels); Image, Button and Text draw in it. A UIRect whose parent object
-// also carries one hangs from the parent's rectangle instead of the screen.
+// pixels); Image, Button and Text draw in it and are ignored on an object
+// without one. A UIRect whose parent object also carries one hangs from the
+// parent's rectangle instead of the screen.
 
 #include <functional>
 #include <memory>

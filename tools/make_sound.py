@@ -54,8 +54,8 @@ EFFECTS = {
     ],
     # 3: a gentle, low "boing" for a wrong drop: soft tone sliding down with a wobble.
     "Audio/wrong_boing": [
-        "synth 0.48 triangle 300:170 tremolo 11 35 lowpass 1200 fade q 0.01 0.48 0.2",
-        "synth 0.48 sine 150:85 vol 0.5 fade q 0.01 0.48 0.2",
+        "synth 0.48 triangle 392:220 tremolo 11 35 lowpass 1600 fade q 0.01 0.48 0.2",
+        "synth 0.48 sine 196:110 vol 0.4 fade q 0.01 0.48 0.2",
     ],
     # 4: level complete: a rising arpeggio into a warm chord.
     "Audio/level_fanfare": [

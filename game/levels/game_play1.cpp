@@ -191,7 +191,7 @@ void GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
           return r.shape == a.shape || r.shape == b.shape || (hasC && r.shape == c->shape);
         };
         const std::string what = "colour level " + std::to_string(order) + " filler of band " + std::to_string(band);
-        pick = &records[levels::drawIndex(records, fits, what.c_str())];
+        pick = &levels::drawRecord(records, fits, what);
         if (row.log == LogKind::Fillers) levels::logFiller(*pick);
       }
     }

@@ -192,7 +192,7 @@ void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
         return true;
       };
       const std::string what = "size level " + std::to_string(order) + " filler at position " + std::to_string(k);
-      pick = &records[levels::drawIndex(records, fits, what.c_str())];
+      pick = &levels::drawRecord(records, fits, what);
       if (logFillers) levels::logFiller(*pick);
     }
 

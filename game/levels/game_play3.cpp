@@ -149,8 +149,10 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
       if (k % 3 != 0) {
         const std::vector<ObjectItem>& from = groups[levels::range(1, 4) - 1];
         const std::string what = "shape level " + std::to_string(order) + " filler at position " + std::to_string(k);
-        record = &from[levels::drawIndex(from, [&](const ObjectItem& r) { return r.shape == own.shape; },
-                                         what.c_str())];
+        // A group without this shape falls back on the three groups in
+        // order, so the item always shows a shape that has a box.
+        record = &levels::drawRecord(from, [&](const ObjectItem& r) { return r.shape == own.shape; }, what,
+                                     {&groups[0], &groups[1], &groups[2]});
       }
       fill(levels::itemObject(sequence[k]), *record, tilt.next());
     }
@@ -178,9 +180,9 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
       })];
       break;
     case Family::DrawnTriple:
-      b = &records[levels::drawIndex(records, [&](const ObjectItem& r) {
+      b = &levels::drawRecord(records, [&](const ObjectItem& r) {
         return differentShape(r) && r.*look == a.*look;
-      }, (level + " second record").c_str())];
+      }, level + " second record");
       break;
     default:
       b = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
@@ -196,9 +198,9 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
       })];
       break;
     case Family::DrawnTriple:
-      c = &records[levels::drawIndex(records, [&](const ObjectItem& r) {
+      c = &levels::drawRecord(records, [&](const ObjectItem& r) {
         return newShape(r) && r.*look == a.*look && r.*look == b->*look;
-      }, (level + " third record").c_str())];
+      }, level + " third record");
       break;
     case Family::TwoLookTriple:
       c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
@@ -240,9 +242,9 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
   };
   const auto filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
     const std::string what = level + " filler at position " + std::to_string(k);
-    return records[levels::drawIndex(records, [&](const ObjectItem& r) {
+    return levels::drawRecord(records, [&](const ObjectItem& r) {
       return r.shape == shape && lookAllowed(r);
-    }, what.c_str())];
+    }, what);
   };
 
   for (size_t k = 0; k < sequence.size(); ++k) {

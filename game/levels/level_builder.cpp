@@ -56,23 +56,31 @@ size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test) {
   return records.empty() ? 0 : records.size() - 1;
 }
 
-size_t drawIndex(const std::vector<ObjectItem>& records, const Test& test, const char* what) {
+const ObjectItem& drawRecord(const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
+                             std::initializer_list<const std::vector<ObjectItem>*> wider) {
+  if (records.empty()) throw LevelError(what + ": no records to draw from");
   size_t pick = 0;
   for (int n = 0; n < kDrawBound; ++n) {
     pick = size_t(range(0, int(records.size())));
-    if (test(records[pick])) return pick;
+    if (test(records[pick])) return records[pick];
   }
-  // The catalogue cannot give what this draw looks for often enough (or at
-  // all): take the first record that fits, else keep the last draw.
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (test(records[i])) {
-      eng::log(std::string("LEVEL: ") + what + " found nothing in " + std::to_string(kDrawBound) +
-               " draws; taking the first fitting record " + records[i].name);
-      return i;
-    }
+  // The catalogue cannot give what this draw looks for (or only rarely): take
+  // the first record that fits, else keep the last draw.
+  const auto firstFitting = [&](const std::vector<ObjectItem>& list) -> const ObjectItem* {
+    for (const ObjectItem& r : list)
+      if (test(r)) return &r;
+    return nullptr;
+  };
+  const ObjectItem* fallback = firstFitting(records);
+  for (const std::vector<ObjectItem>* list : wider)
+    if (!fallback && list) fallback = firstFitting(*list);
+  if (fallback) {
+    eng::log("LEVEL: " + what + " found nothing in " + std::to_string(kDrawBound) +
+             " draws; taking the first fitting record " + fallback->name);
+    return *fallback;
   }
-  eng::log(std::string("LEVEL: ") + what + ": no record fits; keeping the last draw " + records[pick].name);
-  return pick;
+  eng::log("LEVEL: " + what + ": no record fits; keeping the last draw " + records[pick].name);
+  return records[pick];
 }
 
 std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {

@@ -6,6 +6,7 @@
 // (GamePlay1..3); this is helper code, not a base class.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,9 +59,12 @@ void requireRecords(const std::vector<ObjectItem>& records, const std::string& x
 size_t anchorIndex(const std::vector<ObjectItem>& records);
 // Partner: the first index in catalogue order passing `test`, else the last index.
 size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test);
-// Filler: random indices until one passes `test`; bounded by kDrawBound.
-// `what` names the draw in the fallback's log line.
-size_t drawIndex(const std::vector<ObjectItem>& records, const Test& test, const char* what);
+// Filler: the record at random indices until one passes `test`. After
+// kDrawBound draws it falls back to the first passing record of `records`,
+// then of each list of `wider` in turn, else keeps its last draw; the
+// fallback is logged with `what` naming the draw.
+const ObjectItem& drawRecord(const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
+                             std::initializer_list<const std::vector<ObjectItem>*> wider = {});
 
 // The item sequence: eight layout first removes the 9 (index 8) from
 // `myItemValues`; every number gets one shuffle key from a fresh generator,

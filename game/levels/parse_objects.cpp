@@ -31,17 +31,22 @@ std::string innerMarkup(const pugi::xml_node& node) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// A decimal integer in the signed 32-bit range; blanks around it are allowed.
+// A decimal integer in the signed 32-bit range: an optional sign and digits,
+// with blanks allowed around it.
 std::optional<int32_t> parseId(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && isSpace(text[b])) ++b;
   while (e > b && isSpace(text[e - 1])) --e;
-  if (b < e && text[b] == '+') ++b;  // from_chars takes '-' but not '+'
-  if (b == e || text[b] == '+' || (text[b] == '-' && b + 1 == e)) return std::nullopt;
-  int32_t v = 0;
-  auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, v, 10);
+  bool negative = false;
+  if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
+  if (b == e) return std::nullopt;
+  for (size_t i = b; i < e; ++i)
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  uint64_t magnitude = 0;
+  auto [p, ec] = std::from_chars(text.data() + b, text.data() + e, magnitude, 10);
   if (ec != std::errc() || p != text.data() + e) return std::nullopt;
-  return v;
+  if (magnitude > (negative ? 2147483648ull : 2147483647ull)) return std::nullopt;
+  return negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
 }
 
 // A value as it appears in an error line: on one line, and not too long.

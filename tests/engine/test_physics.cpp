@@ -443,6 +443,18 @@ TEST_F(PhysicsTest, CloneGetsItsOwnBody) {
   EXPECT_EQ(probe(holder).count("exit"), 1);
 }
 
+TEST_F(PhysicsTest, CollidersOfOneObjectNeverTouchEachOther) {
+  Object* holder = box("Holder", 0, 0, {2, 2}, true);
+  holder->addComponent<BoxCollider2D>()->isTrigger = true;  // a second, fresh trigger
+  Object* item = box("Item1", 0, 0, {1, 1}, false);
+  step();
+  // One begin per pair of objects' colliders: the item with each holder trigger.
+  EXPECT_EQ(probe(holder).events,
+            (std::vector<std::string>{"1:enter:Item1", "1:enter:Item1", "1:stay:Item1", "1:stay:Item1"}));
+  EXPECT_EQ(probe(item).count("enter"), 2);
+  EXPECT_EQ(physics().contactCount(), 2u);
+}
+
 TEST_F(PhysicsTest, ContactsArriveThroughTheFrameLoop) {
   Object* holder = box("Holder", 0, 0, {2, 2}, true);
   box("Item1", 0, 0, {1, 1}, false);

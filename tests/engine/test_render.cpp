@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/registry.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -367,6 +369,44 @@ TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
   EXPECT_FALSE(engine_->renderer()->savePng(dir_ / "no" / "such" / "dir" / "x.png"));
   EXPECT_EQ(cap.lines().size(), 1u);
   EXPECT_TRUE(cap.containsSubstring("x.png"));
+}
+
+// The sample scene stays loadable and draws its picture-free parts: the
+// radial timer (orange over whatever lies below) and the white title.
+TEST(SampleScene, LoadsAndDrawsThirtyFrames) {
+  fs::path assets = fs::path(KIDSORT_SOURCE_DIR) / "assets";
+  if (const char* built = std::getenv("KIDSORT_ASSETS"); built && fs::exists(fs::path(built) / "scenes/scene90.xml"))
+    assets = built;
+  registerEngineComponents();
+  EngineConfig cfg;
+  cfg.headless = true;
+  cfg.render = true;
+  cfg.memoryPrefs = true;
+  cfg.seed = 1;
+  cfg.assetDir = assets;
+  Engine engine(cfg);
+  LogCapture cap;
+  ASSERT_TRUE(engine.loadSceneNow(90));
+  engine.run(30);
+  fs::path out = freshDir("sample") / "scene90.png";
+  ASSERT_TRUE(engine.screenshot(out));
+  for (const auto& line : cap.lines()) EXPECT_EQ(line.find("scene90"), std::string::npos) << line;
+  Picture p(out);
+  ASSERT_TRUE(p.ok());
+  Rgba timer = p.at(800, 700);  // top-right quarter of the timer at (792, 713)
+  EXPECT_GT(timer.r, 220) << text(timer);
+  EXPECT_TRUE(timer.g > 115 && timer.g < 160) << text(timer);
+  EXPECT_LT(timer.b, 60) << text(timer);
+  Rgba gap = p.at(780, 703);  // its top-left quarter is left open
+  EXPECT_FALSE(gap.r > 220 && gap.b < 60) << text(gap);
+  int white = 0;
+  for (int y = 20; y < 90; ++y)
+    for (int x = 380; x < 640; ++x) {
+      Rgba c = p.at(x, y);
+      white += c.r > 245 && c.g > 245 && c.b > 245;
+    }
+  EXPECT_GT(white, 200);
+  fs::remove_all(out.parent_path());
 }
 
 // --- sprites ------------------------------------------------------------------

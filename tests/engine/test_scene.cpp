@@ -100,17 +100,19 @@ TEST_F(SceneTest, DestroyingDuringUpdateIsSafeAndSkipsNobodyElse) {
   Object* c = make("C");
   auto* da = a->addComponent<Destroyer>();
   da->victim = a;  // itself
-  Probe* pa = probe(a);
+  probe(a);
   Probe* pb = probe(b);
-  Probe* pc = probe(c);
+  probe(c);
   auto* db = b->addComponent<Destroyer>();
   db->victim = c;  // a later sibling, before its update
 
   engine.step();
 
-  EXPECT_EQ(pa->updates, 0);  // its object went before its turn came
-  EXPECT_EQ(pb->updates, 1);  // not skipped though A left the root list
-  EXPECT_EQ(pc->updates, 0);
+  // A and C are freed by now; the journal tells what they got.
+  EXPECT_TRUE(entriesOf("A.update").empty());  // its object went before its turn came
+  EXPECT_EQ(pb->updates, 1);                    // not skipped though A left the root list
+  EXPECT_TRUE(entriesOf("C.update").empty());
+  EXPECT_EQ(entriesOf("C.onDestroy").size(), 1u);
   ASSERT_EQ(scene().roots().size(), 1u);
   EXPECT_EQ(scene().roots()[0].get(), b);
   engine.step();
@@ -159,7 +161,7 @@ TEST_F(SceneTest, DestroyedComponentCanBeReplacedAtOnce) {
   Probe* fresh = probe(o, "fresh");
   EXPECT_EQ(o->getComponent<Probe>(), fresh);
   engine.step();
-  EXPECT_EQ(old->updates, 0);
+  EXPECT_TRUE(entriesOf("old.update").empty());
   EXPECT_EQ(fresh->updates, 1);
 }
 

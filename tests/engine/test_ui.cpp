@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/scene_file.h"
+#include "engine/sprite.h"
 #include "engine/ui.h"
 
 using namespace eng;
@@ -307,6 +309,61 @@ TEST_F(UiTest, NestedRectHangsFromItsParent) {
   EXPECT_NEAR(s.y, 568, 0.01f);
   EXPECT_NEAR(s.w, 100, 0.01f);
   EXPECT_NEAR(s.h, 50, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// --- scene files ----------------------------------------------------------------
+
+class UiSceneFile : public UiTest {
+ protected:
+  bool load(const std::string& body, SceneLoadError* err) {
+    return loadSceneText("<scene number=\"5\">\n" + body + "\n</scene>\n", "scenes/scene5.xml", *scene_, err);
+  }
+};
+
+TEST_F(UiSceneFile, WidgetFieldsReadFromTheSceneFile) {
+  SceneLoadError err;
+  ASSERT_TRUE(load(R"xml(<object name="Panel">
+      <UIRect anchor="0 1" anchoredPosition="120 -120" sizeDelta="170 170" stretch="false"/>
+      <Image color="#ff800080" fillMethod="Radial" fillAmount="0.25" order="7"/>
+      <Text text="Hold" fontSize="48" align="Left" color="1 1 1 1" order="8" enabled="false"/>
+      <Button onClick="Panel:ClickProbe.hit(4)" onPointerDown=":ClickProbe.poke()" interactable="false"/>
+      <ClickProbe/>
+      <SpriteRenderer sortingOrder="-10" color="1 1 1 0.5"/>
+    </object>)xml",
+                   &err))
+      << err.text();
+  Object* o = scene_->find("Panel");
+  ASSERT_NE(o, nullptr);
+  auto* rect = o->getComponent<UIRect>();
+  EXPECT_EQ(rect->anchor, Vec2(0, 1));
+  EXPECT_EQ(rect->sizeDelta, Vec2(170, 170));
+  auto* img = o->getComponent<Image>();
+  EXPECT_EQ(img->fillMethod, Image::Fill::Radial);
+  EXPECT_FLOAT_EQ(img->fillAmount, 0.25f);
+  EXPECT_EQ(img->order, 7);
+  EXPECT_NEAR(img->color.a, 128 / 255.0f, 1e-3);
+  auto* text = o->getComponent<Text>();
+  EXPECT_EQ(text->text, "Hold");
+  EXPECT_EQ(text->align, Text::Align::Left);
+  EXPECT_FALSE(text->enabled());
+  auto* b = o->getComponent<Button>();
+  EXPECT_FALSE(b->interactable);
+  EXPECT_EQ(b->onClick, "Panel:ClickProbe.hit(4)");
+  EXPECT_EQ(o->getComponent<SpriteRenderer>()->sortingOrder, -10);
+}
+
+TEST_F(UiSceneFile, BadEnumValueIsAnErrorOfItsLine) {
+  SceneLoadError err;
+  EXPECT_FALSE(load("<object name=\"A\">\n<Image fillMethod=\"Diagonal\"/>\n</object>", &err));
+  EXPECT_EQ(err.line, 3);
+  EXPECT_NE(err.message.find("Diagonal"), std::string::npos) << err.text();
+  EXPECT_FALSE(load("<object name=\"B\">\n<Text align=\"Middle\"/>\n</object>", &err));
+  EXPECT_NE(err.message.find("Middle"), std::string::npos) << err.text();
+  EXPECT_EQ(scene_->findAny("A"), nullptr);
 }
 
 }  // namespace

@@ -111,6 +111,14 @@ inline std::string fixtureScene(const std::string& fadeWidth = "8") {
 }
 
 enum class SceneSource { Fixture, Shipped };
+inline const char* sourceName(SceneSource s) { return s == SceneSource::Fixture ? "stand-in scene" : "shipped scene"; }
+
+// Seeds every level is built with, on the stand-in scene and on the shipped one.
+inline constexpr std::pair<SceneSource, unsigned long long> kRuns[] = {
+    {SceneSource::Fixture, 1},  {SceneSource::Fixture, 2},  {SceneSource::Fixture, 3},
+    {SceneSource::Fixture, 17}, {SceneSource::Fixture, 2024}, {SceneSource::Shipped, 5},
+    {SceneSource::Shipped, 77},
+};
 
 // Lines the level set-up writes, without those of the engine and of the
 // hint hand and the shadow creator that run at the hand-over.

@@ -244,9 +244,10 @@ class ShapeLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShapeLevels, EveryOrderBuildsItsTableRow) {
   const int order = GetParam();
-  for (unsigned long long seed : {1ull, 2ull, 3ull, 17ull, 2024ull}) {
-    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-    World w(seed);
+  for (auto [source, seed] : kRuns) {
+    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed) + " on the " +
+                 sourceName(source));
+    World w(seed, source);
     ASSERT_TRUE(w.loaded());
     const std::string bgBefore = w.background();
     w.build(3, order);

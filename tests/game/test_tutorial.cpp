@@ -302,3 +302,23 @@ TEST_F(TutorialTest, LastItemSearchWithoutLayoutGroupsOrQualifyingItemsIsHarmles
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialTest, AListTooShortForAHintSkipsItWithALogLine) {
+  auto f = buildField(8);
+  std::vector<eng::Object*> shortList(f.items.begin(), f.items.begin() + 4);
+  shortList[1] = nullptr;  // an item that was not found
+  eng::LogCapture log;
+  f.tutorial->GetValues(shortList, true);
+  // Hints whose index is missing or empty are skipped; the third never fits.
+  const int v1 = Tutorial::RandomValue1, v2 = Tutorial::RandomValue2;
+  const size_t made = size_t(v1 == 2) + size_t(v2 == 3);
+  EXPECT_EQ(f.hand->childCount(), 1 + made);
+  EXPECT_TRUE(log.containsSubstring("hint 3"));
+  EXPECT_EQ(log.containsSubstring("hint 1"), v1 == 1);
+  EXPECT_EQ(log.containsSubstring("hint 2"), v2 == 4);
+  EXPECT_TRUE(f.tutorial->BaseFlag);
+}
+
+}  // namespace

@@ -77,10 +77,13 @@ def loading_frame():
 
 
 def loading_fill():
-    defs = ('<clipPath id="c"><rect x="0" y="0" width="860" height="80" rx="40"/></clipPath>')
-    stripes = "".join(polygon([(x, 0), (x + 40, 0), (x, 80), (x - 40, 80)], "#8fe07a", stroke=None) for x in range(0, 940, 80))
-    return doc(860, 80, f'<g clip-path="url(#c)">{rect(0, 0, 860, 80, GREEN, stroke=None)}{stripes}'
-               f'{rect(0, 8, 860, 18, WHITE, stroke=None, opacity=0.35)}</g>', defs=defs)
+    # Same canvas as the frame, the bar inside the frame's border, so the scene
+    # can give frame and fill the same rectangle.
+    defs = '<clipPath id="c"><rect x="22" y="22" width="856" height="76" rx="38"/></clipPath>'
+    stripes = "".join(polygon([(x, 22), (x + 40, 22), (x, 98), (x - 40, 98)], "#8fe07a", stroke=None)
+                      for x in range(22, 960, 80))
+    return doc(900, 120, f'<g clip-path="url(#c)">{rect(22, 22, 856, 76, GREEN, stroke=None)}{stripes}'
+               f'{rect(22, 30, 856, 16, WHITE, stroke=None, opacity=0.35)}</g>', defs=defs)
 
 
 def logo():
@@ -103,8 +106,9 @@ def slider_frame():
 
 
 def slider_fill():
-    return doc(660, 80, rect(0, 0, 660, 80, ORANGE, rx=40, stroke=None) +
-               rect(10, 8, 640, 18, WHITE, rx=9, stroke=None, opacity=0.35))
+    # Same canvas as the slider frame, the bar inside its border.
+    return doc(700, 120, rect(20, 20, 660, 80, ORANGE, rx=40, stroke=None) +
+               rect(32, 28, 636, 16, WHITE, rx=8, stroke=None, opacity=0.35))
 
 
 def menu_card(size, border, body):
