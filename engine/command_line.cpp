@@ -160,7 +160,7 @@ std::string CommandLine::usage() {
          "  --data-dir DIR            where the preference store lives\n"
          "                            (default $XDG_DATA_HOME/kidsort or ~/.local/share/kidsort)\n"
          "  --assets DIR              asset folder (default $KIDSORT_ASSETS, else assets/ beside\n"
-         "                            the program, else ./assets)\n"
+         "                            the program or one folder up, else ./assets)\n"
          "  --set KEY=INT             write an integer preference before starting\n"
          "  --set KEY=:TEXT           write a text preference before starting\n"
          "  --seed S                  reproducible random sources\n"

@@ -9,10 +9,18 @@
 //   update()       every frame while enabled;
 //   fixedUpdate()  at every fixed step (0.02 s) while enabled;
 //   onTriggerEnter/Stay/Exit(other)  for 2D trigger contacts (see physics.h);
-//   onDestroy()    when the component or its object is destroyed;
-//   onApplicationQuit()  once when the program is about to quit.
-// An exception escaping any of these is logged with the object's and the
-// component's names and the frame goes on.
+//   onEnable()     right after awake() when enabled, and whenever the component
+//                  is enabled or its object becomes active in the hierarchy;
+//   onDisable()    when it is disabled, its object stops being active in the
+//                  hierarchy, or before onDestroy() of a live component;
+//   onDestroy()    when the component or its object is destroyed (only if it
+//                  was ever awoken);
+//   onApplicationQuit()  once when the program is about to quit (components of
+//                  active objects, enabled or not).
+// Components made during a frame get neither update nor fixedUpdate in it.
+// Disabling keeps routines running; deactivating the object or destroying
+// stops them. An exception escaping any of these (or a routine) is logged as
+// "ERROR: <object path> (<type name>) in <callback>: <what>" and the frame goes on.
 
 #include <functional>
 #include <memory>
@@ -57,6 +65,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onApplicationQuit() {}
 
   // Starts a routine owned by this component; it runs up to its first wait now.
+  // Refused (with a log line) when the object is not active in the hierarchy.
   void startRoutine(Routine r);
   void stopAllRoutines();
   size_t routineCount() const { return routines_.size(); }

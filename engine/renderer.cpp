@@ -55,9 +55,11 @@ struct Renderer::Impl {
   bool videoInit = false, ttfInit = false;
   bool windowFailed = false;  // the window could not open: drawing goes off-screen, the run ends
   bool fullscreen = false;
-  // Smooth scaling, except for a software renderer behind a window, where
-  // smooth turning of many sprites costs too much to stay interactive.
-  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  // A window without a GPU falls back to the software renderer, whose smooth
+  // turning of pictures costs about twice the nearest-pixel kind: enough to
+  // make swinging items stutter. There turned pictures are drawn
+  // nearest-pixel; headless frames (screenshots) stay smooth throughout.
+  bool fastTurns = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* ren = nullptr;
   SDL_Surface* surface = nullptr;     // headless target
@@ -160,7 +162,7 @@ bool Renderer::Impl::openWindow(int width, int height) {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) scaleMode = SDL_ScaleModeNearest;
+  fastTurns = SDL_GetRendererInfo(ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
   updateOutputSize();
   return true;
 }
@@ -204,7 +206,7 @@ SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s) {
     log("RENDER: cannot make a texture for " + s->path() + ": " + SDL_GetError());
   } else {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, scaleMode);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
   textures[s.get()] = TextureEntry{s, tex};
   return tex;
@@ -315,9 +317,11 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
   if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
+    if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     SDL_RenderCopyF(ren, tex, nullptr, &dst);  // clipped to the target by SDL
     return;
   }
+  if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
   // A turned copy is made at its full size by the software renderer: one far
   // larger than the screen would cost gigabytes, so it is left out.
   float limit = 4.0f * float(std::max(w, h));

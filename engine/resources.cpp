@@ -47,8 +47,10 @@ fs::path Resources::defaultAssetDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = exe.parent_path() / "assets";
-    if (fs::is_directory(beside, ec)) return beside;
+    // Beside the program, or one folder up: the build tree keeps the program
+    // in build/app/ and the assets in build/assets/.
+    for (const fs::path& dir : {exe.parent_path(), exe.parent_path().parent_path()})
+      if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
   }
   return fs::path("assets");
 }

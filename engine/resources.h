@@ -22,7 +22,8 @@ class Resources {
  public:
   // An empty `assetDir` means defaultAssetDir().
   explicit Resources(std::filesystem::path assetDir);
-  // $KIDSORT_ASSETS when set, else "assets" beside the running program, else ./assets.
+  // $KIDSORT_ASSETS when set, else "assets" beside the running program or in
+  // the folder above it (the build tree), else ./assets.
   static std::filesystem::path defaultAssetDir();
 
   const std::filesystem::path& root() const { return root_; }

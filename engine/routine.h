@@ -7,6 +7,10 @@
 //   }
 //   startRoutine(blink());        // from a member of a component
 //
+// Waits are checked once per frame, after the updates. wait(s) resumes on the
+// first later frame whose time is at or after the time of the frame it was
+// asked in plus s (wait(0) is the next frame, like nextFrame()).
+//
 // A routine runs synchronously up to its first co_await when started. It is
 // owned by the component that started it and is dropped (never resumed again)
 // when that component's object is deactivated or destroyed, or the component

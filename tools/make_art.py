@@ -23,6 +23,9 @@ import shutil
 import subprocess
 import sys
 
+# The build runs this from the source tree; keep Python from leaving its
+# byte-code caches there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import backgrounds, catalogue, characters, holders, items, toys, ui  # noqa: E402

@@ -117,7 +117,12 @@ eng::Object& activateHolderSet(bool nine, eng::Object* nineHolder, eng::Object* 
   return *on;
 }
 
-void addTrigger(eng::Object& holder) { holder.addComponent<eng::BoxCollider2D>()->isTrigger = true; }
+void addTrigger(eng::Object& holder) {
+  // One trigger per holder: the previous level's is replaced, not stacked
+  // (stacked triggers touch each other and every item many times over).
+  if (auto* old = holder.getComponent<eng::BoxCollider2D>()) holder.destroyComponent(old);
+  holder.addComponent<eng::BoxCollider2D>()->isTrigger = true;
+}
 
 void handOver(const HandOver& h) {
   const int count = h.nine ? kNine : kEight;

@@ -261,6 +261,25 @@ TEST_F(AudioTest, MixerBackendPlaysOnChannelsAndKeepsTheSameBook) {
   engine->resources().clearCache();
 }
 
+TEST_F(AudioTest, NoSoundDeviceFallsBackToSilentWithOneLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  LogCapture log;
+  Audio a(false);
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(a.silent());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.containsSubstring("sounds are silent"));
+  AudioSource* s = source();  // sources go on in game time
+  s->clip = clip("quarter");
+  s->play();
+  EXPECT_EQ(framesPlaying(s), 16);
+}
+
 TEST_F(AudioTest, HeadlessNeverOpensTheMixer) {
   auto a = clip("half");
   EXPECT_EQ(a->chunk(), nullptr);  // decoded for its length only

@@ -14,6 +14,7 @@
 #include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/scene_file.h"
 #include "engine/sprite.h"
 
 using namespace eng;
@@ -225,6 +226,27 @@ TEST_F(PhysicsTest, BoundsOfARotatedOffsetBox) {
   EXPECT_NEAR(b.center.y, 2, 1e-5f);
   EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f);
   EXPECT_NEAR(b.extents.y, 2, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ColliderFieldsFromTheSceneFile) {
+  SceneLoadError err;
+  ASSERT_TRUE(loadSceneText(R"(<scene number="0">
+      <object name="Slot" position="1 0 0">
+        <BoxCollider2D size="5 4" offset="0 1" isTrigger="true" enabled="false"/>
+      </object>
+      <object name="Plain"><BoxCollider2D/></object>
+    </scene>)",
+                            "physics.xml", scene(), &err))
+      << err.text();
+  auto& slot = collider(scene().findAny("Slot"));
+  EXPECT_EQ(slot.size, Vec2(5, 4));  // given, so not fitted
+  EXPECT_EQ(slot.offset, Vec2(0, 1));
+  EXPECT_TRUE(slot.isTrigger);
+  EXPECT_EQ(physics().collidersAt({1, 2.5f}).size(), 0u);  // disabled
+  slot.setEnabled(true);
+  EXPECT_EQ(physics().collidersAt({1, 2.5f}).size(), 1u);
+  EXPECT_EQ(physics().collidersAt({1, -1.5f}).size(), 0u);  // the offset moved it up
+  EXPECT_EQ(collider(scene().findAny("Plain")).size, Vec2(1, 1));
 }
 
 // --- point queries -----------------------------------------------------------------
@@ -450,7 +472,7 @@ TEST_F(PhysicsTest, CollidersOfOneObjectNeverTouchEachOther) {
   step();
   // One begin per pair of objects' colliders: the item with each holder trigger.
   EXPECT_EQ(probe(holder).events,
-            (std::vector<std::string>{"1:enter:Item1", "1:enter:Item1", "1:stay:Item1", "1:stay:Item1"}));
+            (std::vector<std::string>{"1:enter:Item1", "1:stay:Item1", "1:enter:Item1", "1:stay:Item1"}));
   EXPECT_EQ(probe(item).count("enter"), 2);
   EXPECT_EQ(physics().contactCount(), 2u);
 }

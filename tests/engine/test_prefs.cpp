@@ -13,7 +13,9 @@
 #include <iterator>
 #include <set>
 
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/object.h"
 
 namespace {
 
@@ -199,6 +201,43 @@ TEST_F(PrefsFile, CommittedWriteSurvivesSigkill) {
   eng::Prefs p(dir);
   EXPECT_EQ(p.all(), (std::map<std::string, Value>{{"NewToy", 1}, {"a_toy_3_x", std::string("1.5")}}));
   EXPECT_FALSE(cap.containsSubstring("PREFS:"));
+}
+
+// Writes a toy's state during its first update, as the game does at a level end.
+struct ToyWinner : eng::Component {
+  void update() override {
+    if (eng::engine().frameCount() == 2) eng::engine().prefs().setInt("a_toy_5", 1);
+  }
+};
+
+// The same through the engine's loop: the frame that made the write ends,
+// then the process is killed; the next start sees the write.
+TEST_F(PrefsFile, WriteInAFrameSurvivesSigkillAfterThatFrame) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.render = false;
+    cfg.dataDir = dir;
+    eng::Engine e(cfg);
+    e.newEmptyScene(3).createObject("GamePlay")->addComponent<ToyWinner>();
+    e.step();
+    e.step();  // the frame with the write
+    char c = e.prefs().getInt("a_toy_5") == 1 ? 'k' : 'x';
+    (void)!write(ready[1], &c, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_EQ(c, 'k');
+  EXPECT_EQ(eng::Prefs(dir).getInt("a_toy_5"), 1);
 }
 
 // A database file somebody else made, valid SQLite but not ours.
