@@ -77,6 +77,7 @@ struct Physics::Impl {
     Vec2 half{-1, -1}, center{0, 0};
   };
   std::map<unsigned long long, Shape> shapes;
+  std::set<unsigned long long> warned;  // colliders already logged for a place that is not a number
   bool stepping = false;
 
   ~Impl() {
@@ -90,6 +91,7 @@ struct Physics::Impl {
     if (c->body) world.DestroyBody(static_cast<b2Body*>(c->body));
     c->body = nullptr;
     shapes.erase(c->contactId);
+    warned.erase(c->contactId);
   }
 
   b2Body* createBody(Collider2D* c) {
@@ -140,6 +142,8 @@ struct Physics::Impl {
     if (ok) {
       p = box->pose();
       ok = finite(p.position) && std::isfinite(p.angle) && finite(p.half) && finite(p.center);
+      if (!ok && warned.insert(c->contactId).second)
+        log("PHYSICS: " + c->object().path() + " has a place or size that is not a number; its collider sits out");
     }
     if (!ok) {
       if (body->IsEnabled()) body->SetEnabled(false);

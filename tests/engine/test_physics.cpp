@@ -490,12 +490,17 @@ TEST_F(PhysicsTest, NonFinitePlacesAndZeroSizesNeverCrash) {
   Object* bad = box("Bad", 0, 0, {1, 1}, false);
   Object* flat = box("Flat", 0, 0, {0, 0}, false);
   bad->setPosition(Vec3(std::nanf(""), 0, 0));
+  LogCapture log;
   step();
-  EXPECT_EQ(probe(holder).events, (std::vector<std::string>{"1:enter:Flat", "1:stay:Flat"}));
+  step();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "PHYSICS: Bad has a place or size that is not a number; its collider sits out"}));
+  EXPECT_EQ(probe(holder).events,
+            (std::vector<std::string>{"1:enter:Flat", "1:stay:Flat", "2:stay:Flat"}));
   bad->setPosition(Vec3(0, 0, 0));
   step();
   EXPECT_EQ(probe(holder).count("enter"), 2);
-  EXPECT_EQ(probe(flat).count("stay"), 2);
+  EXPECT_EQ(probe(flat).count("stay"), 3);
 }
 
 TEST_F(PhysicsTest, EngineTeardownWithCollidersInContact) {
