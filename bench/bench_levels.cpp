@@ -38,6 +38,18 @@ std::unique_ptr<eng::Engine> makeEngine() {
   return std::make_unique<eng::Engine>(c);
 }
 
+// The level end removes the drop shadows (the items' children) before the
+// reset; a level change without it would copy old shadows into new ones.
+void removeShadows() {
+  for (const char* layout : {"NineObjects", "EightObjects"}) {
+    eng::Object* group = eng::scene().findAny(layout);
+    for (size_t i = 0; group && i < group->childCount(); ++i) {
+      eng::Object* item = group->child(i);
+      while (item->childCount() > 0) eng::destroy(item->child(0));
+    }
+  }
+}
+
 void BM_LevelChange(benchmark::State& state) {
   const int type = int(state.range(0));
   const int order = int(state.range(1));
@@ -52,13 +64,15 @@ void BM_LevelChange(benchmark::State& state) {
   auto* gc = eng::find("GamePlay")->getComponent<game::GameController>();
   // Every picture the level can show is loaded once before timing.
   for (int i = 0; i < 50; ++i) {
+    removeShadows();
     gc->setUpGameForNewLevel();
     engine->step();
   }
   for (auto _ : state) {
     gc->setUpGameForNewLevel();
     state.PauseTiming();
-    engine->step();  // frees what the reset destroyed, as the frame loop would
+    removeShadows();
+    engine->step();  // frees what was destroyed, as the frame loop would
     state.ResumeTiming();
   }
 }

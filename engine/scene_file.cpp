@@ -131,7 +131,9 @@ class Builder : public LoadContext {
     return v;
   }
 
-  std::shared_ptr<Object> buildObject(const pugi::xml_node& node, Object* parent) {
+  std::shared_ptr<Object> buildObject(const pugi::xml_node& node, Object* parent, int depth = 1) {
+    // Far deeper than any real scene; a hostile file must not run the stack out.
+    if (depth > kMaxDepth) fail(node, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
     pugi::xml_attribute nameAttr = node.attribute("name");
     if (!nameAttr) fail(node, "object without a name");
     auto o = std::make_shared<Object>(scene_, nameAttr.value());
@@ -167,7 +169,7 @@ class Builder : public LoadContext {
     for (const auto& child : node.children()) {
       if (child.type() == pugi::node_element) {
         if (std::string_view(child.name()) == "object")
-          o->mutableChildren().push_back(buildObject(child, o.get()));
+          o->mutableChildren().push_back(buildObject(child, o.get(), depth + 1));
         else
           buildComponent(child, *o);
       } else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && !isBlank(child.value())) {
@@ -245,6 +247,7 @@ class Builder : public LoadContext {
     }
   }
 
+  static constexpr int kMaxDepth = 256;
   Scene& scene_;
   std::vector<Pending> pending_;
   pugi::xml_node currentNode_;

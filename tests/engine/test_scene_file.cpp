@@ -195,6 +195,17 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithFileLineAndProblem) {
   }
 }
 
+TEST_F(SceneFileTest, AbsurdNestingIsRefused) {
+  std::string text = "<scene>";
+  for (int i = 0; i < 5000; ++i) text += "<object name=\"n\">";
+  for (int i = 0; i < 5000; ++i) text += "</object>";
+  text += "</scene>";
+  eng::SceneLoadError error;
+  EXPECT_FALSE(load(text, &error));
+  EXPECT_NE(error.message.find("nested more than"), std::string::npos) << error.message;
+  EXPECT_TRUE(scene().roots().empty());
+}
+
 TEST_F(SceneFileTest, ErrorTextNamesFileAndLine) {
   eng::SceneLoadError e{"scenes/scene3.xml", 12, "unknown component \"Foo\""};
   EXPECT_EQ(e.text(), "scenes/scene3.xml:12: unknown component \"Foo\"");
