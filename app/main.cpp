@@ -72,12 +72,10 @@ int run(const eng::CommandLine& cl) {
   if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
   engine.run(cl.frames);
 
+  // Both report their own failure in the log.
   int status = 0;
   if (!cl.screenshot.empty() && !engine.screenshot(cl.screenshot)) status = 1;
-  if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) {
-    eng::log("kidsort: cannot write the state dump " + cl.dumpState);
-    status = 1;
-  }
+  if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) status = 1;
   // A run that stopped at its frame limit quits too: components get their
   // quit notice and what they write then is saved.
   if (!engine.quitting()) engine.quit();

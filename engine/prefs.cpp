@@ -272,7 +272,15 @@ Prefs::Prefs(const fs::path& dataDir) {
     }
     for (const char* suffix : {"-wal", "-shm"}) {
       fs::path side = dbPath_.string() + suffix;
-      if (fs::exists(side, ec)) fs::rename(side, dataDir / (aside + suffix), ec);
+      if (!fs::exists(side, ec)) continue;
+      fs::rename(side, dataDir / (aside + suffix), ec);
+      if (ec) {
+        // A new store must not start on top of the old journal.
+        log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "); kept aside as " + aside +
+            ", but its journal cannot be moved (" + ec.message() + "); changes last this run only");
+        values_.clear();
+        return;
+      }
     }
     log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "), starting empty; kept aside as " + aside);
     values_.clear();

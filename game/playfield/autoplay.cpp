@@ -40,6 +40,8 @@ constexpr int kMinDragFrames = 12;
 constexpr int kMaxDragFrames = 20;
 // Frames to wait for a drop to be judged before choosing again anyway.
 constexpr long long kJudgeTimeout = 600;
+// Frames of more work than this are counted in the summary.
+constexpr double kSlowFrame = 0.004;
 // Empty ground between the items and the holders.
 constexpr float kGroundY = -2.3f;
 
@@ -335,8 +337,9 @@ void printAutoplaySummary() {
     double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
     double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
     size_t worstAt = size_t(std::max_element(d.work.begin(), d.work.end()) - d.work.begin()) + 2;
-    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames\n", mean * 1e6,
-                p99 * 1e6, w.back() * 1e6, worstAt, w.size());
+    size_t over = size_t(std::count_if(w.begin(), w.end(), [](double s) { return s > kSlowFrame; }));
+    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames, %zu over %.0f ms\n",
+                mean * 1e6, p99 * 1e6, w.back() * 1e6, worstAt, w.size(), over, kSlowFrame * 1e3);
   }
   std::fflush(stdout);
 }

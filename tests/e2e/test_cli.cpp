@@ -211,6 +211,15 @@ TEST_F(Cli, SceneThatCannotLoadExitsOne) {
   }
 }
 
+// Outputs that cannot be written: one line each, status 1, the run itself fine.
+TEST_F(Cli, UnwritableOutputsExitOne) {
+  scene(5, "");
+  RunResult r = run(headless({"--scene", "5", "--frames", "2", "--dump-state", (dir / "no/such/dir/out.json").string(),
+                              "--screenshot", (dir / "no/such/dir/shot.png").string()}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
+}
+
 // Without a splash scene file the game scene is where the run starts.
 TEST_F(Cli, MissingSplashStartsTheGameScene) {
   scene(3, R"(<object name="GameRoot"/>)");

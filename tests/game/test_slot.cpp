@@ -17,6 +17,7 @@
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
 #include "game/shell/audio_controller.h"
+#include "game_scene_fixture.h"
 
 namespace kidsort_test {
 namespace {
@@ -216,6 +217,40 @@ TEST_F(SlotField, ASecondItemWithinTheLockSecondLendsItsNameToTheFirst) {
   step(70);
   // The restored name is the one of the holder's latest contact.
   EXPECT_EQ(a->name(), "Item6");
+}
+
+// The same on the real game scene, through the finger.
+class WrongDropTest : public GameScene {};
+
+TEST_F(WrongDropTest, AWrongHolderRefusesOnceLocksForASecondAndSendsTheItemHome) {
+  load(1);
+  eng::Object* it = item(5);
+  game::Item& c = itemOf(*it);
+  eng::Object* wrong = holderFor(c.Properity, false);
+  ASSERT_NE(wrong, nullptr);
+  eng::LogCapture log;
+  drag(*it, wrong->position());
+  ASSERT_TRUE(stepUntil([&] { return c.BackFlag; }, 10));
+  EXPECT_EQ(it->name(), "_Item5");
+  EXPECT_EQ(sounds.clips.back(), 3);
+  double lockedAt = engine->timeSinceLevelLoad();
+
+  // Home again, unplaced; the lock lifts about a second after the refusal.
+  ASSERT_TRUE(stepUntil([&] { return it->name() == "Item5"; }, 120));
+  EXPECT_NEAR(engine->timeSinceLevelLoad() - lockedAt, 1.0, 0.05);
+  ASSERT_TRUE(stepUntil([&] { return !c.BackFlag && !it->child(0)->activeSelf(); }, 240));
+  EXPECT_NEAR(it->position().x, c.FirstX, 0.1f);
+  EXPECT_NEAR(it->position().y, c.FirstY, 0.1f);
+  EXPECT_EQ(c.Position, 2);
+  EXPECT_TRUE(log.containsSubstring("Alpha:")) << "the shadow faded on the way in";
+  EXPECT_EQ(log.count("BLOCK"), 1u);
+  EXPECT_EQ(sounds.count(3), 1);
+  EXPECT_EQ(DragDrop::Score, DragDrop::MaxScore);
+
+  // Once home and free it can be picked and placed as usual.
+  eng::Object* right = holderFor(c.Properity, true);
+  drag(*it, right->position());
+  EXPECT_TRUE(stepUntil([&] { return c.Position == 3; }, 10));
 }
 
 }  // namespace
