@@ -14,6 +14,7 @@
 #include "engine/prefs.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
 #include "game/register.h"
 
 namespace {
@@ -55,6 +56,26 @@ void BM_PlayFrameIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayFrameIdle)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Every item picked up once and back home: each one redoes its home steps
+// (collider replaced, shadow reset) every frame until it is held again.
+void BM_PlayFrameAllItemsHome(benchmark::State& state) {
+  auto engine = gameScene(1);
+  eng::Object* g = engine ? eng::find("NineObjects") : nullptr;
+  if (!g) g = engine ? eng::find("EightObjects") : nullptr;
+  if (!g) {
+    state.SkipWithError("no level was built");
+    return;
+  }
+  for (const auto& c : g->children())
+    if (auto* it = c->getComponent<game::Item>()) it->Position = 2;
+  engine->step();
+  for (auto _ : state) {
+    game::DragDrop::Score = game::DragDrop::MaxScore - 1;
+    engine->step();
+  }
+}
+BENCHMARK(BM_PlayFrameAllItemsHome)->Unit(benchmark::kMicrosecond);
 
 // A finger dragging an item back and forth over the field.
 void BM_PlayFrameDragging(benchmark::State& state) {

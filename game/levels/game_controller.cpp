@@ -38,7 +38,9 @@ void resetItem(eng::Object* item, const eng::Vec3& position, int number) {
     it->Position = 1;
     it->TouchFlag = false;
   }
-  if (auto* box = item->getComponent<eng::BoxCollider2D>()) item->destroyComponent(box);
+  // Builders add a fresh collider; any left from the level goes (one, unless
+  // something added more).
+  for (auto* box : item->getComponents<eng::BoxCollider2D>()) item->destroyComponent(box);
 }
 
 }  // namespace
@@ -138,7 +140,8 @@ void GameController::describe(eng::TypeBuilder<GameController>& t) {
       .field("eightObjectsHolder", &GameController::eightObjectsHolder)
       .field("type", &GameController::type)
       .field("gameOrder", &GameController::gameOrder)
-      .field("xmlPath", &GameController::xmlPath);
+      .field("xmlPath", &GameController::xmlPath)
+      .method("setUpGameForNewLevel", &GameController::setUpGameForNewLevel);
 }
 
 }  // namespace game

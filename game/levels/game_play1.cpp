@@ -104,9 +104,9 @@ float scaleOf(ScaleRule rule, size_t k, int v) {
 void GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
                            eng::Object* eightObjectsHolder) {
-  fade = eng::find("fade") ? eng::find("fade")->ref() : eng::Ref<eng::Object>();
-  nineHolder = nineObjectsHolder ? nineObjectsHolder->ref() : eng::Ref<eng::Object>();
-  eightHolder = eightObjectsHolder ? eightObjectsHolder->ref() : eng::Ref<eng::Object>();
+  fade = levels::refOf(eng::find("fade"));
+  nineHolder = levels::refOf(nineObjectsHolder);
+  eightHolder = levels::refOf(eightObjectsHolder);
   gameOrder = order;
 
   if (order > kLastOrder) {

@@ -74,9 +74,9 @@ const char* houseOrForest() { return levels::range(0, 2) == 0 ? "Backgrounds/a_o
 void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
                            eng::Object* eightObjectsHolder) {
-  fade = eng::find("fade") ? eng::find("fade")->ref() : eng::Ref<eng::Object>();
-  nineHolder = nineObjectsHolder ? nineObjectsHolder->ref() : eng::Ref<eng::Object>();
-  eightHolder = eightObjectsHolder ? eightObjectsHolder->ref() : eng::Ref<eng::Object>();
+  fade = levels::refOf(eng::find("fade"));
+  nineHolder = levels::refOf(nineObjectsHolder);
+  eightHolder = levels::refOf(eightObjectsHolder);
 
   if (order <= 0) return;
   if (order > kLastOrder) {

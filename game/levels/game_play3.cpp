@@ -120,9 +120,9 @@ std::vector<ObjectItem> readGroup(const std::string& xmlPath, const std::string&
 void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
                            eng::Object* eightObjectsHolder) {
-  fade = eng::find("fade") ? eng::find("fade")->ref() : eng::Ref<eng::Object>();
-  nineHolder = nineObjectsHolder ? nineObjectsHolder->ref() : eng::Ref<eng::Object>();
-  eightHolder = eightObjectsHolder ? eightObjectsHolder->ref() : eng::Ref<eng::Object>();
+  fade = levels::refOf(eng::find("fade"));
+  nineHolder = levels::refOf(nineObjectsHolder);
+  eightHolder = levels::refOf(eightObjectsHolder);
   if (order < 1) return;
   if (!nineObjects || !eightObjects) throw LevelError("the item layouts are not assigned in the scene");
 

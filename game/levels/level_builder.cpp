@@ -21,6 +21,8 @@
 
 namespace game::levels {
 
+eng::Ref<eng::Object> refOf(eng::Object* o) { return o ? o->ref() : eng::Ref<eng::Object>(); }
+
 eng::Object& require(const std::string& name) {
   eng::Object* o = eng::find(name);
   if (!o) throw LevelError("no active scene object \"" + name + "\"");
@@ -90,8 +92,11 @@ std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {
   keyed.reserve(myItemValues.size());
   for (int v : myItemValues) keyed.emplace_back(gen.next(), v);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (int(keyed.size()) < size)
+    throw LevelError("the item list holds " + std::to_string(keyed.size()) + " numbers, the layout needs " +
+                     std::to_string(size));
   std::vector<int> sequence;
-  for (size_t i = 0; i < keyed.size() && int(i) < size; ++i) sequence.push_back(keyed[i].second);
+  for (int i = 0; i < size; ++i) sequence.push_back(keyed[size_t(i)].second);
   return sequence;
 }
 

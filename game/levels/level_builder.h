@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
 #include "game/levels/object_item.h"
 
 namespace eng {
@@ -40,6 +41,8 @@ constexpr int kEight = 8;
 
 using Test = std::function<bool(const ObjectItem&)>;
 
+// A handle to `o` (empty for null).
+eng::Ref<eng::Object> refOf(eng::Object* o);
 // The active scene object `name`; throws LevelError when there is none.
 eng::Object& require(const std::string& name);
 // The item object "Item" + number in the active layout; throws LevelError.

@@ -61,7 +61,6 @@ class DragDrop : public eng::Component {
 
   // The item held by the finger, if any.
   eng::Object* currentItem() const { return CurrentItem.get(); }
-  float rewardPauseEnd() const { return giftAnimTime; }
 
   static void describe(eng::TypeBuilder<DragDrop>& t);
 

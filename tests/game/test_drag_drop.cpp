@@ -382,5 +382,31 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   EXPECT_EQ(eng::find("ToyEffect"), nullptr) << "the level reset removes the house effect";
 }
 
+// A scene that lost its optional parts still plays: no sounds, no sparks, no
+// hint, no reward animation, but levels go on and nothing breaks.
+TEST_F(LevelEndTest, PlayGoesOnWhenOptionalSceneObjectsAreMissing) {
+  load(1);
+  for (const char* name : {"AudioController", "EffectScript", "TutorialOrigin", "Gift", "lumbo_house", "fade"})
+    eng::destroy(eng::find(name));
+  step();
+  eng::LogCapture log;
+  eng::Object* it = item(1);
+  eng::Object* holder = holderFor(itemOf(*it).Properity, true);
+  drag(*it, holder->position());
+  ASSERT_TRUE(stepUntil([&] { return itemOf(*it).Position == 3 && !itemOf(*it).TrueSlotFlag; }, 60));
+  EXPECT_EQ(DragDrop::Score, DragDrop::MaxScore - 1);
+  EXPECT_EQ(eng::find("Particle0"), nullptr);
+  DragDrop::Score = DragDrop::MaxScore;
+  stepSeconds(8);  // the idle hint has no hand to show
+
+  int order = controller()->gameOrder;
+  ASSERT_TRUE(runToNextLevel());
+  ASSERT_TRUE(runToNextLevel()) << "the toy's level end must not wait for a missing character";
+  EXPECT_FALSE(dragDrop()->giftAnim);
+  EXPECT_TRUE(log.containsSubstring("reward animation is skipped"));
+  EXPECT_EQ(controller()->gameOrder, order + 2);
+  EXPECT_EQ(engine->prefs().getInt("NewToy"), 1) << "the toy is still won";
+}
+
 }  // namespace
 }  // namespace kidsort_test
