@@ -43,6 +43,11 @@ void ShadowCreator::Loop() {
       continue;
     }
     eng::Object* shadow = eng::instantiate(*item, item->position(), eng::identityQuat(), nullptr);
+    // A shadow is one flat picture. Whatever the item already carried below it
+    // (an earlier shadow, when a level is laid out again without the level end
+    // having removed it) is not copied along, or shadows would nest and double
+    // at every rebuild.
+    while (shadow->childCount() > 0) eng::destroy(shadow->child(0));
     // The shadow is only a picture: it cannot be touched, takes part in no
     // contact and does not animate.
     if (auto* c = shadow->getComponent<Item>()) shadow->destroyComponent(c);

@@ -77,6 +77,18 @@ TEST_F(ShadowCreatorTest, ShadowOfARotatedScaledItemIsUnrotatedAndKeepsTheItemsO
   EXPECT_EQ(shadow->getComponent<eng::SpriteRenderer>()->sortingOrder, 6);
 }
 
+TEST_F(ShadowCreatorTest, ALevelLaidOutAgainDoesNotNestTheOldShadows) {
+  auto f = buildField(8);
+  f.shadows->Loop();
+  f.shadows->Loop();  // the old shadows were not removed in between
+  for (eng::Object* item : f.items) {
+    SCOPED_TRACE(item->name());
+    ASSERT_EQ(item->childCount(), 2u);
+    EXPECT_EQ(item->child(0)->childCount(), 0u);
+    EXPECT_EQ(item->child(1)->childCount(), 0u);
+  }
+}
+
 TEST_F(ShadowCreatorTest, WithoutAnyLayoutGroupNothingIsMade) {
   eng::Object* hand = eng::scene().createObject("TutorialOrigin");
   hand->addComponent<game::Tutorial>()->setEnabled(false);
