@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -30,25 +31,12 @@ constexpr double kMaxFrameTime = 0.1;
 // Fixed steps and timed waits compare sums of float frame times; this keeps
 // "30 frames of 1/60 s" equal to 0.5 s.
 constexpr double kTimeEpsilon = 1e-5;
+// Shortest frame of a window run (see Engine::step).
+constexpr double kWindowFramePeriod = 1.0 / 60.0;
 
 double clockSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::filesystem::path defaultAssetDir() {
-  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "assets";
-  return exe.parent_path() / "assets";
-}
-
-std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kidsort";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "kidsort";
-  return std::filesystem::path(".") / "kidsort-data";
 }
 
 std::string describe(std::exception_ptr e) {
@@ -80,8 +68,8 @@ Engine::Engine(EngineConfig config)
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   registerEngineComponents();
-  if (config_.assetDir.empty()) config_.assetDir = defaultAssetDir();
-  if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = defaultDataDir();
+  if (config_.assetDir.empty()) config_.assetDir = Resources::defaultAssetDir();
+  if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = Prefs::defaultDataDir();
   if (config_.fixedFrameTime <= 0 || !std::isfinite(config_.fixedFrameTime)) {
     eng::log("ENGINE: frame time must be positive; using 1/60 s");
     config_.fixedFrameTime = 1.0f / 60.0f;
@@ -342,6 +330,12 @@ void Engine::step() {
   endOfFrame();
   lastFrameWork_ += clockSeconds() - endStart;
   if (frameCount_ == 1) splashShowing_ = false;
+  // A window without vsync (software fallback) would otherwise spin at full
+  // speed; 60 frames a second is all the game needs.
+  if (!config_.headless) {
+    const double left = kWindowFramePeriod - (clockSeconds() - frameStart);
+    if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
   inFrame_ = false;
   if (frameHook_) {
     try {
