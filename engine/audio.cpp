@@ -94,14 +94,14 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, 
     return std::make_shared<AudioClip>(path, seconds, chunk);
   }
   // Silent: decode the file only to learn its length.
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(name.c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(name.c_str(), &wav, &data, &bytes)) {
     log("AUDIO: cannot decode sound " + path + " (" + name + "): " + SDL_GetError());
     return emptyAudioClip(path);
   }
-  float seconds = audioDataSeconds(bytes, spec.freq, spec.channels, SDL_AUDIO_BITSIZE(spec.format) / 8);
+  float seconds = audioDataSeconds(bytes, wav.freq, wav.channels, SDL_AUDIO_BITSIZE(wav.format) / 8);
   SDL_FreeWAV(data);
   return std::make_shared<AudioClip>(path, seconds, nullptr);
 }

@@ -136,10 +136,10 @@ bool UIRect::containsScreenPoint(Vec2 p) const {
 
 // --- Button ------------------------------------------------------------------
 
-void Button::resolve(const std::string& spec, std::vector<Binding>& out) {
+void Button::resolve(const std::string& text, std::vector<Binding>& out) {
   out.clear();
   const std::string where = "UI: button " + object().path() + ": ";
-  for (const std::string& part : splitList(spec)) {
+  for (const std::string& part : splitList(text)) {
     // "path:Type.method(arg)"; the path may itself not hold ':' so split at the last one.
     size_t colon = part.rfind(':');
     std::string path = colon == std::string::npos ? std::string() : trimmed(part.substr(0, colon));

@@ -74,7 +74,7 @@ class Button : public Component {
   };
 
  private:
-  void resolve(const std::string& spec, std::vector<Binding>& out);
+  void resolve(const std::string& text, std::vector<Binding>& out);
   void fire(std::vector<Binding>& bindings);
   std::vector<Listener> listeners_;
   std::vector<Binding> clickBindings_, downBindings_, upBindings_;
