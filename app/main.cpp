@@ -16,6 +16,7 @@
 #include "engine/state_dump.h"
 #include "game/playfield/autoplay.h"
 #include "game/register.h"
+#include "game/shell/saved_keys.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ int run(const eng::CommandLine& cl) {
   if (!cl.scene && !fs::exists(engine.resources().root() / "scenes" / "scene0.xml")) {
     eng::log("kidsort: no splash scene in " + engine.resources().root().string() + ", starting the game scene");
     start = kGameScene;
+    // Without the menu nobody has chosen a game yet; the game scene would
+    // show an empty field. Start the colour game until a choice is saved.
+    if (!engine.prefs().hasKey(game::SavedKeys::kGameType)) {
+      eng::log("kidsort: no game chosen yet, starting the colour game");
+      game::SavedKeys::setGameType(1);
+    }
   }
   if (!engine.loadSceneNow(start)) {
     eng::log("kidsort: cannot start scene " + std::to_string(start));
