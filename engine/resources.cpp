@@ -1,8 +1,10 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -124,6 +126,37 @@ std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
   if (!s) s = emptySprite(path);
   sprites_[path] = s;  // a missing picture is logged once, then served from here
   return s;
+}
+
+int Resources::preload(const std::string& entry) {
+  if (entry.empty() || entry.back() != '/') return sprite(entry)->empty() ? 0 : 1;
+  const std::string folder = entry.substr(0, entry.size() - 1);
+  if (const char* why = unsafeReason(folder)) {
+    logRefused(entry, why);
+    return 0;
+  }
+  std::error_code ec;
+  const fs::path dir = root_ / folder;
+  const fs::path realRoot = fs::canonical(root_, ec);
+  const fs::path realDir = ec ? fs::path() : fs::canonical(dir, ec);
+  if (ec || !fs::is_directory(realDir, ec)) {
+    log("RESOURCES: no picture folder at " + entry);
+    return 0;
+  }
+  const fs::path rel = realDir.lexically_relative(realRoot);
+  if (rel.empty() || *rel.begin() == "..") {
+    logRefused(entry, "leads out of the asset folder");
+    return 0;
+  }
+  // Sorted, so a seeded run loads (and logs) in the same order everywhere.
+  std::vector<std::string> names;
+  for (const auto& f : fs::directory_iterator(dir, ec))
+    if (f.path().extension() == ".png" && f.is_regular_file(ec)) names.push_back(f.path().stem().string());
+  std::sort(names.begin(), names.end());
+  int loaded = 0;
+  for (const auto& n : names)
+    if (!sprite(entry + n)->empty()) ++loaded;
+  return loaded;
 }
 
 std::shared_ptr<AudioClip> Resources::audioClip(const std::string& path) {

@@ -39,6 +39,12 @@ class Resources {
   // Audio clip (".wav", then ".ogg"); never null: a missing clip is silent with length 0.
   std::shared_ptr<AudioClip> audioClip(const std::string& path);
 
+  // Loads pictures ahead of use, so the frame that first shows them does not
+  // pay for decoding. `entry` is a picture path, or a folder ending in "/"
+  // whose pictures (not those of its sub-folders) are all loaded. Returns how
+  // many pictures it loaded; unsafe or missing entries are logged.
+  int preload(const std::string& entry);
+
   void clearCache();
 
  private:

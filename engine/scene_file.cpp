@@ -65,6 +65,11 @@ class Builder : public LoadContext {
         out.number = parseValue<int>(root, "scene number", a.value());
       } else if (n == "background") {
         out.background = parseValue<Color>(root, "scene background", a.value());
+      } else if (n == "preload") {
+        // Pictures the scene will show later (a new level's), decoded now
+        // while the scene is being entered rather than in the middle of play.
+        if (Engine::exists())
+          for (const std::string& entry : splitList(a.value())) Engine::get().resources().preload(entry);
       } else if (n == "name") {
         // informative only
       } else {

@@ -1,7 +1,7 @@
 #pragma once
 // Scene descriptions: XML files "assets/scenes/scene<N>.xml".
 //
-//   <scene number="3" name="Game" background="#8fd3f4">
+//   <scene number="3" name="Game" background="#8fd3f4" preload="Backgrounds/a_orman;ShapeObjects/">
 //     <object name="GamePlay" active="true" position="0 0 0" rotation="0 0 0" scale="1 1 1"
 //             persistent="false">
 //       <SpriteRenderer sprite="Backgrounds/a_orman" sortingOrder="-10" color="1 1 1 1"/>
@@ -20,6 +20,8 @@
 // keeps the object across scene loads. Errors (malformed
 // markup, unknown component or field, bad value, dangling reference) name the
 // file, the line and the problem; nothing of a refused file is kept.
+// `preload` lists pictures (or folders ending in "/") decoded while the scene
+// is entered, so that play never waits for a first-time picture load.
 
 #include <filesystem>
 #include <memory>

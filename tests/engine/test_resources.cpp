@@ -186,6 +186,37 @@ TEST_F(ResourcesFolder, SpritesAreCachedAndMissingOnesLoggedOnce) {
   EXPECT_EQ(cap.count("RESOURCES: no picture at Holders/a_kutu_x"), 2u);
 }
 
+TEST_F(ResourcesFolder, PreloadFillsTheCacheForAPictureOrAFolder) {
+  const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  writeFile(root / "Holders/a_alet_mavi.png", png);
+  writeFile(root / "Holders/sub/deeper.png", png);
+  writeFile(root / "Holders/readme.txt", "not a picture");
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  // Folders take their own pictures only, not those of sub-folders or other files.
+  EXPECT_EQ(r.preload("Holders/"), 2);
+  auto before = r.sprite("Holders/a_alet_mavi");
+  EXPECT_EQ(r.preload("Holders/a_alet_mavi"), 1);
+  EXPECT_EQ(r.sprite("Holders/a_alet_mavi"), before);  // served from the cache
+  EXPECT_TRUE(cap.lines().empty());
+
+  struct Bad {
+    const char* entry;
+    const char* line;
+  };
+  for (const Bad& b : {Bad{"../outside/", "RESOURCES: refused path \"../outside/\""},
+                       Bad{"/etc/", "RESOURCES: refused path \"/etc/\""},
+                       Bad{"Nowhere/", "RESOURCES: no picture folder at Nowhere/"},
+                       Bad{"Holders/a_kutu_x", "RESOURCES: no picture at Holders/a_kutu_x"}}) {
+    SCOPED_TRACE(b.entry);
+    EXPECT_EQ(r.preload(b.entry), 0);
+    EXPECT_TRUE(cap.containsSubstring(b.line));
+  }
+  fs::create_directory_symlink(base / "outside", root / "linked");
+  EXPECT_EQ(r.preload("linked/"), 0);
+  EXPECT_TRUE(cap.containsSubstring("RESOURCES: refused path \"linked/\" (leads out of the asset folder)"));
+}
+
 TEST_F(ResourcesFolder, ClipsAreFoundCachedAndMissingOnesSilent) {
   eng::Resources r(root);
   eng::LogCapture cap;
