@@ -1,7 +1,6 @@
 #include "game/playfield/drag_drop.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/animation.h"
@@ -50,12 +49,6 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 void playSound(int clip) {
   if (eng::Object* o = eng::find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
-}
-
-std::string numberText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
 }
 
 eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate) {
@@ -238,7 +231,11 @@ eng::Routine DragDrop::FinishDelay() {
   if (controller) SavedKeys::setGameOrder(controller->type, controller->gameOrder + 1);
 
   gift -= 1;
-  if (gift == 0) {
+  if (gift == 0 && giftNum <= 0) {
+    // No toys to give: a toy number would name a toy that does not exist.
+    gift = eng::engine().random().range(2, 5);
+    eng::log("DragDrop: giftNum is " + std::to_string(giftNum) + "; no toy can be won");
+  } else if (gift == 0) {
     gift = eng::engine().random().range(2, 5);
     int b = eng::engine().random().range(0, giftNum);
     SavedKeys::setInt(SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
@@ -267,7 +264,7 @@ eng::Routine DragDrop::FinishDelay() {
     anim->play("fade");
     length = state->length;
   }
-  eng::log("WAIT: " + numberText(length));
+  eng::log("WAIT: " + SavedKeys::floatText(length));
   playSound(4);
 
   co_await eng::wait(length + 0.5f);

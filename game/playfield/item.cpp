@@ -14,6 +14,7 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
 #include "game/shell/audio_controller.h"
+#include "game/shell/saved_keys.h"
 
 namespace game {
 
@@ -32,12 +33,6 @@ eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float ra
 void playSound(int clip) {
   if (eng::Object* o = eng::find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
-}
-
-std::string alphaText(float a) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", a);
-  return buf;
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void Item::MoveBack() {
     // Close to home: the shadow fades while the item settles.
     if (shadow) {
       if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) {
-        eng::log("Alpha:" + alphaText(sr->color.a));
+        eng::log("Alpha:" + SavedKeys::floatText(sr->color.a));
         sr->color.a -= 0.05f;
       }
     }

@@ -237,6 +237,34 @@ INSTANTIATE_TEST_SUITE_P(Scores, HintCounterTable,
                                            CounterCase{"any other score: left alone", 100, 2}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Each idle hint moves on to the next of the three prepared hints.
+struct AdvanceCase {
+  int before, after;
+};
+
+class HintAdvanceTable : public HintTimerTest, public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(HintAdvanceTable, RandomItemNumMovesOnAtEachHint) {
+  const AdvanceCase& c = GetParam();
+  load(1);
+  DragDrop* dd = dragDrop();
+  stepSeconds(6.5f);
+  game::Tutorial::RandomItemNum = c.before;
+  float prev = dd->TutorialCounter;
+  ASSERT_TRUE(stepUntil([&] {
+    bool fired = dd->TutorialCounter < prev;
+    prev = dd->TutorialCounter;
+    return fired;
+  }, 120));
+  EXPECT_EQ(game::Tutorial::RandomItemNum, c.after) << "from " << c.before;
+  EXPECT_FLOAT_EQ(dd->TutorialCounter, -5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HintAdvanceTable,
+                         ::testing::Values(AdvanceCase{1, 2}, AdvanceCase{2, 3}, AdvanceCase{3, 1}, AdvanceCase{4, 1},
+                                           AdvanceCase{0, 1}),
+                         [](const auto& info) { return "from" + std::to_string(info.param.before); });
+
 TEST_F(HintTimerTest, LastItemHintIsGivenOnceAfterSevenIdleSeconds) {
   load(1);
   DragDrop* dd = dragDrop();
@@ -349,6 +377,19 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   EXPECT_EQ(toy->getComponent<eng::SpriteRenderer>()->spritePath(), "ToyRoom/a_toy_" + std::to_string(won));
   EXPECT_FALSE(log.contains("WAIT: 1")) << "the fade waits for the reward";
 
+  // One frame of each move eases by frame time x rate of what is left:
+  // 5 for the character, 3 for the flying toy.
+  const float dt = engine->config().fixedFrameTime;
+  auto expectEased = [&](eng::Object& o, const eng::Vec3& from, const eng::Vec3& target, float rate,
+                         const char* what) {
+    eng::Vec3 want = from + (target - from) * (dt * rate);
+    EXPECT_NEAR(o.position().x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(o.position().y, want.y, 1e-3f) << what;
+  };
+  eng::Vec3 before = lumbo->position();
+  step();
+  expectEased(*lumbo, before, dd->lumbo_last, 5, "rising character");
+
   // Rising: the character never leaves its path's y range and rests at the top.
   ASSERT_TRUE(stepUntil([&] { return dd->consVal == 1; }, 600));
   EXPECT_LE(lumbo->position().y, -5.15f + 1e-4f);
@@ -359,12 +400,24 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   EXPECT_NEAR(engine->timeSinceLevelLoad() - pauseStart, 2.0f, 0.05f);
   EXPECT_EQ(toy->parent(), nullptr) << "the toy flies on its own";
   EXPECT_TRUE(house->getComponent<eng::Animation>()->isPlaying());
+  before = toy->position();
+  step();
+  expectEased(*toy, before, dd->toy_last, 3, "flying toy");
 
   // The toy reaches the house: the house effect spawns and the character goes down.
   ASSERT_TRUE(stepUntil([&] { return !dd->toyAnimHouse; }, 600));
   EXPECT_NE(eng::find("ToyEffect"), nullptr);
   EXPECT_EQ(toy->parent(), lumbo);
   EXPECT_FALSE(toy->getComponent<eng::SpriteRenderer>()->enabled());
+  EXPECT_TRUE(dd->send_lumbo);
+  float effectStart = engine->timeSinceLevelLoad();
+  before = lumbo->position();
+  step();
+  expectEased(*lumbo, before, dd->lumbo_first, 5, "character going down");
+  // The house stays a second, then goes.
+  ASSERT_TRUE(stepUntil([&] { return dd->toyAnim; }, 120));
+  EXPECT_NEAR(engine->timeSinceLevelLoad() - effectStart, 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(house->getComponent<eng::SpriteRenderer>()->color.a, 0);
 
   ASSERT_TRUE(stepUntil([&] { return !dd->giftAnim; }, 600));
   EXPECT_EQ(lumbo->position(), rest);
@@ -380,6 +433,23 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   EXPECT_EQ(sounds.clips.back(), 4);
   ASSERT_TRUE(stepUntil([&] { return !dd->FinishFlag; }, 200));
   EXPECT_EQ(eng::find("ToyEffect"), nullptr) << "the level reset removes the house effect";
+}
+
+// A scene that names no toys gives none: no key for a toy that does not
+// exist, no reward animation, and the countdown starts again.
+TEST_F(LevelEndTest, WithNoToysALevelEndGivesNone) {
+  load(1, 5);
+  DragDrop* dd = dragDrop();
+  dd->giftNum = 0;
+  eng::LogCapture log;
+  ASSERT_TRUE(runToNextLevel());
+  ASSERT_TRUE(runToNextLevel());
+  EXPECT_FALSE(dd->giftAnim);
+  EXPECT_GE(dd->gift, 2);
+  EXPECT_LE(dd->gift, 4);
+  EXPECT_FALSE(engine->prefs().hasKey("a_toy_0"));
+  EXPECT_FALSE(engine->prefs().hasKey("NewToy"));
+  EXPECT_TRUE(log.containsSubstring("no toy can be won"));
 }
 
 // A scene that lost its optional parts still plays: no sounds, no sparks, no
