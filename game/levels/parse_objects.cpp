@@ -12,9 +12,12 @@ namespace game {
 
 namespace {
 
-// Escapes stay as written and white space stays where it is: a value is the
-// child's inner markup character for character.
-constexpr unsigned kParseFlags = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_escapes & ~pugi::parse_eol;
+// Escapes stay as written, white space stays where it is, and comments and
+// processing instructions are kept: a value is the child's inner markup
+// character for character.
+constexpr unsigned kParseFlags =
+    (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi) & ~pugi::parse_escapes &
+    ~pugi::parse_eol;
 
 constexpr const char* kChildren[] = {"id", "name", "group", "shape", "cweight", "color", "pattern", "version"};
 

@@ -246,6 +246,24 @@ const game::ObjectItem& firstOrLast(const std::vector<game::ObjectItem>& list, F
   return list.back();
 }
 
+// Replays a filler draw on a copy of the engine's random source: random
+// indices into `list` until a record passes `test` (null after as many draws
+// as the builders allow).
+template <class F>
+const game::ObjectItem* replayDraw(eng::Random& replay, const std::vector<game::ObjectItem>& list, F test) {
+  if (list.empty()) return nullptr;
+  for (int n = 0; n < 1000; ++n) {
+    const game::ObjectItem& r = list[size_t(replay.range(0, int(list.size())))];
+    if (test(r)) return &r;
+  }
+  return nullptr;
+}
+
+// The record at the next anchor draw of `replay`.
+inline const game::ObjectItem& replayAnchor(eng::Random& replay, const std::vector<game::ObjectItem>& list) {
+  return list[size_t(replay.range(0, int(list.size())))];
+}
+
 // Signed difference of two angles in degrees, in (-180, 180].
 inline float angleDiff(float a, float b) {
   float d = std::fmod(a - b, 360.0f);

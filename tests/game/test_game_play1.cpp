@@ -87,7 +87,11 @@ std::string holderPrefix(const std::string& group) {
 // Checks one built colour level of table order `order` (1..21); `log` are
 // the level's own log lines.
 // `cShownAt` (levels with C-if-fits) receives the position at which C shows.
-void checkColourLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr) {
+// `replay`, a copy of the engine's random source taken before the build,
+// checks that the group, A and every filler come from the draws in build
+// order (group number, anchor, then the fillers position by position).
+void checkColourLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr,
+                      eng::Random* replay = nullptr) {
   const Level& L = kLevels[order - 1];
   Catalogue cat("ShapeObjects/objects", {"g1", "g2", "g3", "g4"});
   const std::vector<Placed> items = placedItems(w, L.nine, cat);
@@ -106,6 +110,10 @@ void checkColourLevel(World& w, int order, const std::vector<std::string>& log, 
   const size_t band = L.nine ? 3 : 4;
   const ObjectItem& a = *items[0].record;
   const ObjectItem& b = *items[band].record;
+  if (replay) {
+    EXPECT_EQ(group, "g" + std::to_string(replay->range(1, 5))) << "the group number is drawn first";
+    EXPECT_EQ(a.name, replayAnchor(*replay, list).name) << "A is drawn right after the group";
+  }
   const ObjectItem& expectedB = firstOrLast(list, [&](const ObjectItem& r) {
     return r.color != a.color && (L.b == B::SameShape ? r.shape == a.shape : r.shape != a.shape);
   });
@@ -158,6 +166,15 @@ void checkColourLevel(World& w, int order, const std::vector<std::string>& log, 
       EXPECT_EQ(shown.name, c->name) << "C shows where its colour fits";
       continue;
     }
+    if (replay) {
+      const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
+        if (r.color != own.color) return false;
+        if (strict) return r.shape == own.shape;
+        return r.shape == a.shape || r.shape == b.shape || (hasC && r.shape == c->shape);
+      });
+      ASSERT_NE(drawn, nullptr);
+      EXPECT_EQ(shown.name, drawn->name) << "fillers are drawn in position order";
+    }
     if (strict) {
       EXPECT_EQ(shown.shape, own.shape);
     } else {
@@ -197,6 +214,7 @@ TEST_P(ColourLevels, EveryOrderBuildsItsTableRow) {
     World w(seed, source);
     ASSERT_TRUE(w.loaded());
     const std::string bgBefore = w.background();
+    eng::Random replay = w.engine().random();
     w.build(1, order);
     std::vector<std::string> log = w.levelLog();
     if (order <= 0) {
@@ -212,9 +230,10 @@ TEST_P(ColourLevels, EveryOrderBuildsItsTableRow) {
       row = std::stoi(first.substr(0, first.size() - 4));
       EXPECT_GE(row, 7);
       EXPECT_LE(row, 21);
+      EXPECT_EQ(replay.range(7, 22), row) << "the replayed order is the first draw";
       log.erase(log.begin());
     }
-    checkColourLevel(w, row, log);
+    checkColourLevel(w, row, log, nullptr, &replay);
     EXPECT_EQ(w.controller().myItemValues.size(), kLevels[row - 1].nine ? 9u : 8u);
   }
 }

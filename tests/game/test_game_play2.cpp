@@ -62,7 +62,10 @@ std::string holderPicture(const std::string& group) {
   return "Holders/a_cuval_scale";
 }
 
-void checkSizeLevel(World& w, int order, const std::vector<std::string>& log) {
+// `replay`, a copy of the engine's random source taken before the build,
+// checks the draws in build order: group number, background, anchor, then
+// the fillers position by position.
+void checkSizeLevel(World& w, int order, const std::vector<std::string>& log, eng::Random* replay = nullptr) {
   const Level& L = kLevels[order - 1];
   const bool nine = order % 2 == 0;
   Catalogue cat("ShapeObjects/objects", {"g1", "g2", "g3", "g4"});
@@ -88,6 +91,17 @@ void checkSizeLevel(World& w, int order, const std::vector<std::string>& log) {
   const ObjectItem& a = *items[0].record;
   if (L.a == First::Last) {
     EXPECT_EQ(a.name, list.back().name) << "A is the group's last record";
+  }
+  if (replay) {
+    const int n = order == 1 ? 4 : replay->range(1, 5);
+    EXPECT_EQ(group, "g" + std::to_string(n)) << "the group number is drawn first";
+    if (order == 1 || n != 3) {
+      EXPECT_EQ(bg, replay->range(0, 2) == 0 ? "Backgrounds/a_orman" : "Backgrounds/a_lumbo_ev")
+          << "the background is drawn right after the group";
+    }
+    if (L.a == First::Anchor) {
+      EXPECT_EQ(a.name, replayAnchor(*replay, list).name) << "A is drawn after the background";
+    }
   }
   const ObjectItem* b = &a;
   const ObjectItem* c = &a;
@@ -160,17 +174,27 @@ void checkSizeLevel(World& w, int order, const std::vector<std::string>& log) {
       EXPECT_EQ(shown.name, pick->name);
       continue;
     }
-    const bool colourAB = shown.color == a.color || shown.color == b->color;
-    const bool colourABC = colourAB || shown.color == c->color;
-    const bool shapeAB = shown.shape == a.shape || shown.shape == b->shape;
-    const bool shapeABC = shapeAB || shown.shape == c->shape;
-    switch (L.filler) {
-      case F::F1: EXPECT_TRUE(colourAB && shown.shape == a.shape) << shown.name; break;
-      case F::F2: EXPECT_TRUE(colourABC && shown.shape == pick->shape) << shown.name; break;
-      case F::F3: EXPECT_TRUE(shown.color == pick->color && shapeAB) << shown.name; break;
-      case F::F4: EXPECT_TRUE(shown.color == a.color && shapeABC) << shown.name; break;
-      case F::F5: EXPECT_TRUE(colourABC && shapeABC) << shown.name; break;
-      case F::None: ADD_FAILURE() << "no fillers in a one-picture level"; break;
+    const auto passes = [&](const ObjectItem& r) {
+      const bool colourAB = r.color == a.color || r.color == b->color;
+      const bool colourABC = colourAB || r.color == c->color;
+      const bool shapeAB = r.shape == a.shape || r.shape == b->shape;
+      const bool shapeABC = shapeAB || r.shape == c->shape;
+      switch (L.filler) {
+        case F::F1: return colourAB && r.shape == a.shape;
+        case F::F2: return colourABC && r.shape == pick->shape;
+        case F::F3: return r.color == pick->color && shapeAB;
+        case F::F4: return r.color == a.color && shapeABC;
+        case F::F5: return colourABC && shapeABC;
+        case F::None: break;
+      }
+      return false;
+    };
+    EXPECT_NE(L.filler, F::None) << "no fillers in a one-picture level";
+    EXPECT_TRUE(passes(shown)) << shown.name;
+    if (replay) {
+      const ObjectItem* drawn = replayDraw(*replay, list, passes);
+      ASSERT_NE(drawn, nullptr);
+      EXPECT_EQ(shown.name, drawn->name) << "fillers are drawn in position order";
     }
     fillerLines.push_back(shown.name + "--" + shown.colorWeight);
   }
@@ -214,6 +238,7 @@ TEST_P(SizeLevels, EveryOrderBuildsItsTableRow) {
     World w(seed, source);
     ASSERT_TRUE(w.loaded());
     const std::string bgBefore = w.background();
+    eng::Random replay = w.engine().random();
     w.build(2, order);
     std::vector<std::string> log = w.levelLog();
     if (order <= 0) {
@@ -229,9 +254,10 @@ TEST_P(SizeLevels, EveryOrderBuildsItsTableRow) {
       row = std::stoi(first.substr(0, first.size() - 4));
       EXPECT_GE(row, 10);
       EXPECT_LE(row, 18);
+      EXPECT_EQ(replay.range(10, 19), row) << "the replayed order is the first draw";
       log.erase(log.begin());
     }
-    checkSizeLevel(w, row, log);
+    checkSizeLevel(w, row, log, &replay);
     EXPECT_EQ(w.controller().myItemValues.size(), row % 2 == 0 ? 9u : 8u);
   }
 }

@@ -64,7 +64,11 @@ std::string lookOf(const std::string& group, const ObjectItem& r) {
 float firstNumberTilt(int v) { return v % 3 == 0 ? 15.0f : v % 3 == 1 ? 0.0f : 345.0f; }
 
 // `cShownAt` (three-look pairs) receives the position at which C itself shows.
-void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr) {
+// `replay`, a copy of the engine's random source taken before the build,
+// checks the draws in build order: the anchor, the drawn B and C, the tilt
+// pair, then per position its group and filler draws and its paired angle.
+void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr,
+                     eng::Random* replay = nullptr) {
   const Level& L = order >= 19 ? kEndless : kLevels[order - 1];
   const bool nine = nineOf(L.family);
   Catalogue cat("ShapeObjects/shapeObjects", {"g5", "g6", "g7"});
@@ -81,16 +85,30 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
 
   if (L.family == Family::CrossGroup) {
     EXPECT_EQ(a.group, "g5");
+    if (replay) {
+      EXPECT_EQ(a.name, replayAnchor(*replay, cat.group("g5")).name) << "A is the first draw";
+    }
     b = &firstOrLast(cat.group("g6"), [&](const ObjectItem& r) { return r.shape != a.shape; });
     c = &firstOrLast(cat.group("g7"), [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b->shape; });
     EXPECT_EQ(items[3].record->name, b->name);
     EXPECT_EQ(items[6].record->name, c->name);
     const ObjectItem* picks[3] = {&a, b, c};
-    for (size_t k = 0; k < 9; ++k)
+    for (size_t k = 0; k < 9; ++k) {
       EXPECT_EQ(items[k].record->shape, picks[k / 3]->shape) << "position " << k;
+      if (replay && k % 3 != 0) {
+        const auto& from = cat.group("g" + std::to_string(4 + replay->range(1, 4)));
+        const ObjectItem* drawn =
+            replayDraw(*replay, from, [&](const ObjectItem& r) { return r.shape == picks[k / 3]->shape; });
+        ASSERT_NE(drawn, nullptr) << "position " << k;
+        EXPECT_EQ(items[k].record->name, drawn->name) << "position " << k << ": its group is drawn, then its filler";
+      }
+    }
   } else {
     const auto& list = cat.group(group);
     for (const auto& p : items) EXPECT_EQ(p.record->group, group) << "Item" << p.number;
+    if (replay) {
+      EXPECT_EQ(a.name, replayAnchor(*replay, list).name) << "A is the first draw";
+    }
     const size_t bAt = nine ? 3 : 4;
     b = items[bAt].record;
     switch (L.family) {
@@ -103,6 +121,13 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
       case Family::DrawnTriple:
         EXPECT_NE(b->shape, a.shape);
         EXPECT_EQ(look(*b), look(a));
+        if (replay) {
+          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
+            return r.shape != a.shape && look(r) == look(a);
+          });
+          ASSERT_NE(drawn, nullptr);
+          EXPECT_EQ(b->name, drawn->name) << "B is drawn right after A";
+        }
         break;
       default:
         EXPECT_EQ(b->name, firstOrLast(list, [&](const ObjectItem& r) {
@@ -121,6 +146,13 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
         c = items[6].record;
         EXPECT_TRUE(newShape(*c));
         EXPECT_EQ(look(*c), look(a));
+        if (replay) {
+          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
+            return newShape(r) && look(r) == look(a) && look(r) == look(*b);
+          });
+          ASSERT_NE(drawn, nullptr);
+          EXPECT_EQ(c->name, drawn->name) << "C is drawn right after B";
+        }
         break;
       case Family::TwoLookTriple:
         c = &firstOrLast(list, [&](const ObjectItem& r) {
@@ -144,6 +176,16 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
       *cShownAt = c->shape == a.shape ? 1 : c->shape == b->shape ? 5 : 0;
     std::set<std::string> looks = {look(a), look(*b)};
     if (c && L.family != Family::TwoLookPair) looks.insert(look(*c));
+    // The paired tilt draws its pair after the records, then one angle per
+    // item once that item's record is chosen.
+    float pair[2] = {0, 0};
+    if (replay && L.tilt == Tilt::Paired) {
+      switch (replay->range(1, 4)) {
+        case 1: pair[0] = 0, pair[1] = 15; break;
+        case 2: pair[0] = 0, pair[1] = 345; break;
+        default: pair[0] = 15, pair[1] = 345; break;
+      }
+    }
     for (size_t k = 0; k < items.size(); ++k) {
       SCOPED_TRACE("position " + std::to_string(k));
       const ObjectItem& shown = *items[k].record;
@@ -183,6 +225,17 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
       } else {
         EXPECT_EQ(shown.shape, fillerShape);
         EXPECT_TRUE(looks.count(look(shown))) << shown.name << " has a look outside the level's";
+        if (replay) {
+          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
+            return r.shape == fillerShape && looks.count(look(r)) > 0;
+          });
+          ASSERT_NE(drawn, nullptr);
+          EXPECT_EQ(shown.name, drawn->name) << "fillers are drawn in position order";
+        }
+      }
+      if (replay && L.tilt == Tilt::Paired) {
+        const float angle = replay->range(1, 3) == 1 ? pair[0] : pair[1];
+        EXPECT_NEAR(angleDiff(items[k].object->localEulerAngles().z, angle), 0, 1e-3) << "the item's own angle draw";
       }
     }
   }
@@ -250,12 +303,13 @@ TEST_P(ShapeLevels, EveryOrderBuildsItsTableRow) {
     World w(seed, source);
     ASSERT_TRUE(w.loaded());
     const std::string bgBefore = w.background();
+    eng::Random replay = w.engine().random();
     w.build(3, order);
     if (order <= 0) {
       expectNothingBuilt(w, bgBefore);
       continue;
     }
-    checkShapeLevel(w, order, w.levelLog());
+    checkShapeLevel(w, order, w.levelLog(), nullptr, &replay);
     EXPECT_EQ(w.controller().myItemValues.size(), nineOf(order >= 19 ? Family::CrossGroup : kLevels[order - 1].family)
                                                       ? 9u
                                                       : 8u);

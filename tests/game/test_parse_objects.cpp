@@ -73,6 +73,28 @@ TEST(ParseObjects, EdgeCatalogueKeepsDocumentOrderAndExactValues) {
   EXPECT_TRUE(p.itemList.empty());
 }
 
+// A value holding markup is its inner markup as written, elements, comments
+// and character data sections included.
+TEST(ParseObjects, MarkupInsideAValueIsKeptAsWritten) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", "plain"},
+      {"a<!-- note -->b", "a<!-- note -->b"},
+      {"<b>x</b> y", "<b>x</b> y"},
+      {"<![CDATA[<raw>]]>", "<![CDATA[<raw>]]>"},
+      {"x<?tag data?>", "x<?tag data?>"},
+      {"line\r\nnext", "line\r\nnext"},
+  };
+  for (const auto& [written, expected] : cases) {
+    SCOPED_TRACE(written);
+    std::string text = record("g1");
+    text.replace(text.find("duz"), 3, written);
+    const auto list = ParseObjects::parseText(doc(text), "inline", "g1");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].pattern, expected);
+    EXPECT_EQ(list[0].version, "v1") << "the children after it are read as before";
+  }
+}
+
 TEST(ParseObjects, PropertiesReadAndWriteTheFields) {
   ObjectItem r(1, "a", "g1", "kare", "w", "mavi", "duz", "v1");
   r.Name() = "b";
