@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
+#include "engine/engine_internal.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 
@@ -14,22 +15,6 @@ namespace eng {
 namespace {
 
 long long currentFrame() { return Engine::exists() ? Engine::get().frameCount() : 0; }
-
-// Runs a lifecycle callback with the engine's error containment when an engine exists.
-template <class F>
-void callGuarded(Component* c, const char* where, F&& f) {
-  if (Engine::exists()) {
-    Engine::get().guarded(c, where, std::forward<F>(f));
-    return;
-  }
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log(std::string("ERROR: ") + c->object().path() + " (" + c->typeName() + ") in " + where + ": " + e.what());
-  } catch (...) {
-    log(std::string("ERROR: ") + c->object().path() + " (" + c->typeName() + ") in " + where + ": unknown exception");
-  }
-}
 
 float safeDivide(float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; }
 

@@ -3,24 +3,12 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/engine_internal.h"
 #include "engine/log.h"
 
 namespace eng {
 
 namespace {
-
-template <class F>
-void callGuarded(Component* c, const char* where, F&& f) {
-  if (Engine::exists()) {
-    Engine::get().guarded(c, where, std::forward<F>(f));
-    return;
-  }
-  try {
-    f();
-  } catch (...) {
-    log(std::string("ERROR: ") + c->object().path() + " (" + c->typeName() + ") in " + where);
-  }
-}
 
 // Copies `src` (not yet placed anywhere); lifecycle calls come later.
 std::shared_ptr<Object> copyTree(Scene& scene, const Object& src, Object* parent) {
