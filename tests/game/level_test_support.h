@@ -36,6 +36,27 @@
 
 namespace levels_test {
 
+// Orders past a level table are replayed as a drawn order: the first log
+// line is that order followed by ":RND", and its draw is the build's first.
+// Takes the line off `log` and returns the order (0 once a failure is recorded).
+inline int takeReplayedOrder(std::vector<std::string>& log, eng::Random& replay, int lo, int hi) {
+  if (log.empty()) {
+    ADD_FAILURE() << "no \":RND\" line: the log is empty";
+    return 0;
+  }
+  const std::string first = log.front();
+  if (first.size() < 5 || first.substr(first.size() - 4) != ":RND") {
+    ADD_FAILURE() << "the first line is not an order with \":RND\": " << first;
+    return 0;
+  }
+  const int row = std::stoi(first.substr(0, first.size() - 4));
+  EXPECT_GE(row, lo);
+  EXPECT_LE(row, hi);
+  EXPECT_EQ(replay.range(lo, hi + 1), row) << "the replayed order is the first draw";
+  log.erase(log.begin());
+  return row;
+}
+
 inline std::filesystem::path assetDir() {
   if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
 #ifdef KIDSORT_ASSET_DIR

@@ -223,15 +223,8 @@ TEST_P(ColourLevels, EveryOrderBuildsItsTableRow) {
     }
     int row = order;
     if (order >= 22) {
-      ASSERT_FALSE(log.empty());
-      const std::string& first = log.front();
-      ASSERT_GE(first.size(), 5u);
-      ASSERT_EQ(first.substr(first.size() - 4), ":RND") << first;
-      row = std::stoi(first.substr(0, first.size() - 4));
-      EXPECT_GE(row, 7);
-      EXPECT_LE(row, 21);
-      EXPECT_EQ(replay.range(7, 22), row) << "the replayed order is the first draw";
-      log.erase(log.begin());
+      row = takeReplayedOrder(log, replay, 7, 21);
+      if (row == 0) continue;
     }
     checkColourLevel(w, row, log, nullptr, &replay);
     EXPECT_EQ(w.controller().myItemValues.size(), kLevels[row - 1].nine ? 9u : 8u);

@@ -247,15 +247,8 @@ TEST_P(SizeLevels, EveryOrderBuildsItsTableRow) {
     }
     int row = order;
     if (order >= 19) {
-      ASSERT_FALSE(log.empty());
-      const std::string& first = log.front();
-      ASSERT_GE(first.size(), 5u);
-      ASSERT_EQ(first.substr(first.size() - 4), ":RND") << first;
-      row = std::stoi(first.substr(0, first.size() - 4));
-      EXPECT_GE(row, 10);
-      EXPECT_LE(row, 18);
-      EXPECT_EQ(replay.range(10, 19), row) << "the replayed order is the first draw";
-      log.erase(log.begin());
+      row = takeReplayedOrder(log, replay, 10, 18);
+      if (row == 0) continue;
     }
     checkSizeLevel(w, row, log, &replay);
     EXPECT_EQ(w.controller().myItemValues.size(), row % 2 == 0 ? 9u : 8u);
