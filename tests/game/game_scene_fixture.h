@@ -25,18 +25,12 @@
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
 #include "game/register.h"
+#include "test_paths.h"
 #include "game/shell/audio_controller.h"
 
 namespace kidsort_test {
 
-inline std::filesystem::path assetDir() {
-  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
-#ifdef KIDSORT_ASSET_DIR
-  return KIDSORT_ASSET_DIR;
-#else
-  return "assets";
-#endif
-}
+using test_paths::assetDir;
 
 // Every sound the audio controller started, in order, sampled after each frame.
 struct SoundSpy {

@@ -33,6 +33,7 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/slot.h"
 #include "game/register.h"
+#include "test_paths.h"
 
 namespace levels_test {
 
@@ -57,23 +58,8 @@ inline int takeReplayedOrder(std::vector<std::string>& log, eng::Random& replay,
   return row;
 }
 
-inline std::filesystem::path assetDir() {
-  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
-#ifdef KIDSORT_ASSET_DIR
-  return KIDSORT_ASSET_DIR;
-#else
-  return "assets";
-#endif
-}
-
-inline std::filesystem::path sourceDir() {
-  if (const char* env = std::getenv("KIDSORT_SOURCE_DIR"); env && *env) return env;
-#ifdef KIDSORT_SOURCE_DIR
-  return KIDSORT_SOURCE_DIR;
-#else
-  return ".";
-#endif
-}
+using test_paths::assetDir;
+using test_paths::sourceDir;
 
 // Every object the game controller and the builders use, and nothing else.
 // Holder positions differ so that each TrueSlot tells its holder apart.
