@@ -13,7 +13,7 @@ neutral (white, cream, brown, metal) or small so the colour stays the cue."""
 import math
 
 from .fit import fit_transform
-from .svg import (BROWN, CREAM, DARK_BROWN, METAL, METAL_DARK, OUTLINE, STROKE, WHITE, base, circle, dark,
+from .svg import (BROWN, cue_badge, CREAM, DARK_BROWN, METAL, METAL_DARK, OUTLINE, STROKE, WHITE, base, circle, dark,
                   doc, ellipse, fmt, g, heart_d, light, line, path, polygon, rect, rounded_polygon_d, shape_d,
                   shine, small_face, star_d, wavy_circle_d)
 
@@ -181,7 +181,8 @@ def fincan(c):
     steam = (path("M78,54 C68,40 88,32 78,16", "none", stroke="#c9c9d6", sw=7) +
              path("M116,54 C106,40 126,32 116,16", "none", stroke="#c9c9d6", sw=7))
     return (steam + saucer + handle + path(cup, base(c)) + ellipse(100, 72, 66, 12, "#8a5634", sw=STROKE * 0.7) +
-            path(heart_d(100, 120, 16), WHITE, sw=STROKE * 0.5) + shine(56, 104, 6, 20, rot=-15, opacity=0.45))
+            path("M44,104 C70,112 130,112 156,104", "none", stroke=light(c), sw=12) +
+            shine(56, 126, 6, 20, rot=-15, opacity=0.45))
 
 
 def corap(c):
@@ -413,8 +414,19 @@ def resource(rec):
     return ("ShapeObjects/" if rec["file"] == "objects.xml" else "ShapeObjects/Game3/") + rec["name"]
 
 
+# The small badge every colour-game item wears: its holder's motif, on a
+# white disc at the lower right of the picture's box.
+BADGE_X = BADGE_Y = SIZE * 0.78
+BADGE_R = SIZE * 0.12
+
+
 def pictures(records, measurer):
     drawings = [drawing(rec) for rec in records]
     boxes = measurer.boxes(drawings, DESIGN)
-    return [(resource(rec), doc(SIZE, SIZE, g(body, transform=fit_transform(box, SIZE, FILL)), defs=defs))
-            for rec, (body, defs), box in zip(records, drawings, boxes)]
+    out = []
+    for rec, (body, defs), box in zip(records, drawings, boxes):
+        body = g(body, transform=fit_transform(box, SIZE, FILL))
+        if rec["file"] == "objects.xml":
+            body += cue_badge(rec["color"], BADGE_X, BADGE_Y, BADGE_R)
+        out.append((resource(rec), doc(SIZE, SIZE, body, defs=defs)))
+    return out
