@@ -15,6 +15,7 @@ void registerGameComponents() {
   registerPlayfieldEffectsComponents();
   registerShellComponents();
   registerToyroomComponents();
+  registerParentsComponents();
 }
 
 }  // namespace game
