@@ -45,6 +45,35 @@ Color lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// False when the system shows no graphics device at all (Linux: nothing in
+// /dev/dri), so that OpenGL could only draw on the processor.
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// True for an OpenGL renderer whose OpenGL is a software rasteriser.
+bool drawsOnTheProcessor(SDL_Renderer* ren) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(ren, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string r(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"})
+    if (r.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 float canvasScale(int w, int h) {
   return std::min(float(w) / (kReferenceWidth * kPixelsPerUnit), float(h) / (kReferenceHeight * kPixelsPerUnit));
 }
@@ -61,6 +90,28 @@ struct Renderer::Impl {
   // make swinging items stutter. There turned pictures are drawn
   // nearest-pixel; headless frames (screenshots) stay smooth throughout.
   bool fastTurns = false;
+  bool softwareWindow = false;  // SDL's software drawing into the window itself
+  // Software windows send the X server only what changed since the last
+  // frame: every draw is noted, and the boxes of those that differ from the
+  // last frame's are the parts shown again.
+  struct Drawn {
+    const void* tex = nullptr;
+    uintptr_t serial = 0;
+    SDL_FRect dst{};
+    double angle = 0;
+    int flip = 0;
+    Uint32 colour = 0;
+    float extra = 0;
+    bool operator==(const Drawn& o) const {
+      return tex == o.tex && serial == o.serial && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+             dst.h == o.dst.h && angle == o.angle && flip == o.flip && colour == o.colour && extra == o.extra;
+    }
+  };
+  std::vector<Drawn> drawn, lastDrawn;
+  bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
+  uintptr_t textureSerial = 0;
+  Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;  // pixel layout of picture textures
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA32;   // and of opaque ones
   SDL_Window* window = nullptr;
   SDL_Renderer* ren = nullptr;
   SDL_Surface* surface = nullptr;     // headless target
@@ -111,6 +162,9 @@ struct Renderer::Impl {
   void drawText(const Text& t, const UIRect& rect);
   void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
                 bool opaque = false, int texW = 0, int texH = 0);
+  void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
+  SDL_Texture* stamped(SDL_Texture* tex);
+  void showChanges();
 };
 
 Renderer::Impl::~Impl() {
@@ -161,8 +215,24 @@ bool Renderer::Impl::openWindow(int width, int height) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                           SDL_RENDERER_TARGETTEXTURE);
+  // OpenGL without a graphics card (a software rasteriser, as under Xvfb)
+  // costs several times the time and memory of SDL's own software drawing,
+  // which blits straight into the window's shared-memory image.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  // Software drawing presents its image itself, not through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!chosen && !hasGraphicsDevice()) {
+    log("RENDER: no graphics card; drawing with software");
+  } else {
+    ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                             SDL_RENDERER_TARGETTEXTURE);
+    if (ren && !chosen && drawsOnTheProcessor(ren)) {
+      log("RENDER: OpenGL draws without the graphics card here; drawing with software");
+      SDL_DestroyRenderer(ren);
+      ren = nullptr;
+    }
+  }
+  if (!ren && !chosen) ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!ren) {
     log(std::string("RENDER: no accelerated renderer (") + SDL_GetError() + "), using software");
     ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -173,6 +243,15 @@ bool Renderer::Impl::openWindow(int width, int height) {
   }
   SDL_RendererInfo info;
   fastTurns = SDL_GetRendererInfo(ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+  if (fastTurns) {
+    // Software drawing goes straight to the window's image (it keeps the
+    // last frame for screenshots), with textures in that image's own pixel
+    // layout so that copies need no conversion.
+    softwareWindow = true;
+    if (SDL_Surface* ws = SDL_GetWindowSurface(window))
+      if (SDL_BYTESPERPIXEL(ws->format->format) == 4 && ws->format->Rmask == 0xff0000 && ws->format->Bmask == 0xff)
+        textureFormat = SDL_PIXELFORMAT_ARGB8888, opaqueFormat = ws->format->format;
+  }
   updateOutputSize();
   return true;
 }
@@ -187,7 +266,7 @@ void Renderer::Impl::updateOutputSize() {
 }
 
 bool Renderer::Impl::ensureFrameTarget() {
-  if (!window) return true;
+  if (!window || softwareWindow) return false;
   int tw = 0, th = 0;
   if (frame) SDL_QueryTexture(frame, nullptr, nullptr, &tw, &th);
   if (frame && tw == w && th == h) return true;
@@ -204,7 +283,15 @@ bool Renderer::Impl::ensureFrameTarget() {
 bool Renderer::Impl::makeTexture(Sprite& s, TextureEntry& e) {
   Pixels& px = s.pixels();
   if (!px) return false;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(px.surface()));
+  auto* surface = static_cast<SDL_Surface*>(px.surface());
+  const Uint32 format = s.opaque() ? opaqueFormat : textureFormat;
+  if (surface->format->format != format) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+      px = Pixels(converted);
+      surface = converted;
+    }
+  }
+  SDL_Texture* tex = stamped(SDL_CreateTextureFromSurface(ren, surface));
   if (!tex) {
     log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
     return false;
@@ -281,7 +368,7 @@ SDL_Texture* Renderer::Impl::discTexture() {
       float a = std::clamp(n / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
       px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, toByte(a));
     }
-  disc = SDL_CreateTextureFromSurface(ren, s);
+  disc = stamped(SDL_CreateTextureFromSurface(ren, s));
   SDL_FreeSurface(s);
   if (disc) {
     SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
@@ -327,7 +414,7 @@ const Renderer::Impl::TextEntry* Renderer::Impl::text(const std::string& s, int 
       if (!surf) {
         log("RENDER: cannot draw the text \"" + s + "\": " + TTF_GetError());
       } else {
-        e.tex = SDL_CreateTextureFromSurface(ren, surf);
+        e.tex = stamped(SDL_CreateTextureFromSurface(ren, surf));
         e.w = surf->w;
         e.h = surf->h;
         SDL_FreeSurface(surf);
@@ -378,6 +465,7 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
   float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
+  note(tex, dst, angle, flip, col);
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   // An opaque picture drawn at full alpha needs no blending.
@@ -441,6 +529,66 @@ bool coversTarget(const Placement& p, const Sprite& s, const Color& c, int w, in
 }
 
 }  // namespace
+
+SDL_Texture* Renderer::Impl::stamped(SDL_Texture* tex) {
+  // Texture addresses are reused; the serial tells a new texture from an old one.
+  if (tex) SDL_SetTextureUserData(tex, reinterpret_cast<void*>(++textureSerial));
+  return tex;
+}
+
+void Renderer::Impl::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
+  if (!softwareWindow) return;
+  Drawn d;
+  d.tex = tex;
+  d.serial = tex ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)) : 0;
+  d.dst = dst;
+  d.angle = angle;
+  d.flip = flip;
+  d.colour = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+  d.extra = extra;
+  drawn.push_back(d);
+}
+
+void Renderer::Impl::showChanges() {
+  SDL_RenderFlush(ren);
+  // The box a draw can have touched: its turned rectangle, grown by two
+  // pixels for smoothing and rounding.
+  auto box = [](const Drawn& d) {
+    double a = d.angle * 3.14159265358979 / 180.0;
+    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
+    double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
+    return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
+                    int(std::ceil(bh)) + 5};
+  };
+  std::vector<SDL_Rect> rects;
+  const size_t common = std::min(drawn.size(), lastDrawn.size());
+  size_t i = 0;
+  for (; i < common && !showAll; ++i)
+    if (!(drawn[i] == lastDrawn[i])) {
+      rects.push_back(box(drawn[i]));
+      rects.push_back(box(lastDrawn[i]));
+    }
+  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(box(drawn[k]));
+  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(box(lastDrawn[k]));
+  long long area = 0;
+  const SDL_Rect screen{0, 0, w, h};
+  std::vector<SDL_Rect> shown;
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
+    area += (long long)clipped.w * clipped.h;
+    shown.push_back(clipped);
+  }
+  if (showAll || area * 2 > (long long)w * h || shown.size() > 64) {
+    SDL_UpdateWindowSurface(window);
+  } else if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
+  }
+  showAll = false;
+  lastDrawn.swap(drawn);
+  drawn.clear();
+}
 
 void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
   Placement p = place(r, cam, w, h);
@@ -520,6 +668,7 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
       SDL_SetTextureAlphaMod(tex, 255);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
+    note(tex, SDL_FRect{r.x, r.y, r.w, r.h}, 0, 0, col, fill);
     SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
     return;
   }
@@ -532,6 +681,7 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
     src.w = std::max(1, int(std::lround(float(src.w) * fill)));
   }
   if (!tex) {
+    note(nullptr, dst, 0, 0, col);
     SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(ren, &dst);
     return;
@@ -543,6 +693,7 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  note(tex, dst, 0, 0, col, float(src.w));
   SDL_RenderCopyF(ren, tex, &src, &dst);
 }
 
@@ -558,6 +709,7 @@ void Renderer::Impl::drawText(const Text& t, const UIRect& rect) {
             : t.align == Text::Align::Right ? r.x + r.w - float(e->w)
                                             : r.x + (r.w - float(e->w)) * 0.5f;
   SDL_FRect dst{x, r.y + (r.h - float(e->h)) * 0.5f, float(e->w), float(e->h)};
+  note(e->tex, dst, 0, 0, col);
   SDL_SetTextureColorMod(e->tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(e->tex, col.a);
   SDL_RenderCopyF(ren, e->tex, nullptr, &dst);
@@ -669,6 +821,7 @@ void Renderer::render(Scene& scene, Camera& camera) {
     SDL_Color bg = toSdl(scene.background());
     SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(m.ren);
+    m.note(nullptr, SDL_FRect{0, 0, float(m.w), float(m.h)}, 0, 0, bg);
   }
   for (size_t i = firstWorld; i < world.size(); ++i) {
     if (world[i].sprite) m.drawSprite(*world[i].sprite, camera);
@@ -683,7 +836,8 @@ void Renderer::render(Scene& scene, Camera& camera) {
     SDL_SetRenderTarget(m.ren, nullptr);
     SDL_RenderCopy(m.ren, m.frame, nullptr, nullptr);
   }
-  if (m.window) SDL_RenderPresent(m.ren);
+  if (m.softwareWindow) m.showChanges();
+  else if (m.window) SDL_RenderPresent(m.ren);
   if (m.frameNo % 300 == 0) m.purge();
 }
 
@@ -718,6 +872,9 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
     switch (ev.type) {
       case SDL_QUIT:
         open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        m.showAll = true;  // resized, exposed, restored: the window's image must be sent whole
         break;
       case SDL_KEYDOWN:
         if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
@@ -770,14 +927,14 @@ bool Renderer::savePng(const std::filesystem::path& file) {
   SDL_Surface* shot = m.surface;
   SDL_Surface* owned = nullptr;
   if (m.window) {
-    if (!m.frame) {
+    if (!m.frame && !m.softwareWindow) {
       log("RENDER: this renderer cannot read frames back; no screenshot at " + file.string());
       return false;
     }
     owned = SDL_CreateRGBSurfaceWithFormat(0, m.w, m.h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_SetRenderTarget(m.ren, m.frame);
+    if (m.frame) SDL_SetRenderTarget(m.ren, m.frame);
     bool ok = owned && SDL_RenderReadPixels(m.ren, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) == 0;
-    SDL_SetRenderTarget(m.ren, nullptr);
+    if (m.frame) SDL_SetRenderTarget(m.ren, nullptr);
     if (!ok) {
       log("RENDER: cannot read the frame back for " + file.string() + ": " + SDL_GetError());
       if (owned) SDL_FreeSurface(owned);
