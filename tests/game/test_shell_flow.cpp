@@ -197,13 +197,18 @@ TEST_F(ShellFlow, EveryMenuButtonIsBigAndLooksPressed) {
 }
 
 TEST_F(ShellFlow, TheBackKeyInEachScene) {
-  // The game: back to the menu behind the overlay, with the back sound.
+  // The parents' zone, the game and the toy room: back to the menu behind
+  // the overlay, with the back sound.
   engine_->prefs().setInt("game_type", 1);
-  open(3);
-  backKey(0);
-  EXPECT_EQ(audio()->lastSoundClip, 1);
-  EXPECT_EQ(engine_->scene().number(), 3) << "the overlay fills first";
-  ASSERT_TRUE(waitForScene(1, 2));
+  for (int scene : {2, 3, 4}) {
+    if (!engine_->hasScene(scene)) continue;
+    SCOPED_TRACE(scene);
+    open(scene);
+    backKey(0);
+    EXPECT_EQ(audio()->lastSoundClip, 1);
+    EXPECT_EQ(engine_->scene().number(), scene) << "the overlay fills first";
+    EXPECT_TRUE(waitForScene(1, 2));
+  }
 
   // The menu: a short press stays, even many of them.
   for (int i = 0; i < 5; ++i) backKey(1.5f);
