@@ -14,7 +14,7 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/state_dump.h"
-#include "game/playfield/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "game/register.h"
 
 namespace {
