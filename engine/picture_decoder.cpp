@@ -12,6 +12,8 @@
 
 namespace eng {
 
+static_assert(kRgba32 == SDL_PIXELFORMAT_RGBA32, "RGBA32 is SDL's layout of bytes R, G, B, A");
+
 namespace {
 
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -42,10 +44,11 @@ bool validDepth(int colourType, int depth) {
   }
 }
 
-// Scales `src` (RGBA32) down to w x h: each new pixel is the average of the
-// source area it covers, weighted by alpha so that transparent pixels lend
-// no colour to the edges.
+// Scales `src` (RGBA32, or RGB24 without alpha) down to w x h in RGBA32:
+// each new pixel is the average of the source area it covers, weighted by
+// alpha so that transparent pixels lend no colour to the edges.
 SDL_Surface* scaleDown(SDL_Surface* src, int w, int h) {
+  const int bpp = src->format->BytesPerPixel;
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!dst) return nullptr;
   const int sw = src->w, sh = src->h;
@@ -80,14 +83,14 @@ SDL_Surface* scaleDown(SDL_Surface* src, int w, int h) {
       for (int x = 0; x < w; ++x) {
         const Span& c = cols[size_t(x)];
         float R = 0, G = 0, B = 0, A = 0;
-        const unsigned char* p = row + size_t(c.first) * 4;
+        const unsigned char* p = row + size_t(c.first) * size_t(bpp);
         for (float wx : c.weights) {
-          float a = float(p[3]) * wx;
+          float a = (bpp == 4 ? float(p[3]) : 255.0f) * wx;
           R += float(p[0]) * a;
           G += float(p[1]) * a;
           B += float(p[2]) * a;
           A += a;
-          p += 4;
+          p += bpp;
         }
         float* o = &acc[size_t(x) * 4];
         o[0] += R * wy;
@@ -199,7 +202,8 @@ void Pixels::reset() {
 int Pixels::width() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->w : 0; }
 int Pixels::height() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->h : 0; }
 
-DecodeResult decodePicture(const std::filesystem::path& file, int width, int height) {
+DecodeResult decodePicture(const std::filesystem::path& file, int width, int height, unsigned alphaFormat,
+                           unsigned opaqueFormat) {
   DecodeResult r;
   // The header is checked again: the file may have changed since it was read.
   PictureHeader h = readPictureHeader(file);
@@ -212,9 +216,14 @@ DecodeResult decodePicture(const std::filesystem::path& file, int width, int hei
     r.error = IMG_GetError();
     return r;
   }
-  // One pixel layout for every picture keeps blending and scaling simple.
-  SDL_Surface* rgba = raw->format->format == SDL_PIXELFORMAT_RGBA32 ? raw : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  if (rgba != raw) SDL_FreeSurface(raw);
+  // Scaled straight from the decoder's RGB or RGBA bytes; anything else is
+  // made RGBA first.
+  const Uint32 f = raw->format->format;
+  SDL_Surface* rgba = raw;
+  if (f != SDL_PIXELFORMAT_RGBA32 && !(f == SDL_PIXELFORMAT_RGB24 && (width < raw->w || height < raw->h))) {
+    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+  }
   if (!rgba) {
     r.error = SDL_GetError();
     return r;
@@ -236,6 +245,14 @@ DecodeResult decodePicture(const std::filesystem::path& file, int width, int hei
     rgba = small;
   }
   r.opaque = h.opaque || allOpaque(rgba);
+  // In the layout the pictures will be drawn in, so making a texture is a plain copy.
+  const Uint32 want = r.opaque ? opaqueFormat : alphaFormat;
+  if (want != rgba->format->format) {
+    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(rgba, want, 0)) {
+      SDL_FreeSurface(rgba);
+      rgba = c;
+    }
+  }
   r.pixels = Pixels(rgba);
   return r;
 }
@@ -266,6 +283,8 @@ std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(std::filesystem::path file
   job->height = height;
   {
     std::lock_guard<std::mutex> lock(m_);
+    job->alphaFormat = alphaFormat_;
+    job->opaqueFormat = opaqueFormat_;
     queue_.push_back(job);
   }
   wake_.notify_one();
@@ -275,6 +294,12 @@ std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(std::filesystem::path file
 bool DecodeQueue::done(const Job& job) const {
   std::lock_guard<std::mutex> lock(m_);
   return job.state == Job::State::Done;
+}
+
+void DecodeQueue::setFormats(unsigned alphaFormat, unsigned opaqueFormat) {
+  std::lock_guard<std::mutex> lock(m_);
+  alphaFormat_ = alphaFormat;
+  opaqueFormat_ = opaqueFormat;
 }
 
 size_t DecodeQueue::pending() const {
@@ -290,7 +315,7 @@ DecodeResult DecodeQueue::take(Job& job) {
                  queue_.end());
     job.state = Job::State::Cancelled;
     lock.unlock();
-    return decodePicture(job.file, job.width, job.height);
+    return decodePicture(job.file, job.width, job.height, job.alphaFormat, job.opaqueFormat);
   }
   finished_.wait(lock, [&] { return job.state != Job::State::Running; });
   DecodeResult r;
@@ -319,7 +344,7 @@ void DecodeQueue::work() {
     queue_.pop_front();
     job->state = Job::State::Running;
     lock.unlock();
-    DecodeResult r = decodePicture(job->file, job->width, job->height);
+    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat);
     lock.lock();
     if (job->state == Job::State::Running) {
       job->result = std::move(r);

@@ -58,9 +58,14 @@ struct DecodeResult {
   std::string error;    // set when pixels is empty
 };
 
+// SDL's RGBA32 layout (bytes R, G, B, A).
+constexpr unsigned kRgba32 = 0x16762004u;
+
 // Decodes `file` and scales it down (area average, alpha-weighted) to
-// `width` x `height` when that is smaller than the picture. Thread-safe.
-DecodeResult decodePicture(const std::filesystem::path& file, int width, int height);
+// `width` x `height` when that is smaller than the picture, in the SDL pixel
+// layout given for pictures with and without transparency. Thread-safe.
+DecodeResult decodePicture(const std::filesystem::path& file, int width, int height, unsigned alphaFormat = kRgba32,
+                           unsigned opaqueFormat = kRgba32);
 
 // One worker thread decoding pictures in the order asked for.
 class DecodeQueue {
@@ -68,6 +73,7 @@ class DecodeQueue {
   struct Job {
     std::filesystem::path file;
     int width = 0, height = 0;
+    unsigned alphaFormat = kRgba32, opaqueFormat = kRgba32;
     // Guarded by the queue's mutex.
     enum class State { Queued, Running, Done, Cancelled } state = State::Queued;
     DecodeResult result;
@@ -86,6 +92,8 @@ class DecodeQueue {
   // A job no longer wanted: dropped if not started, its result freed otherwise.
   void cancel(Job& job);
   size_t pending() const;
+  // The pixel layouts decodes are made in (see decodePicture).
+  void setFormats(unsigned alphaFormat, unsigned opaqueFormat);
 
  private:
   void work();
@@ -94,6 +102,7 @@ class DecodeQueue {
   std::condition_variable wake_, finished_;
   std::deque<std::shared_ptr<Job>> queue_;
   bool stop_ = false;
+  unsigned alphaFormat_ = kRgba32, opaqueFormat_ = kRgba32;
   std::thread worker_;
 };
 

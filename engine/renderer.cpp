@@ -327,7 +327,7 @@ SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s, float nee
     // First use: pixels decoded ahead (at any size) serve at once; without
     // them the picture is decoded now rather than drawn empty.
     if (!s->pixels()) s->pollDecode();
-    if (!s->pixels() && !s->decodeNow(w, h)) return nullptr;
+    if (!s->pixels() && !s->decodeNow(w, h, textureFormat, opaqueFormat)) return nullptr;
     TextureEntry e;
     e.sprite = s;
     e.generation = s->generation();
@@ -343,7 +343,7 @@ SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s, float nee
     // With a worker the bigger decode is asked for once the size holds still
     // for a frame, and the present texture is drawn meanwhile.
     if (!queue) {
-      if (s->decodeNow(w, h)) makeTexture(*s, e);
+      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e);
     } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
       s->requestDecode(queue, w, h);
     }
@@ -841,7 +841,10 @@ void Renderer::render(Scene& scene, Camera& camera) {
   if (m.frameNo % 300 == 0) m.purge();
 }
 
-void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) { impl_->queue = std::move(queue); }
+void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) {
+  impl_->queue = std::move(queue);
+  if (impl_->queue) impl_->queue->setFormats(impl_->textureFormat, impl_->opaqueFormat);
+}
 
 void Renderer::dropReleasedTextures() {
   Impl& m = *impl_;

@@ -69,7 +69,7 @@ bool Sprite::pollDecode() {
   return bool(pixels_);
 }
 
-bool Sprite::decodeNow(int w, int h) {
+bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat) {
   if (empty() || broken_ || file_.empty()) return false;
   if (job_ && job_->width >= w && job_->height >= h) {
     auto job = std::move(job_);
@@ -81,7 +81,7 @@ bool Sprite::decodeNow(int w, int h) {
     queue_->cancel(*job_);
     job_.reset();
   }
-  adopt(decodePicture(file_, w, h));
+  adopt(decodePicture(file_, w, h, alphaFormat, opaqueFormat));
   return bool(pixels_);
 }
 

@@ -50,7 +50,8 @@ class Sprite {
   // Pixels of at least w x h now: a pending decode that big is finished (or
   // waited for), otherwise the file is decoded on this thread. False when
   // the picture cannot be decoded.
-  bool decodeNow(int w, int h);
+  // The pixels come in the given SDL layouts (see decodePicture).
+  bool decodeNow(int w, int h, unsigned alphaFormat = kRgba32, unsigned opaqueFormat = kRgba32);
   // Takes a finished pending decode, if any; true when new pixels arrived.
   bool pollDecode();
   bool decodePending() const { return job_ != nullptr; }

@@ -1,11 +1,13 @@
 #include "engine/registry.h"
 #include "game/levels/game_controller.h"
+#include "game/levels/level_pictures.h"
 #include "game/register.h"
 
 namespace game {
 
 void registerLevelComponents() {
   eng::Registry::instance().add<GameController>("GameController", &GameController::describe);
+  eng::Registry::instance().add<LevelPictures>("LevelPictures", &LevelPictures::describe);
 }
 
 }  // namespace game

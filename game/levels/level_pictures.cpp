@@ -1,0 +1,38 @@
+#include "game/levels/level_pictures.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "game/playfield/drag_drop.h"
+#include "game/shell/saved_keys.h"
+
+namespace game {
+
+void LevelPictures::start() { requestFor(SavedKeys::gameType()); }
+
+void LevelPictures::update() {
+  const DragDrop* dd = object().getComponent<DragDrop>();
+  const bool finishing = dd && dd->FinishFlag;
+  if (finishing && !finishing_) requestFor(SavedKeys::gameType());
+  finishing_ = finishing;
+}
+
+void LevelPictures::requestFor(int gameType) {
+  const std::string& list = gameType == 1 ? colour : gameType == 2 ? size : gameType == 3 ? shape : std::string();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = list.substr(start, end - start);
+    const size_t first = entry.find_first_not_of(" \t\n"), last = entry.find_last_not_of(" \t\n");
+    if (first != std::string::npos) eng::engine().resources().preload(entry.substr(first, last - first + 1));
+    start = end + 1;
+  }
+}
+
+void LevelPictures::describe(eng::TypeBuilder<LevelPictures>& t) {
+  t.field("colour", &LevelPictures::colour).field("size", &LevelPictures::size).field("shape", &LevelPictures::shape);
+}
+
+}  // namespace game

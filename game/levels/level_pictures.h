@@ -1,0 +1,38 @@
+#pragma once
+// LevelPictures sits on the game scene's "GamePlay" object beside the game
+// controller and asks for the pictures the coming level may show, so that
+// they are decoded (in window runs, on the engine's worker) while the level
+// end plays its reward and fade, and no level change waits on a decode. It
+// asks when the scene starts (for the first level) and whenever the level
+// end begins. The lists are scene data: for each game type, pictures and
+// folders ending in "/", separated by ";".
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace eng {
+template <class C>
+class TypeBuilder;
+}  // namespace eng
+
+namespace game {
+
+class LevelPictures : public eng::Component {
+ public:
+  std::string colour;  // game type 1
+  std::string size;    // game type 2
+  std::string shape;   // game type 3
+
+  void start() override;
+  void update() override;
+  // Asks for the list of `gameType` (no list: nothing).
+  void requestFor(int gameType);
+
+  static void describe(eng::TypeBuilder<LevelPictures>& t);
+
+ private:
+  bool finishing_ = false;  // the level end seen last frame
+};
+
+}  // namespace game
