@@ -21,6 +21,7 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/renderer.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -450,6 +451,103 @@ TEST(SpriteLoad, DamagedOrMissingFileGivesAnEmptySpriteAndOneLine) {
     EXPECT_TRUE(cap.containsSubstring(std::string("Holders/") + name)) << name;
   }
   fs::remove_all(d);
+}
+
+// --- decoding when drawn ---------------------------------------------------------
+
+// A picture asked of the worker but drawn before the worker got to it is
+// decoded at once and drawn whole, never empty. The worker is kept busy
+// with a big picture so the small one waits its turn.
+TEST_F(RenderTest, APictureDrawnBeforeItsDecodeFinishedIsDrawnWhole) {
+  writePng(dir_ / "big.png", 2000, 2000, [](int x, int y) { return (x ^ y) & 1 ? kRed : kBlue; });
+  auto queue = std::make_shared<DecodeQueue>();
+  auto big = pic("big");
+  big->requestDecode(queue, 2000, 2000);
+  SpriteRenderer* r = sprite("red", {0, 0, 0});
+  r->sprite->requestDecode(queue, 50, 50);
+  ASSERT_TRUE(r->sprite->decodePending());
+  auto p = frame();
+  EXPECT_FALSE(r->sprite->decodePending());
+  EXPECT_EQ(r->sprite->shownWidth, 50);
+  for (auto [x, y] : {std::pair{490, 362}, {512, 384}, {534, 406}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), kRed) << x << "," << y;
+}
+
+// Pictures are kept at the size they are shown at; shown bigger (a larger
+// window, a larger scale), they are decoded again at the new size, never
+// above their own.
+TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainAtTheNewSize) {
+  SpriteRenderer* r = sprite("halves", {0, 0, 0});  // 100 x 100 pixels, 1 x 1 world unit
+  frame();
+  EXPECT_EQ(r->sprite->shownWidth, 50);  // 50 pixels a world unit on 1024 x 768
+  r->object().setLocalScale({1.5f, 1.5f, 1});
+  auto p = frame();
+  EXPECT_EQ(r->sprite->shownWidth, 75);
+  EXPECT_EQ(r->sprite->shownHeight, 75);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(480, 384), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(544, 384), kBlue);
+  r->object().setLocalScale({4, 4, 1});
+  frame();
+  EXPECT_EQ(r->sprite->shownWidth, 100);  // the picture's own size at most
+  r->object().setLocalScale({1, 1, 1});
+  frame();
+  EXPECT_EQ(r->sprite->shownWidth, 100);  // shown smaller: kept as it is
+}
+
+// A picture whose header is sound but whose pixels are damaged keeps its
+// size, logs one line when first drawn and draws nothing.
+TEST_F(RenderTest, DamagedPixelsAreOneLineAndNothingDrawn) {
+  std::string bytes;
+  {
+    std::ifstream in(dir_ / "red.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (size_t i = 60; i + 20 < bytes.size(); ++i) bytes[i] = char(0x5a);  // the pixel data, not the header
+  { std::ofstream(dir_ / "broken.png", std::ios::binary) << bytes; }
+  LogCapture cap;
+  SpriteRenderer* r = sprite("broken", {0, 0, 0});
+  EXPECT_EQ(r->sprite->width(), 100);
+  EXPECT_TRUE(cap.lines().empty());
+  auto p = frame();
+  frame();
+  EXPECT_EQ(cap.lines().size(), 1u);
+  EXPECT_TRUE(cap.containsSubstring("RESOURCES: cannot decode picture broken"));
+  EXPECT_TRUE(r->sprite->broken());
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlack);
+}
+
+// A scene change releases the pictures the new scene does not name and
+// keeps those it does.
+TEST_F(RenderTest, ASceneChangeReleasesWhatTheNewSceneDoesNotName) {
+  registerEngineComponents();
+  fs::create_directories(dir_ / "scenes");
+  auto scene = [&](int n, const char* a, const char* b) {
+    std::ofstream(dir_ / "scenes" / ("scene" + std::to_string(n) + ".xml"))
+        << "<scene number=\"" << n << "\"><object name=\"a\"><SpriteRenderer sprite=\"" << a
+        << "\"/></object><object name=\"b\" position=\"3 0 0\"><SpriteRenderer sprite=\"" << b
+        << "\"/></object></scene>";
+  };
+  scene(91, "red", "green");
+  scene(92, "green", "blue");
+  ASSERT_TRUE(engine_->loadSceneNow(91));
+  frame();
+  auto red = engine_->resources().sprite("red"), green = engine_->resources().sprite("green");
+  ASSERT_GT(red->shownWidth, 0);
+  ASSERT_GT(green->shownWidth, 0);
+  const unsigned redGen = red->generation(), greenGen = green->generation();
+  ASSERT_TRUE(engine_->loadSceneNow(92));
+  EXPECT_EQ(red->shownWidth, 0);
+  EXPECT_NE(red->generation(), redGen);
+  EXPECT_GT(green->shownWidth, 0);
+  EXPECT_EQ(green->generation(), greenGen);
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662, 384), kBlue);
+  // A load that fails releases nothing.
+  { std::ofstream(dir_ / "scenes" / "scene93.xml") << "<scene><object"; }
+  LogCapture cap;
+  EXPECT_FALSE(engine_->loadSceneNow(93));
+  EXPECT_GT(green->shownWidth, 0);
 }
 
 TEST(SpriteBounds, FollowWorldScaleAndRotation) {

@@ -258,3 +258,106 @@ TEST_F(ResourcesFolder, EmptyFolderNameMeansTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t crcOf(const std::string& bytes) {
+  uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xffffffffu;
+}
+
+std::string be32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// The small picture with its header saying `w` x `h` and colour type `type`
+// (the checksum made to match, unless `badCrc`).
+std::string withHeader(uint32_t w, uint32_t h, int type = 6, bool badCrc = false) {
+  std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  std::string ihdr = "IHDR" + be32(w) + be32(h) + std::string{char(8), char(type), 0, 0, 0};
+  uint32_t crc = crcOf(ihdr) ^ (badCrc ? 1u : 0u);
+  return png.substr(0, 12) + ihdr + be32(crc) + png.substr(33);
+}
+
+}  // namespace
+
+// The size is read from the header alone; what cannot be a usable picture is
+// refused before a pixel is decoded.
+TEST_F(ResourcesFolder, PictureHeaderTable) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int w, h;
+    bool opaque;
+    const char* error;  // part of the reason, or nullptr when accepted
+  } cases[] = {
+      {"rgba", withHeader(2, 3), 2, 3, false, nullptr},
+      {"rgb", withHeader(640, 480, 2), 640, 480, true, nullptr},
+      {"largest side", withHeader(8192, 100), 8192, 100, false, nullptr},
+      {"side over", withHeader(8193, 10), 0, 0, false, "over the limit"},
+      {"huge", withHeader(20000, 20000), 0, 0, false, "20000 x 20000 pixels is over the limit"},
+      {"too many pixels", withHeader(8000, 8000), 0, 0, false, "over the limit"},
+      {"zero width", withHeader(0, 5), 0, 0, false, "damaged PNG header"},
+      {"bad colour type", withHeader(4, 4, 5), 0, 0, false, "damaged PNG header"},
+      {"bad checksum", withHeader(4, 4, 6, true), 0, 0, false, "checksum"},
+      {"not a picture", "GIF89a and then some more bytes to pass the length", 0, 0, false, "not a PNG file"},
+      {"cut short", std::string(reinterpret_cast<const char*>(kPng), 20), 0, 0, false, "too short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(root / "h.png", c.bytes);
+    eng::PictureHeader h = eng::readPictureHeader(root / "h.png");
+    if (!c.error) {
+      EXPECT_EQ(h.error, "");
+      EXPECT_EQ(h.width, c.w);
+      EXPECT_EQ(h.height, c.h);
+      EXPECT_EQ(h.opaque, c.opaque);
+    } else {
+      EXPECT_NE(h.error.find(c.error), std::string::npos) << h.error;
+    }
+  }
+}
+
+// A picture claiming 20000 x 20000 pixels (a few hundred bytes of file) is
+// refused in one line and shows as nothing; nothing is decoded.
+TEST_F(ResourcesFolder, OversizedPictureIsRefusedWithOneLine) {
+  writeFile(root / "Big/huge.png", withHeader(20000, 20000));
+  eng::Resources r(root);
+  eng::LogCapture cap;
+  auto s = r.sprite("Big/huge");
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->empty());
+  EXPECT_FALSE(s->decodeNow(100, 100));
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_EQ(cap.lines()[0].rfind("RESOURCES: cannot use picture Big/huge (", 0), 0u) << cap.lines()[0];
+  EXPECT_NE(cap.lines()[0].find("over the limit of 8192 a side"), std::string::npos) << cap.lines()[0];
+}
+
+// Sizes come without pixels: looking a picture up decodes nothing.
+TEST_F(ResourcesFolder, LookupsReadSizesOnly) {
+  eng::Resources r(root);
+  auto s = r.sprite("Holders/a_cuval_mavi");
+  EXPECT_EQ(s->width(), 2);
+  EXPECT_EQ(s->height(), 3);
+  EXPECT_FALSE(s->pixels());
+  EXPECT_FALSE(s->decodePending());  // no worker: nothing is asked for ahead
+  EXPECT_EQ(r.preload("Holders/"), 1);
+  EXPECT_FALSE(s->pixels());
+}
+
+// With a worker, a lookup asks for the pixels at the size a picture of
+// scale 1 is shown at, and they arrive without anything drawing.
+TEST_F(ResourcesFolder, TheWorkerDecodesAheadAtTheShownSize) {
+  writeFile(root / "Holders/wide.png", withHeader(2, 3));
+  eng::Resources r(root);
+  r.startBackgroundDecoding();
+  r.setShownScale(0.5f);
+  auto s = r.sprite("Holders/a_cuval_mavi");
+  ASSERT_TRUE(s->decodePending());
+  ASSERT_TRUE(s->decodeNow(1, 2));  // waits for (or takes over) the decode asked for
+  EXPECT_EQ(s->pixels().width(), 1);
+  EXPECT_EQ(s->pixels().height(), 2);
+  EXPECT_FALSE(s->decodePending());
+}
