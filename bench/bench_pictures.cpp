@@ -1,0 +1,78 @@
+// Pictures: reading a size from the header, decoding at the size shown
+// against decoding whole, and a drawn frame of the game scene (headless
+// software drawing) at two screen sizes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/picture_decoder.h"
+#include "engine/prefs.h"
+#include "game/register.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path assets() {
+  const char* env = std::getenv("KIDSORT_ASSETS");
+  return env && *env ? fs::path(env) : fs::path(KIDSORT_ASSET_DIR);
+}
+
+void BM_HeaderOnly(benchmark::State& state) {
+  const fs::path file = assets() / "Backgrounds/a_orman.png";
+  for (auto _ : state) benchmark::DoNotOptimize(eng::readPictureHeader(file));
+}
+BENCHMARK(BM_HeaderOnly)->Unit(benchmark::kMicrosecond);
+
+// A 3584 x 1536 background: whole, and at what it covers on 1920 x 1080 and 1024 x 768.
+void BM_DecodeBackground(benchmark::State& state) {
+  const fs::path file = assets() / "Backgrounds/a_orman.png";
+  const int w = int(state.range(0)), h = int(state.range(1));
+  for (auto _ : state) {
+    eng::DecodeResult r = eng::decodePicture(file, w, h);
+    if (!r.pixels) state.SkipWithError(r.error.c_str());
+  }
+}
+BENCHMARK(BM_DecodeBackground)->Args({3584, 1536})->Args({2520, 1080})->Args({1792, 768})->Unit(benchmark::kMillisecond);
+
+void BM_DecodeItem(benchmark::State& state) {
+  const fs::path file = assets() / "ShapeObjects/g1_cicek_kirmizi.png";
+  const int side = int(state.range(0));
+  for (auto _ : state) {
+    eng::DecodeResult r = eng::decodePicture(file, side, side);
+    if (!r.pixels) state.SkipWithError(r.error.c_str());
+  }
+}
+BENCHMARK(BM_DecodeItem)->Arg(240)->Arg(169)->Unit(benchmark::kMicrosecond);
+
+// One frame of the colour game, logic and drawing, into an off-screen target.
+void BM_GameFrameDrawn(benchmark::State& state) {
+  eng::Log::instance().setStderr(false);
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.render = true;
+  cfg.memoryPrefs = true;
+  cfg.seed = 99;
+  cfg.screenWidth = int(state.range(0));
+  cfg.screenHeight = int(state.range(1));
+  cfg.assetDir = assets();
+  eng::Engine engine(cfg);
+  game::registerGameComponents();
+  engine.prefs().setInt("game_type", 1);
+  if (!engine.loadSceneNow(3)) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  engine.run(5);  // the first frames decode what they show
+  for (auto _ : state) engine.step();
+}
+BENCHMARK(BM_GameFrameDrawn)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
