@@ -73,7 +73,7 @@ struct Renderer::Impl {
   // Size changes right after a switch to or from full screen are the switch
   // itself arriving late, not the size someone gave the window.
   Uint32 switchedAt = 0;
-  static constexpr Uint32 kSwitchSettleMs = 1000;
+  static constexpr Uint32 kSwitchSettleMs = 300;
   long long frameNo = 0;
 
   struct TextureEntry {
