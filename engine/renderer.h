@@ -5,7 +5,10 @@
 // HiDPI-aware window with the title and icon it is given, full screen or not
 // (F11 toggles; the pointer hides in full screen while touch is used); headless
 // renders into an off-screen software target and needs no video driver.
-// Pictures are turned into textures on first use and kept while their sprite lives.
+// Pictures are decoded (at the size they are shown at) and turned into
+// textures on first use; a texture is kept while its sprite lives, is not
+// released and is drawn now and then. Only what can be seen is drawn: nothing
+// wholly off the target, nothing under an opaque picture that hides it all.
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +21,7 @@ namespace eng {
 class Scene;
 class Camera;
 class Input;
+class DecodeQueue;
 
 class Renderer {
  public:
@@ -35,6 +39,11 @@ class Renderer {
   // The window as it is now; none when there is no window.
   std::optional<WindowState> windowState() const;
   void setFullscreen(bool on);
+  // Window runs: pictures shown bigger than their pixels are decoded again
+  // on this queue's worker, and drawn as they are meanwhile.
+  void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);
+  // Frees the textures of sprites released or gone (after a scene change).
+  void dropReleasedTextures();
   int width() const;   // pixels of the render target (window: output size)
   int height() const;
   // Backend texture for a surface (engine internal).
