@@ -25,12 +25,17 @@ def hand():
 
 
 def spark():
-    # Soft four-pointed sparkle, white at the heart fading to warm yellow; the
-    # scene may tint it.
-    defs = radial_gradient("glow", [(0, "#ffffff", 1), (0.35, "#fff6b0", 0.8), (1, "#ffd43b", 0)])
-    d = ("M64,4 C68,44 84,60 124,64 C84,68 68,84 64,124 C60,84 44,68 4,64 C44,60 60,44 64,4 Z")
-    return doc(128, 128, circle(64, 64, 60, "url(#glow)", stroke=None) + path(d, "#fffbe0", stroke=None) +
-               circle(64, 64, 10, WHITE, stroke=None), defs=defs)
+    # A bold five-pointed star with a dark outline: white inside so the
+    # emitter's colour tints it, and the outline keeps it visible on every
+    # holder and background, yellow ones too.
+    body = path(star_d(64, 68, 58, 27, round_r=7), WHITE, sw=9)
+    return doc(128, 128, body)
+
+
+def confetti():
+    # One piece of level-end confetti: a white ribbon with a dark edge,
+    # tinted by its emitter.
+    return doc(64, 64, rect(10, 20, 44, 24, WHITE, rx=8, sw=6))
 
 
 def star():
@@ -173,7 +178,7 @@ def off_mark():
 
 def pictures():
     return [
-        ("UI/hand", hand()), ("Effects/spark", spark()), ("Effects/star", star()), ("UI/isima", glow()),
+        ("UI/hand", hand()), ("Effects/spark", spark()), ("Effects/confetti", confetti()), ("Effects/star", star()), ("UI/isima", glow()),
         ("UI/fade", fade()), ("UI/back", back()), ("UI/loading_bg", loading_bg()),
         ("UI/loading_frame", loading_frame()), ("UI/loading_fill", loading_fill()), ("UI/logo", logo()),
         ("UI/slider_frame", slider_frame()), ("UI/slider_fill", slider_fill()),
