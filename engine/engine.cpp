@@ -19,6 +19,7 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_file.h"
+#include "engine/sprite.h"
 
 namespace eng {
 
@@ -86,6 +87,17 @@ Engine::Engine(EngineConfig config)
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
   if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
+  // Window runs decode pictures ahead of use on a worker thread; headless
+  // runs decode only what a screenshot draws, when it draws it.
+  if (!config_.headless && s_->renderer) {
+    s_->resources->startBackgroundDecoding();
+    s_->renderer->setDecodeQueue(s_->resources->decodeQueue());
+  }
+  updateShownScale();
+}
+
+void Engine::updateShownScale() {
+  s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit));
 }
 
 Engine::~Engine() {
@@ -151,10 +163,15 @@ bool Engine::loadSceneNow(int number) {
   }
   PreparedScene prepared;
   SceneLoadError error;
+  // Pictures the new scene does not name are released once it is in place.
+  resources().beginSceneNames();
   if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+    resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  resources().endSceneNames(true);
+  if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
   commitPreparedScene(prepared, *scene_);
   scene_->setNumber(number);
@@ -337,7 +354,10 @@ void Engine::step() {
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();
-  lastFrameWork_ += clockSeconds() - endStart;
+  const double frameEnd = clockSeconds();
+  lastFrameWork_ += frameEnd - endStart;
+  lastFrameTotal_ = frameEnd - frameStart;
+  updateShownScale();
   if (frameCount_ == 1) splashShowing_ = false;
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.

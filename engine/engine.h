@@ -111,6 +111,9 @@ class Engine {
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
+  // The last frame's whole time (seconds): work, drawing and showing it,
+  // without the wait that paces window runs.
+  double lastFrameTotal() const { return lastFrameTotal_; }
 
   // --- services -------------------------------------------------------------
   Log& log();
@@ -140,6 +143,7 @@ class Engine {
   void endOfFrame();
   void deliverQuit();
   void destroyAllObjects(bool keepPersistent);
+  void updateShownScale();
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;
@@ -162,6 +166,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   long long frameCount_ = 0;
   double lastFrameWork_ = 0;
+  double lastFrameTotal_ = 0;
   std::function<void()> frameHook_;
 };
 
