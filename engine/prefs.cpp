@@ -7,6 +7,8 @@
 #include <ctime>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "engine/log.h"
 
 namespace eng {
@@ -30,10 +32,31 @@ struct OpenError {
   std::string reason;
 };
 
+// Errors that say the file itself cannot serve as our database: not one at
+// all, broken, laid out in a format this SQLite does not read ("unsupported
+// file format" comes as a plain SQLITE_ERROR), or a schema that does not parse.
+// Our own statements are fixed and valid, so a plain error while reading the
+// file comes from the file. Environment failures (permissions, a full disk,
+// input/output errors, another program's lock, memory) are not damage.
 bool isDamageCode(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
+  }
 }
+
+// How long the last commit before exit may wait for another program's lock.
+constexpr int kExitWaitMs = 2000;
+// How long opening may wait for it (start-up, before the first frame).
+constexpr int kOpenWaitMs = 100;
 
 // Percent-escapes what a URI file name may not hold as it is.
 std::string uriEscape(const std::string& path) {
@@ -49,6 +72,12 @@ std::string uriEscape(const std::string& path) {
     }
   }
   return out;
+}
+
+// The file and its folder may be written by this process.
+bool writable(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
 }
 
 std::string timestamp() {
@@ -114,9 +143,8 @@ struct Prefs::Db {
     // journal files: a damaged store is kept aside whole.
     setKeepJournal(true);
     sqlite3_extended_result_codes(db, 1);
-    // Short: a commit blocked by another process is retried next frame rather
-    // than stalling this one.
-    sqlite3_busy_timeout(db, 100);
+    // Opening may wait a moment for another program's lock; frame commits never do (see below).
+    sqlite3_busy_timeout(db, kOpenWaitMs);
 
     // Integrity first: a file that is not a database fails right here.
     sqlite3_stmt* st = nullptr;
@@ -169,6 +197,24 @@ struct Prefs::Db {
     if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
                       (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
       return fail(rc, message());
+    // A header that forbids writing (a newer write format) makes SQLite refuse
+    // every commit although the file and folder are ours to write: damage, or
+    // every run would lose its changes. Found by a write that is rolled back.
+    if (!readOnly) {
+      rc = exec("BEGIN IMMEDIATE");
+      if (rc == SQLITE_OK) {
+        rc = exec("PRAGMA user_version = 1");  // a real write, taken back at once
+        exec("ROLLBACK");
+      }
+      // Another program writing right now: nothing is known yet, commits will retry.
+      if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
+      if (rc != SQLITE_OK) {
+        const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
+        std::string why = message();
+        close();
+        return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
+      }
+    }
 
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, message());
@@ -194,6 +240,9 @@ struct Prefs::Db {
     }
 
     setKeepJournal(false);
+    // The frame loop never waits on another program's lock: a blocked commit
+    // fails at once, keeps its changes and is tried again next frame.
+    sqlite3_busy_timeout(db, 0);
     if ((rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", -1, &put, nullptr)) !=
             SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
@@ -301,7 +350,18 @@ Prefs::Prefs(const fs::path& dataDir) {
   db_ = std::move(db);
 }
 
-Prefs::~Prefs() { commit(); }
+Prefs::~Prefs() {
+  commit();
+  if (pending_.empty() || !db_) return;
+  // The last chance: wait a bounded time for another program's lock, then say
+  // plainly which keys are lost.
+  sqlite3_busy_timeout(db_->db, kExitWaitMs);
+  if (db_->write(pending_)) return;
+  std::string keys;
+  for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+  log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+      "); not saved: " + keys);
+}
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
