@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,10 +20,11 @@ namespace {
 
 // Marks a database as ours, laid out as below; anything else is a wrong schema.
 constexpr int kSchemaVersion = 1;
-constexpr const char* kSchema =
+constexpr const char* kTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')));"
-    "PRAGMA user_version = 1;";
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')))";
+// SQLite's own index of the primary key: the only other object a store of ours holds.
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
 
 // What went wrong while opening: a damaged file is set aside, any other
 // failure (no permission, a full disk, a folder in the way) leaves the file
@@ -163,8 +165,7 @@ struct Prefs::Db {
     }
 
     // Schema: a fresh file gets ours; a file of ours must have exactly it.
-    int version = -1, tables = -1, columns = 0;
-    bool columnsMatch = true;
+    int version = -1, tables = -1;
     auto scalar = [&](const char* sql, int& v) {
       sqlite3_stmt* s = nullptr;
       int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -177,17 +178,28 @@ struct Prefs::Db {
       return fail(rc, message());
     if (version == 0 && tables == 0) {
       if (readOnly) return std::nullopt;  // an empty file: nothing saved yet
-      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
+      const std::string schema = std::string(kTable) + "; PRAGMA user_version = 1;";
+      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
         return fail(rc, message());
     } else {
-      rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr);
-      while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        columnsMatch = columnsMatch && name == (columns == 0 ? "key" : "value");
-        ++columns;
+      // Exactly our table and its key index: another check, a trigger or an
+      // extra table could refuse or undo every write we make.
+      rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, message());
+      std::vector<std::string> found;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < 3; ++c) {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          row += std::string(t ? t : "(null)", t ? size_t(sqlite3_column_bytes(st, c)) : 6) + '\n';
+        }
+        found.push_back(std::move(row));
       }
       sqlite3_finalize(st);
-      if (version != kSchemaVersion || columns != 2 || !columnsMatch)
+      if (rc != SQLITE_DONE) return fail(rc, message());
+      const std::vector<std::string> ours = {"table\nprefs\n" + std::string(kTable) + "\n",
+                                             "index\n" + std::string(kKeyIndex) + "\n(null)\n"};
+      if (version != kSchemaVersion || found.size() != 2 || found[0] != ours[0] || found[1] != ours[1])
         return fail(SQLITE_FORMAT, "not a preference database of this program");
     }
 

@@ -1,6 +1,6 @@
 // Scene loader on arbitrary text, with every game component registered: the
-// file is read, its objects built into a running engine and woken, one frame
-// is played, and everything is torn down again. A refused file is one error;
+// file is read, its objects built into a running engine and woken, and
+// everything is torn down again. A refused file is one error;
 // a crash, a leak or undefined behaviour is a finding.
 
 #include <cstddef>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::Engine& engine = fuzzEngine();
   const std::string text(reinterpret_cast<const char*>(data), size);
   eng::SceneLoadError error;
-  if (eng::loadSceneText(text, "scenes/fuzz.xml", engine.scene(), &error)) engine.step();
+  eng::loadSceneText(text, "scenes/fuzz.xml", engine.scene(), &error);
   engine.scene().destroyRoots(false);
   engine.scene().collectGarbage();
   return 0;

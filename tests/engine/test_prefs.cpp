@@ -297,6 +297,16 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
       {"damaged page", badPage},
       {"another program's database", foreignDatabase(scratch, "CREATE TABLE scores(name TEXT, points INT);")},
       {"wrong columns", foreignDatabase(scratch, "CREATE TABLE prefs(k TEXT, v INT); PRAGMA user_version = 1;")},
+      {"a check refusing text", foreignDatabase(scratch,
+                                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                                                 " CHECK (typeof(value) IN ('integer', 'inte')));"
+                                                 " PRAGMA user_version = 1;")},
+      {"a trigger undoing writes",
+       foreignDatabase(scratch,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                       " CHECK (typeof(value) IN ('integer', 'text')));"
+                       " CREATE TRIGGER undo AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"
+                       " PRAGMA user_version = 1;")},
       {"newer schema", foreignDatabase(scratch,
                                        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA user_version = 2;")},
   };
