@@ -362,17 +362,26 @@ Prefs::Prefs(const fs::path& dataDir) {
   db_ = std::move(db);
 }
 
+// A destructor must not throw: a failure of the last commit (out of memory
+// while building the statement, say) is logged and the run ends anyway.
 Prefs::~Prefs() {
-  commit();
-  if (pending_.empty() || !db_) return;
-  // The last chance: wait a bounded time for another program's lock, then say
-  // plainly which keys are lost.
-  sqlite3_busy_timeout(db_->db, kExitWaitMs);
-  if (db_->write(pending_)) return;
-  std::string keys;
-  for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
-  log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
-      "); not saved: " + keys);
+  try {
+    commit();
+    if (pending_.empty() || !db_) return;
+    // The last chance: wait a bounded time for another program's lock, then
+    // say plainly which keys are lost.
+    sqlite3_busy_timeout(db_->db, kExitWaitMs);
+    if (db_->write(pending_)) return;
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+        "); not saved: " + keys);
+  } catch (...) {
+    try {
+      log("PREFS: the last changes could not be saved at exit");
+    } catch (...) {
+    }
+  }
 }
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
