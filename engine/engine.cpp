@@ -19,6 +19,8 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_file.h"
+#include "engine/sprite.h"
+#include "engine/window_state.h"
 
 namespace eng {
 
@@ -74,7 +76,6 @@ Engine::Engine(EngineConfig config)
     eng::log("ENGINE: frame time must be positive; using 1/60 s");
     config_.fixedFrameTime = 1.0f / 60.0f;
   }
-  splashShowing_ = true;
 
   Log::instance();
   s_->prefs = std::make_unique<Prefs>(config_.memoryPrefs ? std::filesystem::path() : config_.dataDir);
@@ -84,7 +85,33 @@ Engine::Engine(EngineConfig config)
   s_->physics = std::make_unique<Physics>();
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
-  if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
+  if (config_.render) {
+    WindowOptions window;
+    if (!config_.headless) {
+      std::optional<std::pair<int, int>> size;
+      if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
+      WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,
+                                                {true, config_.screenWidth, config_.screenHeight});
+      window.fullscreen = chosen.fullscreen;
+      window.width = chosen.width;
+      window.height = chosen.height;
+      window.title = config_.windowTitle;
+      if (!config_.windowIcon.empty())
+        if (auto icon = s_->resources->locate(config_.windowIcon, {".png"})) window.icon = *icon;
+    }
+    s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight, window);
+  }
+  // Window runs decode pictures ahead of use on a worker thread; headless
+  // runs decode only what a screenshot draws, when it draws it.
+  if (!config_.headless && s_->renderer) {
+    s_->resources->startBackgroundDecoding();
+    s_->renderer->setDecodeQueue(s_->resources->decodeQueue());
+  }
+  updateShownScale();
+}
+
+void Engine::updateShownScale() {
+  s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit));
 }
 
 Engine::~Engine() {
@@ -130,6 +157,10 @@ bool Engine::loadScene(int number) {
   return true;
 }
 
+bool Engine::hasScene(int number) {
+  return resources().locate("scenes/scene" + std::to_string(number), {".xml"}).has_value();
+}
+
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
@@ -145,10 +176,15 @@ bool Engine::loadSceneNow(int number) {
     eng::log("ENGINE: cannot read " + error.text());
     return false;
   }
+  // Pictures the new scene does not name are released once it is in place.
+  resources().beginSceneNames();
   if (!prepareSceneText(text, fileName, *scene_, prepared, &error)) {
+    resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  resources().endSceneNames(true);
+  if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
   commitPreparedScene(prepared, *scene_);
   scene_->setNumber(number);
@@ -269,6 +305,11 @@ void Engine::deliverQuit() {
   prefs().commit();
 }
 
+// Full screen or not, and the window's size, are opened as left next time.
+void Engine::rememberWindow() {
+  if (auto state = s_->renderer->windowState()) WindowMemory::remember(prefs(), *state);
+}
+
 void Engine::endOfFrame() {
   if (quitRequested_) deliverQuit();
   try {
@@ -312,6 +353,7 @@ void Engine::step() {
   // 1. input
   if (!config_.headless && s_->renderer) {
     if (!s_->renderer->pumpEvents(*s_->input, s_->camera)) quit();
+    rememberWindow();
   }
   input().beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines
@@ -331,8 +373,10 @@ void Engine::step() {
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();
-  lastFrameWork_ += clockSeconds() - endStart;
-  if (frameCount_ == 1) splashShowing_ = false;
+  const double frameEnd = clockSeconds();
+  lastFrameWork_ += frameEnd - endStart;
+  lastFrameTotal_ = frameEnd - frameStart;
+  updateShownScale();
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.
   if (!config_.headless) {

@@ -45,6 +45,12 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
       return fail("bad frame number");
     }
     if (w.size() < 2) return fail("missing event");
+    if (w[1] == "back") {
+      if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return fail("the back key is \"back down\" or \"back up\"");
+      e.kind = w[2] == "down" ? ScriptedEvent::BackDown : ScriptedEvent::BackUp;
+      out.push_back(e);
+      continue;
+    }
     if (w[1] == "down") e.kind = ScriptedEvent::Down;
     else if (w[1] == "move") e.kind = ScriptedEvent::Move;
     else if (w[1] == "up") e.kind = ScriptedEvent::Up;
@@ -88,10 +94,34 @@ void appendSorted(std::vector<ScriptedEvent>& script, size_t from, const std::ve
 
 }  // namespace
 
-void Input::press(Vec2 screen) { pending_.push_back({ScriptedEvent::Down, screen}); }
-void Input::move(Vec2 screen) { pending_.push_back({ScriptedEvent::Move, screen}); }
-void Input::release(Vec2 screen) { pending_.push_back({ScriptedEvent::Up, screen}); }
+void Input::press(Vec2 screen) { feed(ScriptedEvent::Down, screen); }
+void Input::move(Vec2 screen) { feed(ScriptedEvent::Move, screen); }
+void Input::release(Vec2 screen) { feed(ScriptedEvent::Up, screen); }
+
+void Input::feed(ScriptedEvent::Kind kind, Vec2 screen) { pending_.push_back({kind, sane(screen)}); }
+
+Vec2 Input::sane(Vec2 p) const {
+  auto text = [](Vec2 v) {
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ")";
+    return out.str();
+  };
+  if (std::isnan(p.x) || std::isnan(p.y)) {
+    // Nowhere to put it: the finger stays where it was last seen.
+    Vec2 kept = touchActive_ ? touch_.position : pointerPos_;
+    log("INPUT: refused point " + text(p) + ", which is not a number; kept " + text(kept));
+    return kept;
+  }
+  Camera fallback;
+  const Camera& cam = Engine::exists() ? Engine::get().camera() : fallback;
+  const float w = float(cam.screenWidth()), h = float(cam.screenHeight());
+  Vec2 c{std::clamp(p.x, -w, 2 * w), std::clamp(p.y, -h, 2 * h)};
+  if (c != p) log("INPUT: point " + text(p) + " lies far off the screen; clamped to " + text(c));
+  return c;
+}
 void Input::cancel() { pending_.push_back({ScriptedEvent::Cancel, touch_.position}); }
+void Input::backPress() { backPending_.push_back(true); }
+void Input::backRelease() { backPending_.push_back(false); }
 
 void Input::addScripted(const ScriptedEvent& e) {
   // Insert after every event of the same or an earlier frame (stable order).
@@ -107,6 +137,10 @@ void Input::beginFrame(long long frame) {
   // pixels with the camera as it stands now.
   while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
     const ScriptedEvent& e = script_[scriptPos_++];
+    if (e.kind == ScriptedEvent::BackDown || e.kind == ScriptedEvent::BackUp) {
+      backPending_.push_back(e.kind == ScriptedEvent::BackDown);
+      continue;
+    }
     Vec2 p = e.point;  // a cancel's point is never used: it leaves the touch where it is
     if (e.world && e.kind != ScriptedEvent::Cancel) {
       Camera fallback;
@@ -114,7 +148,10 @@ void Input::beginFrame(long long frame) {
       Vec3 s = cam.worldToScreen(Vec3(p, 0.0f));
       p = {s.x, s.y};
     }
-    pending_.push_back({e.kind, p});
+    if (e.kind == ScriptedEvent::Cancel)
+      pending_.push_back({e.kind, p});
+    else
+      feed(e.kind, p);
   }
 
   // A touch that ended last frame is gone now; a held one is stationary until it moves.
@@ -164,6 +201,25 @@ void Input::beginFrame(long long frame) {
   }
   // Whatever could not happen in this frame waits for the next one.
   pending_.assign(events.begin() + long(i), events.end());
+
+  // The back key: a press shows its "down" frame before its release counts.
+  backDown_ = backUp_ = false;
+  std::vector<bool> keys;
+  keys.swap(backPending_);
+  size_t k = 0;
+  for (; k < keys.size(); ++k) {
+    if (keys[k]) {
+      if (backHeld_) continue;  // key repeat
+      if (backUp_) break;       // pressed again after a release: next frame
+      backHeld_ = backDown_ = true;
+    } else {
+      if (!backHeld_) continue;
+      if (backDown_) break;  // released in its press frame: next frame
+      backHeld_ = false;
+      backUp_ = true;
+    }
+  }
+  backPending_.assign(keys.begin() + long(k), keys.end());
 }
 
 bool Input::parseScript(const std::string& text, std::string* error) {

@@ -35,6 +35,7 @@ constexpr int kMaxTargetSide = 8192;
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
+constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -67,13 +68,25 @@ struct Renderer::Impl {
   int w = 1024, h = 768;              // pixels of the render target
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  PointerVisibility pointer;
+  bool cursorShown = true;
+  int windowedW = 1024, windowedH = 768;  // the window's size when last not full screen
+  // Size changes right after a switch to or from full screen are the switch
+  // itself arriving late, not the size someone gave the window.
+  Uint32 switchedAt = 0;
+  static constexpr Uint32 kSwitchSettleMs = 300;
   long long frameNo = 0;
 
   struct TextureEntry {
     std::weak_ptr<Sprite> sprite;
     SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;          // pixels of the texture
+    unsigned generation = 0;   // the sprite's, when the texture was made
+    long long used = 0;        // frame last drawn
+    int lastW = 0, lastH = 0;  // size wanted in the previous frame that asked for more
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
+  std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
   SDL_Texture* disc = nullptr;  // particles without a sprite
 
   std::map<int, TTF_Font*> fonts;  // by pixel size
@@ -86,11 +99,16 @@ struct Renderer::Impl {
   std::map<std::pair<std::string, int>, TextEntry> texts;
 
   ~Impl();
-  bool openWindow(int width, int height);
+  bool openWindow(const WindowOptions& options);
+  void setFullscreen(bool on);
+  void showCursor();
   bool openOffscreen(int width, int height);
   void updateOutputSize();
   bool ensureFrameTarget();
-  SDL_Texture* texture(const std::shared_ptr<Sprite>& s);
+  // The texture of `s` for drawing it over `needW` x `needH` pixels, made
+  // (decoding at once if need be) on its first use; null when it has none.
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e);
   SDL_Texture* discTexture();
   TTF_Font* font(int px);
   const TextEntry* text(const std::string& s, int px, Text::Align align);
@@ -100,7 +118,8 @@ struct Renderer::Impl {
   void drawParticles(const ParticleEmitter& e, const Camera& cam);
   void drawImage(const Image& img, const UIRect& rect);
   void drawText(const Text& t, const UIRect& rect);
-  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c);
+  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
+                bool opaque = false, int texW = 0, int texH = 0);
 };
 
 Renderer::Impl::~Impl() {
@@ -134,7 +153,7 @@ bool Renderer::Impl::openOffscreen(int width, int height) {
   return true;
 }
 
-bool Renderer::Impl::openWindow(int width, int height) {
+bool Renderer::Impl::openWindow(const WindowOptions& options) {
   // Mouse and touch are read separately (see pumpEvents); SDL must not
   // synthesise one from the other or a tap would arrive twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -144,13 +163,29 @@ bool Renderer::Impl::openWindow(int width, int height) {
     return false;
   }
   videoInit = true;
-  window = SDL_CreateWindow("kidsort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  windowedW = options.width;
+  windowedH = options.height;
+  fullscreen = options.fullscreen;
+  switchedAt = SDL_GetTicks();
+  // Full screen keeps the desktop's mode: no mode switch, and the window
+  // comes back at its own size when it leaves full screen.
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW,
+                            windowedH,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     log(std::string("RENDER: cannot open a window: ") + SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  if (!options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + IMG_GetError());
+    }
+  }
   ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                            SDL_RENDERER_TARGETTEXTURE);
   if (!ren) {
@@ -165,6 +200,25 @@ bool Renderer::Impl::openWindow(int width, int height) {
   fastTurns = SDL_GetRendererInfo(ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
   updateOutputSize();
   return true;
+}
+
+void Renderer::Impl::setFullscreen(bool on) {
+  if (!window || on == fullscreen) return;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log(std::string("RENDER: cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+    return;
+  }
+  fullscreen = on;
+  switchedAt = SDL_GetTicks();
+  if (!on) SDL_SetWindowSize(window, windowedW, windowedH);
+  showCursor();
+}
+
+void Renderer::Impl::showCursor() {
+  bool shown = pointer.visible(fullscreen);
+  if (shown == cursorShown) return;
+  cursorShown = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Renderer::Impl::updateOutputSize() {
@@ -191,25 +245,71 @@ bool Renderer::Impl::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s) {
-  if (!s || s->empty() || !s->texture()) return nullptr;
+bool Renderer::Impl::makeTexture(Sprite& s, TextureEntry& e) {
+  Pixels& px = s.pixels();
+  if (!px) return false;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(px.surface()));
+  if (!tex) {
+    log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, s.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (e.tex) SDL_DestroyTexture(e.tex);
+  e.tex = tex;
+  e.w = px.width();
+  e.h = px.height();
+  s.shownWidth = e.w;
+  s.shownHeight = e.h;
+  // The texture holds its own copy: the decoded pixels are not needed any more.
+  px.reset();
+  return true;
+}
+
+SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
+                                     const TextureEntry** info) {
+  if (!s || s->empty()) return nullptr;
   auto it = textures.find(s.get());
   // The address of a freed sprite may come back for a new one: the weak
-  // handle tells the two apart.
-  if (it != textures.end() && it->second.sprite.lock() == s) return it->second.tex;
-  if (it != textures.end()) {
+  // handle tells the two apart. A released sprite's texture goes too.
+  if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     textures.erase(it);
+    it = textures.end();
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(s->texture()));
-  if (!tex) {
-    log("RENDER: cannot make a texture for " + s->path() + ": " + SDL_GetError());
-  } else {
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  int w = 0, h = 0;
+  s->fitSize(needW, needH, w, h);
+  if (it == textures.end()) {
+    if (s->broken()) return nullptr;
+    // First use: pixels decoded ahead (at any size) serve at once; without
+    // them the picture is decoded now rather than drawn empty.
+    if (!s->pixels()) s->pollDecode();
+    if (!s->pixels() && !s->decodeNow(w, h)) return nullptr;
+    TextureEntry e;
+    e.sprite = s;
+    e.generation = s->generation();
+    if (!makeTexture(*s, e)) return nullptr;
+    it = textures.emplace(s.get(), e).first;
   }
-  textures[s.get()] = TextureEntry{s, tex};
-  return tex;
+  TextureEntry& e = it->second;
+  e.used = frameNo;
+  if (s->pollDecode() && s->pixels().width() > e.w) {
+    makeTexture(*s, e);
+  } else if (w > e.w + 1 || h > e.h + 1) {
+    // Shown bigger than its pixels (a larger window, a growing picture).
+    // With a worker the bigger decode is asked for once the size holds still
+    // for a frame, and the present texture is drawn meanwhile.
+    if (!queue) {
+      if (s->decodeNow(w, h)) makeTexture(*s, e);
+    } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
+      s->requestDecode(queue, w, h);
+    }
+    e.lastW = w;
+    e.lastH = h;
+  }
+  s->pixels().reset();
+  if (info) *info = &e;
+  return e.tex;
 }
 
 SDL_Texture* Renderer::Impl::discTexture() {
@@ -286,7 +386,15 @@ const Renderer::Impl::TextEntry* Renderer::Impl::text(const std::string& s, int 
 
 void Renderer::Impl::purge() {
   for (auto it = textures.begin(); it != textures.end();) {
-    if (it->second.sprite.expired()) {
+    auto s = it->second.sprite.lock();
+    bool stale = !s || s->generation() != it->second.generation;
+    // A picture not drawn for a while gives its texture back; drawn again,
+    // it is decoded again.
+    if (!stale && frameNo - it->second.used > kTextureKeepFrames) {
+      s->release();
+      stale = true;
+    }
+    if (stale) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
       it = textures.erase(it);
     } else {
@@ -304,11 +412,9 @@ void Renderer::Impl::purge() {
 }
 
 void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
-                              const Color& c) {
+                              const Color& c, bool opaque, int texW, int texH) {
   SDL_Color col = toSdl(c);
   if (col.a == 0) return;
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
   if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h) ||
       !std::isfinite(angle))
     return;
@@ -316,8 +422,18 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
   float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  // An opaque picture drawn at full alpha needs no blending.
+  SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
     if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (texW > 0 && std::fabs(dst.w - float(texW)) <= 1.0f && std::fabs(dst.h - float(texH)) <= 1.0f) {
+      // Shown at its own pixel size: a plain copy, no scaling.
+      SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), texW, texH};
+      SDL_RenderCopy(ren, tex, nullptr, &at);
+      return;
+    }
     SDL_RenderCopyF(ren, tex, nullptr, &dst);  // clipped to the target by SDL
     return;
   }
@@ -329,35 +445,69 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
 }
 
-void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
-  SDL_Texture* tex = texture(r.sprite);
-  if (!tex) return;
+namespace {
+
+// Where a sprite lands on the target, its turn and flip.
+struct Placement {
+  SDL_FRect dst{};
+  double angle = 0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  bool visible = false;
+};
+
+Placement place(const SpriteRenderer& r, const Camera& cam, int w, int h) {
+  Placement p;
   const Object& o = r.object();
   Vec3 scale = o.lossyScale();
   float upp = cam.unitsPerPixel();
-  Vec3 c = cam.worldToScreen(o.position());
-  float pw = r.sprite->worldSize().x * std::fabs(scale.x) / upp;
-  float ph = r.sprite->worldSize().y * std::fabs(scale.y) / upp;
-  if (pw <= 0 || ph <= 0) return;
+  Vec3 c = cam.worldToScreen(o.position() + Vec3(r.drawOffset, 0.0f));
+  float pw = r.sprite->worldSize().x * std::fabs(scale.x * r.drawScale) / upp;
+  float ph = r.sprite->worldSize().y * std::fabs(scale.y * r.drawScale) / upp;
+  if (!(pw > 0) || !(ph > 0)) return p;
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
+  p.flip = SDL_RendererFlip(flip);
   // World angles turn counter-clockwise with y up; SDL turns clockwise with y down.
-  double angle = -double(o.eulerAngles().z);
-  drawQuad(tex, SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph}, angle, SDL_RendererFlip(flip), r.color);
+  p.angle = -double(o.eulerAngles().z);
+  p.dst = SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
+  float cx = c.x, cy = c.y, rad = 0.5f * std::sqrt(pw * pw + ph * ph);
+  p.visible = std::isfinite(cx) && std::isfinite(cy) && !(cx + rad < 0 || cy + rad < 0 || cx - rad > float(w) ||
+                                                          cy - rad > float(h));
+  return p;
+}
+
+// True when the picture, unturned and at full alpha, hides the whole target.
+bool coversTarget(const Placement& p, const Sprite& s, const Color& c, int w, int h) {
+  if (!p.visible || !s.opaque() || s.broken() || toByte(c.a) != 255) return false;
+  if (std::fabs(std::fmod(p.angle, 360.0)) > 1e-3) return false;
+  return p.dst.x <= 0 && p.dst.y <= 0 && p.dst.x + p.dst.w >= float(w) && p.dst.y + p.dst.h >= float(h);
+}
+
+}  // namespace
+
+void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
+  Placement p = place(r, cam, w, h);
+  // Nothing off the target is decoded or drawn.
+  if (!p.visible) return;
+  const TextureEntry* e = nullptr;
+  SDL_Texture* tex = texture(r.sprite, p.dst.w, p.dst.h, &e);
+  if (!tex) return;
+  drawQuad(tex, p.dst, p.angle, p.flip, r.color, r.sprite->opaque(), e->w, e->h);
 }
 
 void Renderer::Impl::drawParticles(const ParticleEmitter& e, const Camera& cam) {
-  SDL_Texture* tex = e.sprite && !e.sprite->empty() ? texture(e.sprite) : nullptr;
-  float aspect = 1.0f;
-  if (tex) {
-    aspect = float(e.sprite->width()) / float(e.sprite->height());
-  } else {
-    tex = discTexture();
-  }
-  if (!tex) return;
   float upp = cam.unitsPerPixel();
   float life = e.lifetime > 0 ? e.lifetime : 1.0f;
+  SDL_Texture* tex = nullptr;
+  float aspect = 1.0f;
+  if (e.sprite && !e.sprite->empty()) {
+    aspect = float(e.sprite->width()) / float(e.sprite->height());
+    float most = std::max(e.startSize, e.endSize) / upp;  // the larger side of the largest particle
+    tex = texture(e.sprite, aspect >= 1 ? most : most * aspect, aspect >= 1 ? most / aspect : most);
+  }
+  if (!tex) tex = discTexture();
+  if (!tex) return;
   for (const auto& p : e.particles()) {
     float t = std::clamp(p.age / life, 0.0f, 1.0f);
     float size = (e.startSize + (e.endSize - e.startSize) * t) / upp;
@@ -377,7 +527,8 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
   if (r.w <= 0 || r.h <= 0) return;
   SDL_Color col = toSdl(img.color);
   if (col.a == 0) return;
-  SDL_Texture* tex = texture(img.sprite);
+  const TextureEntry* entry = nullptr;
+  SDL_Texture* tex = texture(img.sprite, r.w, r.h, &entry);
   if (img.sprite && !tex) return;  // a missing picture draws nothing
 
   if (img.fillMethod == Image::Fill::Radial && fill < 1.0f) {
@@ -411,13 +562,14 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
     if (tex) {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
     return;
   }
 
   SDL_FRect dst{r.x, r.y, r.w, r.h};
-  SDL_Rect src{0, 0, img.sprite ? img.sprite->width() : 0, img.sprite ? img.sprite->height() : 0};
+  SDL_Rect src{0, 0, entry ? entry->w : 0, entry ? entry->h : 0};
   if (img.fillMethod == Image::Fill::Horizontal && fill < 1.0f) {
     // Shows the left part, as a bar filling towards the right.
     dst.w = r.w * fill;
@@ -428,8 +580,13 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
     SDL_RenderFillRectF(ren, &dst);
     return;
   }
+  if (src.w == entry->w) {
+    drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, img.color, img.sprite->opaque(), entry->w, entry->h);
+    return;
+  }
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(ren, tex, &src, &dst);
 }
 
@@ -452,7 +609,8 @@ void Renderer::Impl::drawText(const Text& t, const UIRect& rect) {
 
 // --- Renderer ------------------------------------------------------------------
 
-Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_unique<Impl>()) {
+Renderer::Renderer(bool headless, int width, int height, const WindowOptions& window)
+    : impl_(std::make_unique<Impl>()) {
   if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
     log("RENDER: screen size " + std::to_string(width) + " x " + std::to_string(height) +
         " is out of range, using 1024 x 768");
@@ -462,7 +620,7 @@ Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_uniqu
   impl_->headless = headless;
   impl_->w = width;
   impl_->h = height;
-  if (!headless && !impl_->openWindow(width, height)) {
+  if (!headless && !impl_->openWindow(window)) {
     // Nothing on screen: keep drawing off-screen so the frame goes on, and let
     // the window loop end at its next event pump.
     impl_->windowFailed = true;
@@ -477,6 +635,14 @@ Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_uniqu
 
 Renderer::~Renderer() = default;
 
+std::optional<WindowState> Renderer::windowState() const {
+  const Impl& m = *impl_;
+  if (!m.window) return std::nullopt;
+  return WindowState{m.fullscreen, m.windowedW, m.windowedH};
+}
+
+void Renderer::setFullscreen(bool on) { impl_->setFullscreen(on); }
+
 int Renderer::width() const { return impl_->w; }
 int Renderer::height() const { return impl_->h; }
 
@@ -488,10 +654,6 @@ void Renderer::render(Scene& scene, Camera& camera) {
   ++m.frameNo;
   bool toFrame = m.window && m.ensureFrameTarget();
   if (toFrame) SDL_SetRenderTarget(m.ren, m.frame);
-
-  SDL_Color bg = toSdl(scene.background());
-  SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(m.ren);
 
   struct WorldItem {
     int order;
@@ -533,13 +695,41 @@ void Renderer::render(Scene& scene, Camera& camera) {
   });
   std::stable_sort(ui.begin(), ui.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
 
-  for (const auto& item : world) {
-    if (item.sprite) m.drawSprite(*item.sprite, camera);
-    else m.drawParticles(*item.emitter, camera);
+  // What lies under an opaque picture that hides the whole target is not
+  // drawn (nor decoded), the background colour included: the topmost such
+  // world sprite or UI image is where drawing starts.
+  size_t firstWorld = 0, firstUi = 0;
+  bool covered = false;
+  for (size_t i = ui.size(); i-- > 0 && !covered;) {
+    const Image* img = ui[i].image;
+    if (!img || !img->sprite || img->sprite->empty() || !img->sprite->opaque() || toByte(img->color.a) != 255) continue;
+    if (img->fillMethod != Image::Fill::None && !(img->fillAmount >= 1.0f)) continue;
+    UIRect::ScreenRect r = ui[i].rect->screenRect({float(m.w), float(m.h)});
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= float(m.w) && r.y + r.h >= float(m.h)) {
+      covered = true;
+      firstWorld = world.size();
+      firstUi = i;
+    }
   }
-  for (const auto& item : ui) {
-    if (item.image) m.drawImage(*item.image, *item.rect);
-    else m.drawText(*item.text, *item.rect);
+  for (size_t i = world.size(); i-- > 0 && !covered;) {
+    const SpriteRenderer* sr = world[i].sprite;
+    if (sr && coversTarget(place(*sr, camera, m.w, m.h), *sr->sprite, sr->color, m.w, m.h)) {
+      covered = true;
+      firstWorld = i;
+    }
+  }
+  if (!covered) {
+    SDL_Color bg = toSdl(scene.background());
+    SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(m.ren);
+  }
+  for (size_t i = firstWorld; i < world.size(); ++i) {
+    if (world[i].sprite) m.drawSprite(*world[i].sprite, camera);
+    else m.drawParticles(*world[i].emitter, camera);
+  }
+  for (size_t i = firstUi; i < ui.size(); ++i) {
+    if (ui[i].image) m.drawImage(*ui[i].image, *ui[i].rect);
+    else m.drawText(*ui[i].text, *ui[i].rect);
   }
 
   if (toFrame) {
@@ -548,6 +738,21 @@ void Renderer::render(Scene& scene, Camera& camera) {
   }
   if (m.window) SDL_RenderPresent(m.ren);
   if (m.frameNo % 300 == 0) m.purge();
+}
+
+void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) { impl_->queue = std::move(queue); }
+
+void Renderer::dropReleasedTextures() {
+  Impl& m = *impl_;
+  for (auto it = m.textures.begin(); it != m.textures.end();) {
+    auto s = it->second.sprite.lock();
+    if (!s || s->generation() != it->second.generation) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = m.textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool Renderer::pumpEvents(Input& input, Camera& camera) {
@@ -568,17 +773,32 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         open = false;
         break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-          m.fullscreen = !m.fullscreen;
-          SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) m.setFullscreen(!m.fullscreen);
+        if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat)
+          input.backPress();
+        break;
+      case SDL_WINDOWEVENT:
+        // The size a window is left at is the size it opens at next time.
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m.fullscreen &&
+            ev.window.timestamp - m.switchedAt >= Impl::kSwitchSettleMs &&
+            !(SDL_GetWindowFlags(m.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+          m.windowedW = ev.window.data1;
+          m.windowedH = ev.window.data2;
         }
         break;
+      case SDL_KEYUP:
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backRelease();
+        break;
       case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID) m.pointer.mouseUsed(ev.button.timestamp / 1000.0);
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
           input.press({float(ev.button.x) * sx, float(ev.button.y) * sy});
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID) input.move({float(ev.motion.x) * sx, float(ev.motion.y) * sy});
+        if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+          m.pointer.mouseUsed(ev.motion.timestamp / 1000.0);
+          input.move({float(ev.motion.x) * sx, float(ev.motion.y) * sy});
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -586,6 +806,7 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         break;
       // Real touch screens: the first finger down is touch 0; others are ignored.
       case SDL_FINGERDOWN:
+        m.pointer.touched(ev.tfinger.timestamp / 1000.0);
         if (!m.fingerDown) {
           m.fingerDown = true;
           m.finger = ev.tfinger.fingerId;
@@ -606,6 +827,7 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         break;
     }
   }
+  m.showCursor();
   return open;
 }
 

@@ -28,7 +28,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "game/levels/game_controller.h"
-#include "game/playfield/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "game/playfield/drag_drop.h"
 #include "game/register.h"
 

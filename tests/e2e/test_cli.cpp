@@ -15,6 +15,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -235,15 +236,14 @@ TEST_F(Cli, UnwritableOutputsExitOne) {
   EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
 }
 
-// Without a splash scene file the game scene is where the run starts.
-TEST_F(Cli, MissingSplashStartsTheGameScene) {
+// A plain start opens the splash; without its scene file the run fails with
+// one clear line instead of guessing another scene.
+TEST_F(Cli, MissingSplashIsAClearFailure) {
   scene(3, R"(<object name="GameRoot"/>)");
-  fs::path dump = dir / "out.json";
   fs::path log = dir / "log.txt";
-  RunResult r = run(headless({"--frames", "2", "--dump-state", dump.string(), "--log", log.string()}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["scene"], 3);
-  EXPECT_NE(readFile(log).find("no splash scene"), std::string::npos) << readFile(log);
+  RunResult r = run(headless({"--frames", "2", "--log", log.string()}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(readFile(log).find("cannot start scene 0"), std::string::npos) << readFile(log);
 }
 
 TEST_F(Cli, SplashSceneIsTheDefaultStart) {
@@ -377,6 +377,24 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     EXPECT_NE(all[last - 1].find("-LAST"), std::string::npos) << all[last - 1];
     EXPECT_EQ(readFile(dir / "stderr.txt"), "");
   }
+}
+
+// The manual page documents exactly the options --help lists.
+TEST_F(Cli, ManualPageMatchesHelp) {
+  RunResult h = run({"--help"});
+  ASSERT_EQ(h.status, 0);
+  auto options = [](const std::string& text) {
+    std::set<std::string> found;
+    const std::regex option(R"(--[a-z][a-z-]*[a-z])");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      found.insert(it->str());
+    return found;
+  };
+  // troff writes a dash as \-.
+  std::string page = readFile(fs::path(KIDSORT_SOURCE_DIR) / "packaging/kidsort.6");
+  ASSERT_FALSE(page.empty());
+  page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+  EXPECT_EQ(options(page), options(h.out));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <unistd.h>
 
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"2 down 1 2 planet", 2}, BadLine{"-3 down 1 2", 2},
                                            BadLine{"2 down 1 2 screen extra", 2}, BadLine{"2", 2},
                                            BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
-                                           BadLine{"\n\n2 up 1 2x", 4}));
+                                           BadLine{"\n\n2 up 1 2x", 4}, BadLine{"2 back", 2},
+                                           BadLine{"2 back push", 2}, BadLine{"2 back down 1 2", 2}));
 
 TEST(InputScript, LoadScriptReadsAFileAndRefusesAMissingOrDamagedOne) {
   fs::path d = fs::temp_directory_path() / ("kidsort_input_" + std::to_string(getpid()));
@@ -244,4 +247,104 @@ TEST(InputRaw, ReleaseOrCancelWithNothingHeldIsHarmless) {
   EXPECT_EQ(in.pointerPosition(), Vec2(7, 7));
 }
 
+// The back key, frame by frame: D pressed this frame, H held, U released this frame.
+std::string backKeys(Input& in, long long from, long long to) {
+  std::string out;
+  for (long long f = from; f <= to; ++f) {
+    in.beginFrame(f);
+    if (!out.empty()) out += ' ';
+    std::string s = std::string(in.backDown() ? "D" : "") + (in.backHeld() ? "H" : "") + (in.backUp() ? "U" : "");
+    out += s.empty() ? "-" : s;
+  }
+  return out;
+}
+
+TEST(InputBackKey, PressHoldReleaseAndQuickTaps) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* frames;  // frames 1 to 5
+  };
+  const Case cases[] = {
+      {"held", "1 back down\n4 back up\n", "DH H H U -"},
+      {"a tap in one frame shows its press first", "2 back down\n2 back up\n", "- DH U - -"},
+      {"repeats while held are ignored", "1 back down\n2 back down\n3 back up\n", "DH H U - -"},
+      {"a release with nothing held is nothing", "2 back up\n", "- - - - -"},
+      {"release and press again in one frame", "1 back down\n3 back up\n3 back down\n", "DH H U DH H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input in;
+    ASSERT_TRUE(in.parseScript(c.script));
+    EXPECT_EQ(backKeys(in, 1, 5), c.frames);
+  }
+
+  // The window's key events take the same road and leave the touch alone.
+  Input raw;
+  raw.backPress();
+  raw.backRelease();
+  EXPECT_EQ(backKeys(raw, 1, 3), "DH U -");
+  EXPECT_EQ(raw.touchCount(), 0);
+  EXPECT_FALSE(raw.pointerDown());
+}
+
 }  // namespace
+
+// Points that are not numbers, or lie far beyond the screen, never reach the
+// touch: the first are refused (the last position stays), the others are
+// clamped a screen's size beyond the edges, each with one log line.
+TEST(InputPoints, NonFiniteAndFarPointsAreRefusedOrClamped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec2 fed;       // screen pixels, fed as a move after a press at (100, 200)
+    Vec2 expected;  // the default camera is 1024 x 768
+    bool logged;
+  };
+  const Case cases[] = {
+      {"on the screen", {300, 400}, {300, 400}, false},
+      {"just off the screen", {-50, 800}, {-50, 800}, false},
+      {"a screen beyond the right edge", {2048, 10}, {2048, 10}, false},
+      {"far to the right", {3e38f, 10}, {2048, 10}, true},
+      {"far above and to the left", {-1e9f, -1e9f}, {-1024, -768}, true},
+      {"infinitely far down", {10, inf}, {10, 1536}, true},
+      {"not a number", {nan, 10}, {100, 200}, true},
+      {"neither coordinate a number", {nan, nan}, {100, 200}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    in.press({100, 200});
+    in.beginFrame(1);
+    LogCapture log;
+    in.move(c.fed);
+    in.beginFrame(2);
+    EXPECT_EQ(in.touch(0).position, c.expected);
+    EXPECT_EQ(in.pointerPosition(), c.expected);
+    EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_EQ(log.lines()[0].rfind("INPUT: ", 0), 0u) << log.lines()[0];
+    }
+    // A release at such a point ends the touch at a sane place too.
+    in.release(c.fed);
+    in.beginFrame(3);
+    EXPECT_EQ(state(in), "EU");
+    EXPECT_TRUE(std::isfinite(in.touch(0).position.x) && std::isfinite(in.touch(0).position.y));
+  }
+}
+
+// A scripted world point at the edge of what a float holds becomes a point
+// a screen beyond the edge, not an infinite or NaN touch.
+TEST(InputPoints, HugeScriptedWorldPointsAreClamped) {
+  Input in;
+  LogCapture log;
+  ASSERT_TRUE(in.parseScript("1 down 0 0\n2 move 3e38 -3e38\n3 up 3e38 3e38\n"));
+  in.beginFrame(1);
+  in.beginFrame(2);
+  EXPECT_EQ(in.touch(0).position, Vec2(2048, 1536));
+  in.beginFrame(3);
+  EXPECT_EQ(state(in), "EU");
+  EXPECT_EQ(in.touch(0).position, Vec2(2048, -768));
+  EXPECT_EQ(log.lines().size(), 2u);
+}
