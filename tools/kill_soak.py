@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Kill soak: plays the game headless on one data folder, kills it with
-SIGKILL at random moments, and after every kill checks the preference store
+"""Kill soak: plays the game headless on one data folder (autoplay, now in
+one game, now through the whole application), kills it with SIGKILL at
+random moments, and after every kill checks the preference store
 as a later start would find it:
 
   - SQLite's integrity check passes on the store and its write-ahead log;
@@ -89,10 +90,15 @@ def main():
     while kills < args.kills:
         run += 1
         finish = args.finish_every > 0 and run % args.finish_every == 0
-        game = rng.randint(1, 3)
-        cmd = [args.binary, "--headless", "--scene", "3", "--set", "game_type=%d" % game,
-               "--seed", str(rng.getrandbits(63)), "--data-dir", data_dir, "--assets", args.assets,
-               "--autoplay", "3" if finish else "100000"]
+        # A third of the runs play the whole application from a plain start
+        # (menu, the three games, the toy room, which moves and puts away
+        # toys); the others start in one game, where toys are won.
+        whole = rng.randrange(3) == 0
+        cmd = [args.binary, "--headless", "--seed", str(rng.getrandbits(63)), "--data-dir", data_dir,
+               "--assets", args.assets, "--autoplay", "3" if finish else "100000"]
+        if not whole:
+            cmd += ["--scene", "3", "--set", "game_type=%d" % rng.randint(1, 3)]
+        delay = rng.uniform(0.0, args.max_delay * (2.5 if whole else 1.0))
         if finish:
             r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
             finished += 1
@@ -102,7 +108,7 @@ def main():
                 problem("run %d did not finish (status %d): %s" % (run, r.returncode, " | ".join(tail)))
         else:
             p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(rng.uniform(0.0, args.max_delay))
+            time.sleep(delay)
             p.send_signal(signal.SIGKILL)
             p.wait()
             if p.returncode != -signal.SIGKILL:
