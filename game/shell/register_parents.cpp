@@ -1,4 +1,6 @@
 #include "engine/registry.h"
+#include "game/levels/board_end.h"
+#include "game/levels/item_creator.h"
 #include "game/register.h"
 #include "game/shell/parents_zone.h"
 #include "game/shell/slider_button.h"
@@ -9,6 +11,8 @@ void registerParentsComponents() {
   auto& r = eng::Registry::instance();
   r.add<SliderButton>("SliderButton", &SliderButton::describe);
   r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
+  r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
+  r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
 }
 
 }  // namespace game
