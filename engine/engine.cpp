@@ -292,6 +292,8 @@ void Engine::step() {
     eng::log("ENGINE: step() called from inside a frame; ignored");
     return;
   }
+  // The frame's log lines are written together when it ends (one write per sink).
+  LogHold holdLog;
   inFrame_ = true;
   const double frameStart = clockSeconds();
   if (config_.headless) {
