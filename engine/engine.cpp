@@ -20,6 +20,7 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_file.h"
+#include "engine/sprite.h"
 
 namespace eng {
 
@@ -87,6 +88,17 @@ Engine::Engine(EngineConfig config)
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
   if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
+  // Window runs decode pictures ahead of use on a worker thread; headless
+  // runs decode only what a screenshot draws, when it draws it.
+  if (!config_.headless && s_->renderer) {
+    s_->resources->startBackgroundDecoding();
+    s_->renderer->setDecodeQueue(s_->resources->decodeQueue());
+  }
+  updateShownScale();
+}
+
+void Engine::updateShownScale() {
+  s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit));
 }
 
 Engine::~Engine() {
@@ -154,10 +166,15 @@ bool Engine::loadSceneNow(int number) {
   }
   PreparedScene prepared;
   SceneLoadError error;
+  // Pictures the new scene does not name are released once it is in place.
+  resources().beginSceneNames();
   if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+    resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  resources().endSceneNames(true);
+  if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
   commitPreparedScene(prepared, *scene_);
   scene_->setNumber(number);
@@ -180,8 +197,12 @@ Scene& Engine::newEmptyScene(int number) {
 
 // --- loop -------------------------------------------------------------------
 
-std::vector<Component*> Engine::liveComponents(bool withRoutinesOnly) const {
-  std::vector<Component*> out;
+// Each phase fills its own list, kept from frame to frame so that a steady
+// frame allocates nothing here. A phase never runs inside another phase's
+// walk over its own list (step() is not re-entrant), so one list per phase
+// is enough.
+std::vector<Component*>& Engine::liveComponents(std::vector<Component*>& out, bool withRoutinesOnly) const {
+  out.clear();
   scene_->forEach([&](Object& o) {
     if (o.isDestroyed()) return;
     for (const auto& c : o.components()) {
@@ -194,7 +215,7 @@ std::vector<Component*> Engine::liveComponents(bool withRoutinesOnly) const {
 }
 
 void Engine::runStarts() {
-  for (Component* c : liveComponents()) {
+  for (Component* c : liveComponents(phaseStarts_)) {
     if (c->isDestroyed() || c->started() || !c->awoken() || !c->enabled()) continue;
     if (c->createdFrame() >= frameCount_) continue;  // made during this frame: next frame
     if (!c->object().activeInHierarchy()) continue;
@@ -213,7 +234,7 @@ void Engine::runFixedSteps() {
     } catch (...) {
       eng::log("ERROR: physics step: " + describe(std::current_exception()));
     }
-    for (Component* c : liveComponents()) {
+    for (Component* c : liveComponents(phaseFixed_)) {
       if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
       guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
     }
@@ -223,15 +244,16 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-  for (Component* c : liveComponents()) {
+  for (Component* c : liveComponents(phaseUpdates_)) {
     if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
     guarded(c, "update", [c] { c->update(); });
   }
 }
 
 void Engine::runRoutines() {
-  for (Component* c : liveComponents(true)) {
-    std::vector<Routine::Handle> handles;
+  for (Component* c : liveComponents(phaseRoutines_, true)) {
+    auto& handles = routineHandles_;
+    handles.clear();
     for (const Routine& r : c->routines()) handles.push_back(r.handle());
     for (Routine::Handle h : handles) {
       // An earlier resume may have stopped it, destroyed the component or
@@ -265,7 +287,8 @@ void Engine::runRoutines() {
 void Engine::deliverQuit() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
-  for (Component* c : liveComponents()) {
+  std::vector<Component*> all;
+  for (Component* c : liveComponents(all)) {
     if (c->isDestroyed() || !c->awoken()) continue;
     guarded(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
   }
@@ -335,7 +358,10 @@ void Engine::step() {
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();
-  lastFrameWork_ += clockSeconds() - endStart;
+  const double frameEnd = clockSeconds();
+  lastFrameWork_ += frameEnd - endStart;
+  lastFrameTotal_ = frameEnd - frameStart;
+  updateShownScale();
   if (frameCount_ == 1) splashShowing_ = false;
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routine.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -111,6 +112,9 @@ class Engine {
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
+  // The last frame's whole time (seconds): work, drawing and showing it,
+  // without the wait that paces window runs.
+  double lastFrameTotal() const { return lastFrameTotal_; }
 
   // --- services -------------------------------------------------------------
   Log& log();
@@ -144,7 +148,8 @@ class Engine {
   void endOfFrame();
   void deliverQuit();
   void destroyAllObjects(bool keepPersistent);
-  std::vector<Component*> liveComponents(bool withRoutinesOnly = false) const;
+  void updateShownScale();
+  std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
@@ -155,6 +160,8 @@ class Engine {
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
+  std::vector<Component*> phaseStarts_, phaseFixed_, phaseUpdates_, phaseRoutines_;
+  std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)
   bool splashShowing_ = false;
@@ -164,6 +171,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   long long frameCount_ = 0;
   double lastFrameWork_ = 0;
+  double lastFrameTotal_ = 0;
   std::function<void()> frameHook_;
 };
 

@@ -42,6 +42,8 @@ constexpr int kMaxDragFrames = 20;
 constexpr long long kJudgeTimeout = 600;
 // Frames of more work than this are counted in the summary.
 constexpr double kSlowFrame = 0.004;
+// Window runs: frames whose whole time passes this miss 60 frames a second.
+constexpr double kLateFrame = 1.0 / 60.0;
 // Empty ground between the items and the holders.
 constexpr float kGroundY = -2.3f;
 
@@ -60,6 +62,7 @@ struct Driver {
   int levels = 0;
   eng::Generator gen{0};
   std::vector<double> work;  // seconds per frame, after the first
+  std::vector<double> total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
   std::string giveUpReason;
@@ -279,6 +282,7 @@ void onFrame(eng::Engine& engine) {
   Driver& d = *driver;
   if (engine.quitting()) return;
   if (!d.firstFrame) d.work.push_back(engine.lastFrameWork());
+  if (!d.firstFrame && !engine.config().headless) d.total.push_back(engine.lastFrameTotal());
   d.firstFrame = false;
 
   DragDrop* dd = dragDrop();
@@ -331,16 +335,20 @@ void printAutoplaySummary() {
   int wrong = std::accumulate(d.done.begin(), d.done.end(), 0, [](int n, const LevelRecord& r) { return n + r.wrong; });
   std::printf("autoplay: %zu of %d levels finished, %d wrong drops, %d toys won, %d idle waits for the hint hand\n",
               d.done.size(), d.levels, wrong, toys, d.hintsWaited);
-  if (!d.work.empty()) {
-    std::vector<double> w = d.work;
+  // Mean, 99th percentile and worst of one series of frame times.
+  auto figures = [](const char* name, const std::vector<double>& series, double slow) {
+    if (series.empty()) return;
+    std::vector<double> w = series;
     std::sort(w.begin(), w.end());
     double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
     double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
-    size_t worstAt = size_t(std::max_element(d.work.begin(), d.work.end()) - d.work.begin()) + 2;
-    size_t over = size_t(std::count_if(w.begin(), w.end(), [](double s) { return s > kSlowFrame; }));
-    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames, %zu over %.0f ms\n",
-                mean * 1e6, p99 * 1e6, w.back() * 1e6, worstAt, w.size(), over, kSlowFrame * 1e3);
-  }
+    size_t worstAt = size_t(std::max_element(series.begin(), series.end()) - series.begin()) + 2;
+    size_t over = size_t(std::count_if(w.begin(), w.end(), [slow](double s) { return s > slow; }));
+    std::printf("%s: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames, %zu over %.1f ms\n", name,
+                mean * 1e6, p99 * 1e6, w.back() * 1e6, worstAt, w.size(), over, slow * 1e3);
+  };
+  figures("frame work", d.work, kSlowFrame);
+  figures("frame total", d.total, kLateFrame);
   std::fflush(stdout);
 }
 
