@@ -77,7 +77,6 @@ Engine::Engine(EngineConfig config)
     eng::log("ENGINE: frame time must be positive; using 1/60 s");
     config_.fixedFrameTime = 1.0f / 60.0f;
   }
-  splashShowing_ = true;
 
   Log::instance();
   s_->prefs = std::make_unique<Prefs>(config_.memoryPrefs ? std::filesystem::path() : config_.dataDir);
@@ -147,6 +146,10 @@ bool Engine::loadScene(int number) {
   }
   pendingScene_ = number;
   return true;
+}
+
+bool Engine::hasScene(int number) {
+  return resources().locate("scenes/scene" + std::to_string(number), {".xml"}).has_value();
 }
 
 bool Engine::loadSceneNow(int number) {
@@ -362,7 +365,6 @@ void Engine::step() {
   lastFrameWork_ += frameEnd - endStart;
   lastFrameTotal_ = frameEnd - frameStart;
   updateShownScale();
-  if (frameCount_ == 1) splashShowing_ = false;
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.
   if (!config_.headless) {

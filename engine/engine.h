@@ -78,6 +78,8 @@ class Engine {
   // frame, before any update. timeSinceLevelLoad() restarts from 0.
   bool loadScene(int number);
   bool loadSceneNow(int number);
+  // Whether a file for scene `number` exists (it may still be damaged).
+  bool hasScene(int number);
   // Replaces the current scene with an empty one (tests build scenes in code).
   // Every object of the old scene is destroyed, kept ones included.
   Scene& newEmptyScene(int number = 0);
@@ -106,8 +108,8 @@ class Engine {
   // Frames begun so far: 0 before the first frame, 1 during the first.
   long long frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
-  // Whether the platform's start-up splash is still showing (the desktop build has none
-  // beyond the first frame: true until the first frame ends; tests may set it).
+  // Whether the platform's start-up splash is still showing. The desktop build
+  // has none, so this is false unless a test sets it.
   bool splashShowing() const { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Work time (seconds) spent on the last frame, rendering excluded.
