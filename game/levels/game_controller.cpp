@@ -131,7 +131,12 @@ void GameController::setUpGameForNewLevel() {
     if (auto* ps = effects->getComponent<ParticleScript>()) ps->i = 0;
   }
   if (eng::Object* origin = eng::find("TutorialOrigin")) {
-    if (auto* t = origin->getComponent<Tutorial>()) t->setEnabled(false);
+    if (auto* t = origin->getComponent<Tutorial>()) {
+      t->setEnabled(false);
+      // A hint cut short by the level end leaves the hand on its way; the
+      // next level takes its rest place from where the hand stands.
+      origin->setPosition(t->FirstPosition);
+    }
     // Child 0 is the hand itself; the rest are the previous level's hint copies.
     std::vector<eng::Object*> copies;
     for (size_t i = 1; i < origin->childCount(); ++i) copies.push_back(origin->child(i));

@@ -330,3 +330,26 @@ TEST_F(Recovery, AHugeToyCountIsBoundedByTheToysThereAre) {
 
 }  // namespace
 }  // namespace kidsort_test
+
+namespace kidsort_test {
+namespace {
+
+// The level ends while the hint hand is on its way (the child placed the
+// last item as the last-item hint began). The next level's hand rests where
+// it always did, not where the old hint left it.
+TEST_F(Recovery, AHintCutShortByTheLevelEndLeavesTheHandAtItsRestPlace) {
+  load(1);
+  game::Tutorial* t = hand();
+  const eng::Vec3 rest = t->object().position();
+  DragDrop::Score = 1;
+  ASSERT_TRUE(stepUntil([&] { return t->LastObjFlag; }, 60 * 8));
+  stepSeconds(0.3f);
+  ASSERT_GT(glm::distance(t->object().position(), rest), 0.5f) << "the hand is on its way";
+  ASSERT_TRUE(runToNextLevel());
+  EXPECT_LT(glm::distance(t->FirstPosition, rest), 1e-4f);
+  stepSeconds(1);
+  EXPECT_LT(glm::distance(t->object().position(), rest), 1e-4f);
+}
+
+}  // namespace
+}  // namespace kidsort_test

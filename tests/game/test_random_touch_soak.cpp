@@ -33,6 +33,18 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
  protected:
   std::mt19937 rng;
   bool down = false;
+  long long exits = 0;  // random taps on the back button that left the game
+
+  // A random tap may hit the back button and leave for the menu: the child
+  // comes straight back to the game.
+  void stayInTheGame() {
+    if (engine->scene().number() == 3 && dragDrop()) return;
+    ++exits;
+    down = false;
+    engine->input().cancel();
+    ASSERT_TRUE(engine->loadSceneNow(3));
+    step();
+  }
 
   float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
   bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
@@ -90,6 +102,7 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
       }
     }
     step();
+    stayInTheGame();
   }
 
   // Checks what must hold after every frame.
@@ -113,16 +126,20 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
       step();
       ++frames;
     }
-    DragDrop* dd = dragDrop();
     const int limit = 60 * 240;
     const int start = frames;
+    auto frame = [&] {
+      step();
+      ++frames;
+      stayInTheGame();
+    };
     while (frames - start < limit) {
+      stayInTheGame();
+      if (HasFatalFailure()) return false;
+      DragDrop* dd = dragDrop();
       if (dd->FinishFlag) {
-        while (dd->FinishFlag && frames - start < limit) {
-          step();
-          ++frames;
-        }
-        return !dd->FinishFlag && DragDrop::Score == DragDrop::MaxScore;
+        while (dragDrop()->FinishFlag && frames - start < limit) frame();
+        return !dragDrop()->FinishFlag && DragDrop::Score == DragDrop::MaxScore;
       }
       eng::Object* next = nullptr;
       for (eng::Object* o : items()) {
@@ -134,9 +151,7 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
         }
       }
       if (!next) {  // everything is locked, sliding or going home: wait
-        step();
-        ++frames;
-        if (HasFatalFailure()) return false;
+        frame();
         continue;
       }
       press(next->position());
@@ -149,8 +164,8 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
       for (int k = 1; k <= 8; ++k, ++frames) moveTo(from + (to - from) * (float(k) / 8));
       release(to);
       ++frames;
-      for (int k = 0; k < 45; ++k, ++frames) {
-        step();
+      for (int k = 0; k < 45; ++k) {
+        frame();
         checkFrame("while solving");
         if (HasFatalFailure()) return false;
       }
@@ -188,8 +203,8 @@ TEST_P(RandomTouchSoak, EveryLevelCanStillBeFinished) {
     engine.reset();
   }
   std::printf("SOAK: game %d, %d seeds, %lld levels finished by the solver, %lld ended during random touches, "
-              "%lld random frames, %lld solver frames\n",
-              type, seeds, solved, endedByChance, randomFrames, solverFrames);
+              "%lld random frames, %lld solver frames, %lld exits by the back button\n",
+              type, seeds, solved, endedByChance, randomFrames, solverFrames, exits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RandomTouchSoak, ::testing::Values(1, 2, 3),
