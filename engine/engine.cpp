@@ -72,6 +72,7 @@ Engine::Engine(EngineConfig config)
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   registerEngineComponents();
+  Registry::instance().resetShared();
   if (config_.assetDir.empty()) config_.assetDir = Resources::defaultAssetDir();
   if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = Prefs::defaultDataDir();
   if (config_.fixedFrameTime <= 0 || !std::isfinite(config_.fixedFrameTime)) {
