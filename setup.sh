@@ -21,9 +21,12 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libpugixml-dev libexpat1-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nettle-dev
   fonts-dejavu-core
   # the asset generators: pictures from SVG, synthesised and spoken sounds
-  python3 librsvg2-bin sox espeak-ng
+  python3 librsvg2-bin sox festival festvox-us-slt-hts
+  # the voice check of tools/voice_check.py (a speech recogniser)
+  pocketsphinx pocketsphinx-en-us
   # checks of the launcher entry and the AppStream metainfo
   desktop-file-utils appstream
 )
