@@ -10,6 +10,7 @@
 #   KIDSORT_WERROR=1     warnings are errors (into build-ci/)
 #   KIDSORT_BUILD_DIR    build somewhere else than build/ or build-ci/
 #   KIDSORT_JOBS         parallel jobs (default: the number of processors)
+#   KIDSORT_COMPILER=clang  build with clang/clang++ (into a folder ending in -clang)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -24,6 +25,9 @@ PACKAGES=(
   python3 librsvg2-bin sox espeak-ng
 )
 
+# A second compiler catches what the first lets through.
+if [[ "${KIDSORT_COMPILER:-}" == "clang" ]]; then PACKAGES+=(clang); fi
+
 say() { printf 'setup: %s\n' "$*"; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
 
@@ -31,7 +35,7 @@ usage() {
   cat <<'TEXT'
 usage: ./setup.sh play [kidsort options...]   install what is missing, build, play
        ./setup.sh test                        install what is missing, build, run every test
-switches: KIDSORT_SANITIZE=1 KIDSORT_WERROR=1 (build in build-ci/), KIDSORT_BUILD_DIR, KIDSORT_JOBS
+switches: KIDSORT_SANITIZE=1 KIDSORT_WERROR=1 (build in build-ci/), KIDSORT_COMPILER=clang, KIDSORT_BUILD_DIR, KIDSORT_JOBS
 TEXT
 }
 
@@ -68,12 +72,19 @@ build() {
   if on "${KIDSORT_SANITIZE:-}"; then sanitize=ON; fi
   if on "${KIDSORT_WERROR:-}"; then werror=ON; fi
   if [[ $sanitize == ON || $werror == ON ]]; then dir="$ROOT/build-ci"; fi
+  local compiler=()
+  if [[ "${KIDSORT_COMPILER:-}" == "clang" ]]; then
+    dir="$dir-clang"
+    compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  elif [[ -n "${KIDSORT_COMPILER:-}" ]]; then
+    die "KIDSORT_COMPILER: only clang is known (unset it for the default compiler)"
+  fi
   BUILD_DIR="${KIDSORT_BUILD_DIR:-$dir}"
   JOBS="${KIDSORT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
   say "building in $BUILD_DIR (sanitizers $sanitize, warnings as errors $werror)"
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKIDSORT_SANITIZE="$sanitize" -DKIDSORT_WERROR="$werror"
+    -DKIDSORT_SANITIZE="$sanitize" -DKIDSORT_WERROR="$werror" "${compiler[@]}"
   cmake --build "$BUILD_DIR" -j"$JOBS"
 }
 

@@ -301,7 +301,18 @@ Prefs::Prefs(const fs::path& dataDir) {
   db_ = std::move(db);
 }
 
-Prefs::~Prefs() { commit(); }
+// A destructor must not throw: a failure of the last commit (out of memory
+// while building the statement, say) is logged and the run ends anyway.
+Prefs::~Prefs() {
+  try {
+    commit();
+  } catch (...) {
+    try {
+      log("PREFS: the last changes could not be saved at exit");
+    } catch (...) {
+    }
+  }
+}
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 

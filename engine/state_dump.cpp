@@ -62,7 +62,8 @@ nlohmann::json objectJson(const Object& o) {
   nlohmann::json comps = nlohmann::json::object();
   for (const auto& c : o.components()) {
     if (c->isDestroyed()) continue;
-    const TypeInfo* info = Registry::instance().find(std::type_index(typeid(*c)));
+    const Component& comp = *c;
+    const TypeInfo* info = Registry::instance().find(std::type_index(typeid(comp)));
     std::string key = info ? info->name : c->typeName();
     // A second component of one type on one object: "Type#2", "Type#3", ...
     if (comps.contains(key)) {

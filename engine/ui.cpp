@@ -176,11 +176,13 @@ void Button::resolve(const std::string& text, std::vector<Binding>& out) {
       continue;
     }
     Component* comp = nullptr;
-    for (const auto& c : target->components())
-      if (!c->isDestroyed() && std::type_index(typeid(*c)) == info->type) {
-        comp = c.get();
+    for (const auto& c : target->components()) {
+      Component& candidate = *c;
+      if (!candidate.isDestroyed() && std::type_index(typeid(candidate)) == info->type) {
+        comp = &candidate;
         break;
       }
+    }
     if (!comp) {
       log(where + "binding \"" + part + "\": object \"" + target->path() + "\" has no " + typeName);
       continue;

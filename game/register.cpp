@@ -11,6 +11,7 @@ void registerGameComponents() {
   registerPlayfieldEffectsComponents();
   registerShellComponents();
   registerToyroomComponents();
+  registerParentsComponents();
 }
 
 }  // namespace game

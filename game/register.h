@@ -10,5 +10,6 @@ void registerPlayfieldComponents();  // game/playfield/register_playfield.cpp (d
 void registerPlayfieldEffectsComponents();  // game/playfield/register_playfield_effects.cpp (hint, shadows, animations, effects)
 void registerShellComponents();      // game/shell/register_shell.cpp
 void registerToyroomComponents();    // game/toyroom/register_toyroom.cpp
+void registerParentsComponents();    // game/shell/register_parents.cpp (hold gate, parents' zone, push set-up, item creator)
 
 }  // namespace game

@@ -3,11 +3,17 @@
 a cell with its resource name underneath, on a light checkerboard so that
 transparent edges show. For looking the art over by eye.
 
+It also prints two checks of the item pictures: how far apart the colours of
+the colour game are under colour-blindness simulations (every pair at least
+delta E 25), and how much of its canvas each item's ink fills (the longer side
+of the ink about 85 % of the canvas, the same for every kind).
+
     contact_sheet.py --assets build/assets --out contact_sheet.png [--filter Holders/] [--cell 220]
 """
 
 import argparse
 import base64
+import concurrent.futures
 import os
 import shutil
 import struct
@@ -16,6 +22,12 @@ import sys
 import tempfile
 from xml.sax.saxutils import escape
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art import colour_check, fit  # noqa: E402
+from art.svg import GAME_COLOURS, PALETTE  # noqa: E402
+
 
 def png_size(path):
     with open(path, "rb") as f:
@@ -23,6 +35,32 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path} is not a PNG file")
     return struct.unpack(">II", head[16:24])
+
+
+def ink_fill(png):
+    with open(png, "rb") as f:
+        data = f.read()
+    w, h = png_size(png)
+    box = fit.png_alpha_box(data)
+    if box is None:
+        return 0.0
+    return max((box[2] - box[0]) / w, (box[3] - box[1]) / h)
+
+
+def item_fill_report(assets):
+    files = []
+    for folder in ("ShapeObjects", os.path.join("ShapeObjects", "Game3")):
+        d = os.path.join(assets, folder)
+        if os.path.isdir(d):
+            files += [os.path.join(d, n) for n in sorted(os.listdir(d)) if n.endswith(".png")]
+    if not files:
+        return "item ink: no item pictures found"
+    with concurrent.futures.ProcessPoolExecutor() as pool:
+        fills = list(pool.map(ink_fill, files))
+    lo, hi = min(fills), max(fills)
+    name = lambda f: os.path.relpath(f, assets)[:-4]  # noqa: E731
+    return (f"item ink: longer side {lo:.0%} to {hi:.0%} of the canvas over {len(files)} pictures "
+            f"(smallest {name(files[fills.index(lo)])}, largest {name(files[fills.index(hi)])})")
 
 
 def main():
@@ -86,6 +124,9 @@ def main():
         print(f"contact_sheet: error: {proc.stderr.strip()}", file=sys.stderr)
         return 1
     print(f"contact_sheet: {len(files)} pictures on {args.out}")
+    text, ok = colour_check.report({c: PALETTE[c][0] for c in GAME_COLOURS})
+    print(text)
+    print(item_fill_report(args.assets))
     return 0
 
 

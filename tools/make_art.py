@@ -28,7 +28,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, catalogue, characters, holders, items, room, toys, ui  # noqa: E402
+from art import backgrounds, catalogue, characters, fit, holders, items, room, toys, ui  # noqa: E402
 
 
 def fail(message):
@@ -36,11 +36,11 @@ def fail(message):
     sys.exit(1)
 
 
-def all_pictures(catalogue_dir):
+def all_pictures(catalogue_dir, measurer):
     """Resource path (without extension) -> SVG text, for every picture."""
     records = catalogue.read_all(catalogue_dir)
     pictures = {}
-    sources = [items.pictures(records), holders.pictures(records), toys.pictures(), characters.pictures(),
+    sources = [items.pictures(records, measurer), holders.pictures(records), toys.pictures(), characters.pictures(),
                ui.pictures(), backgrounds.pictures(), room.pictures()]
     for source in sources:
         for name, svg in source:
@@ -74,10 +74,13 @@ def main():
     if not rsvg:
         fail(f"{args.rsvg} not found; install the Debian package librsvg2-bin")
 
+    measurer = fit.Measurer(rsvg, os.path.join(args.work, "ink_boxes.json"), args.jobs)
     try:
-        pictures = all_pictures(args.catalogue_dir)
+        pictures = all_pictures(args.catalogue_dir, measurer)
     except catalogue.CatalogueError as e:
         fail(str(e))
+    except RuntimeError as e:
+        fail(f"could not measure a drawing: {e}")
     except KeyError as e:
         fail(f"no drawing for {e.args[0]}")
 

@@ -1,17 +1,25 @@
-"""Item pictures (200 x 200 px, transparent): the picture kinds of the colour and
+"""Item pictures (240 x 240 px, transparent): the picture kinds of the colour and
 size games, drawn in a colour word, and the shapes of the shape game with
 their colours, patterns and versions.
+
+Every drawing is made in a 200-unit design space and then scaled, by its
+measured ink, so that its longer side fills FILL of the canvas and it sits in
+the middle: every kind fills the same box, and in the size game the item's
+scale alone decides how big it looks.
 
 The main colour of a picture covers most of it; secondary parts are kept
 neutral (white, cream, brown, metal) or small so the colour stays the cue."""
 
 import math
 
-from .svg import (BROWN, CREAM, DARK_BROWN, METAL, METAL_DARK, OUTLINE, STROKE, WHITE, base, circle, dark,
+from .fit import fit_transform
+from .svg import (BROWN, cue_badge, CREAM, DARK_BROWN, METAL, METAL_DARK, OUTLINE, STROKE, WHITE, base, circle, dark,
                   doc, ellipse, fmt, g, heart_d, light, line, path, polygon, rect, rounded_polygon_d, shape_d,
                   shine, small_face, star_d, wavy_circle_d)
 
-SIZE = 200
+DESIGN = 200  # the design space of the drawings below
+SIZE = 240    # canvas in pixels: 2.4 world units at scale 1
+FILL = 0.85   # longer side of the ink, as a part of the canvas side
 LEAF_GREEN = ("#46b649", "#2a7f31")
 
 
@@ -173,7 +181,8 @@ def fincan(c):
     steam = (path("M78,54 C68,40 88,32 78,16", "none", stroke="#c9c9d6", sw=7) +
              path("M116,54 C106,40 126,32 116,16", "none", stroke="#c9c9d6", sw=7))
     return (steam + saucer + handle + path(cup, base(c)) + ellipse(100, 72, 66, 12, "#8a5634", sw=STROKE * 0.7) +
-            path(heart_d(100, 120, 16), WHITE, sw=STROKE * 0.5) + shine(56, 104, 6, 20, rot=-15, opacity=0.45))
+            path("M44,104 C70,112 130,112 156,104", "none", stroke=light(c), sw=12) +
+            shine(56, 126, 6, 20, rot=-15, opacity=0.45))
 
 
 def corap(c):
@@ -221,7 +230,7 @@ KIND_DEFS = {"top": TOP_DEFS}
 def kind_picture(kind, color):
     if kind not in KINDS:
         raise KeyError(f"the picture kind {kind!r}")
-    return doc(SIZE, SIZE, KINDS[kind](color), defs=KIND_DEFS.get(kind, ""))
+    return KINDS[kind](color), KIND_DEFS.get(kind, "")
 
 
 # ---------------------------------------------------------------- shape game
@@ -252,7 +261,7 @@ def pattern_shape(shape, color, pattern):
     body = fill + f'<g clip-path="url(#s)">{deco}</g>' + path(d, "none")
     if pattern == "duz":
         body += shine(66, 62, 12, 22, rot=35)
-    return doc(SIZE, SIZE, body, defs=clip)
+    return body, clip
 
 
 def v_ball():
@@ -382,7 +391,7 @@ VERSIONS = {
 def shape_game_picture(rec):
     group, shape = rec["group"], rec["shape"]
     if group == "g5":
-        return doc(SIZE, SIZE, plain_shape(shape, rec["color"]))
+        return plain_shape(shape, rec["color"]), ""
     if group == "g6":
         return pattern_shape(shape, rec["color"], rec["pattern"])
     if group == "g7":
@@ -390,15 +399,34 @@ def shape_game_picture(rec):
         if key not in VERSIONS:
             raise KeyError(f"the version {rec['version']!r} of {shape!r}")
         defs = TOP_DEFS if key == ("daire", "v1") else ""
-        return doc(SIZE, SIZE, VERSIONS[key](), defs=defs)
+        return VERSIONS[key](), defs
     raise KeyError(f"the shape-game group {group!r}")
 
 
-def pictures(records):
+def drawing(rec):
+    """(body, defs) of a record's picture in the design space."""
+    if rec["file"] == "objects.xml":
+        return kind_picture(rec["shape"], rec["color"])
+    return shape_game_picture(rec)
+
+
+def resource(rec):
+    return ("ShapeObjects/" if rec["file"] == "objects.xml" else "ShapeObjects/Game3/") + rec["name"]
+
+
+# The small badge every colour-game item wears: its holder's motif, on a
+# white disc at the lower right of the picture's box.
+BADGE_X = BADGE_Y = SIZE * 0.78
+BADGE_R = SIZE * 0.12
+
+
+def pictures(records, measurer):
+    drawings = [drawing(rec) for rec in records]
+    boxes = measurer.boxes(drawings, DESIGN)
     out = []
-    for rec in records:
+    for rec, (body, defs), box in zip(records, drawings, boxes):
+        body = g(body, transform=fit_transform(box, SIZE, FILL))
         if rec["file"] == "objects.xml":
-            out.append(("ShapeObjects/" + rec["name"], kind_picture(rec["shape"], rec["color"])))
-        else:
-            out.append(("ShapeObjects/Game3/" + rec["name"], shape_game_picture(rec)))
+            body += cue_badge(rec["color"], BADGE_X, BADGE_Y, BADGE_R)
+        out.append((resource(rec), doc(SIZE, SIZE, body, defs=defs)))
     return out

@@ -11,17 +11,19 @@ import math
 OUTLINE = "#2b2b3a"
 STROKE = 7  # outline width in design units of a 200-unit picture
 
-# Colour words of the catalogues. The colours a child must tell apart differ in
-# lightness as well as in hue: yellow light, green mid, red mid-dark, blue dark.
-# Each entry: base, light (highlights), dark (shading).
+# Colour words of the catalogues. The four colours a child sorts by differ in
+# lightness as well as in hue, so they stay apart for colour-blind children
+# too (tools/art/colour_check.py measures it): yellow light, green mid-light,
+# red mid-dark, blue dark. Each entry: base, light (highlights), dark (shading).
 PALETTE = {
-    "sari": ("#ffd43b", "#fff3a6", "#dd9f00"),
-    "yesil": ("#46b649", "#a9e69b", "#2a7f31"),
-    "kirmizi": ("#e5383b", "#ff9a9a", "#a3222a"),
-    "mavi": ("#2450c8", "#86a9ff", "#16307f"),
+    "sari": ("#fbe335", "#fff6a8", "#d2a600"),
+    "yesil": ("#4fb67c", "#b4e9c8", "#2a7f50"),
+    "kirmizi": ("#bf0207", "#ff8f8f", "#7e0a0e"),
+    "mavi": ("#1e34bc", "#8fa2ff", "#121f73"),
     "turuncu": ("#ff8a1f", "#ffc684", "#c25e08"),
     "mor": ("#9650dc", "#d2adff", "#62299f"),
 }
+GAME_COLOURS = ("sari", "yesil", "kirmizi", "mavi")  # the colours of the colour game
 
 SKIN = "#ffd9b3"
 CREAM = "#fff4dc"
@@ -282,8 +284,9 @@ def radial_gradient(gid, stops, cx=0.5, cy=0.5, r=0.5):
 
 def cue_icon(color, cx, cy, s):
     """The second cue of a colour, for children who cannot tell the colours
-    apart: red hearts, blue waves, yellow sun, green leaf. The same icon is used
-    on every holder family. Drawn inside a circle of radius s."""
+    apart: red heart, blue waves, yellow sun, green fir tree. The same icon is
+    used on every holder family and, small, on every item of the colour game.
+    Drawn inside a circle of radius s."""
     c = base(color)
     if color == "kirmizi":
         return path(heart_d(cx, cy + s * 0.05, s * 0.55), c, sw=STROKE * 0.7)
@@ -303,13 +306,13 @@ def cue_icon(color, cx, cy, s):
                         cx + math.cos(a) * s * 0.68, cy + math.sin(a) * s * 0.68, stroke=dark(color), sw=s * 0.13)
         return out + circle(cx, cy, s * 0.32, c, stroke=dark(color), sw=STROKE * 0.6)
     if color == "yesil":
-        d = (f"M{fmt(cx - s * 0.5)},{fmt(cy + s * 0.45)} C{fmt(cx - s * 0.6)},{fmt(cy - s * 0.2)} "
-             f"{fmt(cx - s * 0.05)},{fmt(cy - s * 0.6)} {fmt(cx + s * 0.55)},{fmt(cy - s * 0.55)} "
-             f"C{fmt(cx + s * 0.6)},{fmt(cy + s * 0.05)} {fmt(cx + s * 0.1)},{fmt(cy + s * 0.55)} "
-             f"{fmt(cx - s * 0.5)},{fmt(cy + s * 0.45)} Z")
-        vein = path(f"M{fmt(cx - s * 0.5)},{fmt(cy + s * 0.45)} Q{fmt(cx)},{fmt(cy)} "
-                    f"{fmt(cx + s * 0.4)},{fmt(cy - s * 0.4)}", "none", stroke=dark(color), sw=STROKE * 0.5)
-        return path(d, c, sw=STROKE * 0.7) + vein
+        # A little fir tree: three stacked tiers on a trunk.
+        trunk = rect(cx - s * 0.1, cy + s * 0.38, s * 0.2, s * 0.26, "#8d5a2b", sw=STROKE * 0.45)
+        tiers = ""
+        for top, half, bottom in ((-0.66, 0.34, -0.14), (-0.38, 0.46, 0.14), (-0.1, 0.58, 0.44)):
+            tiers += polygon([(cx, cy + top * s), (cx + half * s, cy + bottom * s), (cx - half * s, cy + bottom * s)],
+                             c, stroke=dark(color), sw=STROKE * 0.5)
+        return trunk + tiers
     raise KeyError(f"no colour cue for {color!r}")
 
 

@@ -1,0 +1,14 @@
+#include "engine/registry.h"
+#include "game/register.h"
+#include "game/shell/parents_zone.h"
+#include "game/shell/slider_button.h"
+
+namespace game {
+
+void registerParentsComponents() {
+  auto& r = eng::Registry::instance();
+  r.add<SliderButton>("SliderButton", &SliderButton::describe);
+  r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
+}
+
+}  // namespace game

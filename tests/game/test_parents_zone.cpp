@@ -1,0 +1,195 @@
+// The parents' zone: clearing the toy room (toys, places and the fridge, and
+// nothing else), the second hold in front of it, the progress texts, and the
+// shipped scene with its switches and its way back.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "game/register.h"
+#include "game/shell/audio_controller.h"
+#include "game/shell/parents_zone.h"
+#include "shell_scenes.h"
+#include "test_paths.h"
+
+namespace {
+
+using game::ParentsZone;
+
+std::string zoneScene() {
+  return "  <object name=\"Colour\"><UIRect/><Text text=\"Colour game: {}\"/></object>\n"
+         "  <object name=\"Size\"><UIRect/><Text text=\"Size game: {}\"/></object>\n"
+         "  <object name=\"Shape\"><UIRect/><Text text=\"Shape game: {}\"/></object>\n"
+         "  <object name=\"Toys\"><UIRect/><Text text=\"Toys won: {} of {}\"/></object>\n"
+         "  <object name=\"ClearHold\"><UIRect/><Text text=\"Keep holding\"/></object>\n"
+         "  <object name=\"Cleared\"><UIRect/><Text text=\"Done\"/></object>\n"
+         "  <object name=\"Zone\"><ParentsZone giftNum=\"37\" giftNamePattern=\"a_toy_\" colourProgress=\"Colour\""
+         " sizeProgress=\"Size\" shapeProgress=\"Shape\" toysWon=\"Toys\" ClearHoldText=\"ClearHold\""
+         " ClearedText=\"Cleared\"/></object>\n";
+}
+
+class ParentsZoneTest : public ::testing::Test {
+ protected:
+  ParentsZoneTest() : engine_(assets_.config()) {
+    game::registerGameComponents();
+    assets_.writeScene(2, zoneScene());
+  }
+  void open() {
+    ASSERT_TRUE(engine_.loadSceneNow(2));
+    engine_.step();
+  }
+  ParentsZone* zone() { return engine_.scene().findAny("Zone")->getComponent<ParentsZone>(); }
+  eng::Text* text(const char* name) { return engine_.scene().findAny(name)->getComponent<eng::Text>(); }
+  eng::Prefs& prefs() { return engine_.prefs(); }
+
+  shell_test::AssetDir assets_;
+  eng::Engine engine_;
+};
+
+TEST_F(ParentsZoneTest, ClearingResetsEveryToyAndForgetsPlacesAndFridgeOnly) {
+  auto& p = prefs();
+  p.setInt("a_toy_0", 1);
+  p.setInt("a_toy_5", 2);
+  p.setString("a_toy_5_x", "1.5");
+  p.setString("a_toy_5_y", "-2");
+  p.setString("a_toy_5_f_x", "3");
+  p.setString("a_toy_5_f_y", "4");
+  p.setString("a_toy_36_x", "0.25");
+  p.setString("ref", "ref_open");
+  // Everything below must come through untouched.
+  const std::map<std::string, eng::Prefs::Value> kept = {
+      {"musicState", 0},     {"soundState", 1},           {"game_type", 2},
+      {"game_order_1", 4},   {"NewToy", 1},               {"character", std::string("lumbo")},
+      {"a_toy_37", 1},       {"a_toy_37_x", std::string("9")}, {"b_toy_1", 1},
+  };
+  for (const auto& [k, v] : kept) {
+    if (const int* i = std::get_if<int>(&v))
+      p.setInt(k, *i);
+    else
+      p.setString(k, std::get<std::string>(v));
+  }
+  open();
+
+  eng::LogCapture log;
+  zone()->ClearToyRoom();
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.containsSubstring("toy room cleared"));
+  for (int n = 0; n < 37; ++n) {
+    const std::string t = "a_toy_" + std::to_string(n);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(p.hasKey(t));
+    EXPECT_EQ(p.getInt(t), 0);
+    for (const char* suffix : {"_x", "_y", "_f_x", "_f_y"}) EXPECT_FALSE(p.hasKey(t + suffix)) << suffix;
+  }
+  EXPECT_FALSE(p.hasKey("ref"));
+  for (const auto& [k, v] : kept) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(p.hasKey(k));
+    EXPECT_EQ(p.all().at(k), v);
+  }
+  EXPECT_EQ(p.all().size(), 37 + kept.size());
+}
+
+TEST_F(ParentsZoneTest, ProgressShowsThisRunsLevelsAndTheToysWon) {
+  auto& p = prefs();
+  p.setInt("game_order_1", 3);
+  p.setInt("game_order_3", 1);
+  p.setInt("a_toy_2", 1);
+  p.setInt("a_toy_20", 2);
+  p.setInt("a_toy_21", 0);
+  p.setInt("a_toy_22", 7);  // not a toy state: not counted
+  open();
+  EXPECT_EQ(text("Colour")->text, "Colour game: level 3");
+  EXPECT_EQ(text("Size")->text, "Size game: not played yet");
+  EXPECT_EQ(text("Shape")->text, "Shape game: level 1");
+  EXPECT_EQ(text("Toys")->text, "Toys won: 2 of 37");
+  EXPECT_FALSE(text("Cleared")->enabled());
+
+  zone()->ClearToyRoom();
+  EXPECT_EQ(text("Toys")->text, "Toys won: 0 of 37");
+  EXPECT_TRUE(text("Cleared")->enabled());
+  EXPECT_EQ(text("Colour")->text, "Colour game: level 3") << "progress is not part of the toy room";
+}
+
+TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {
+  prefs().setInt("a_toy_4", 1);
+  open();
+  // A tap is not enough.
+  zone()->ClearButtonDown();
+  engine_.step();
+  zone()->ClearButtonUp();
+  for (int i = 0; i < 120; ++i) engine_.step();
+  EXPECT_EQ(prefs().getInt("a_toy_4"), 1);
+  EXPECT_FALSE(text("ClearHold")->enabled());
+
+  // Held: cleared after about 1.8 s, once; the hold ends with it.
+  eng::LogCapture log;
+  zone()->ClearButtonDown();
+  int frames = 0;
+  while (prefs().getInt("a_toy_4") == 1 && frames < 200) {
+    engine_.step();
+    EXPECT_TRUE(text("ClearHold")->enabled());
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0f, 1.8f, 3 / 60.0f);
+  EXPECT_FALSE(zone()->ClearActivity);
+  prefs().setInt("a_toy_4", 1);
+  for (int i = 0; i < 200; ++i) engine_.step();
+  EXPECT_EQ(prefs().getInt("a_toy_4"), 1) << "a second clear needs a second hold";
+  EXPECT_EQ(log.count("ParentsZone: toy room cleared, 37 toys set to not won"), 1u);
+}
+
+// The shipped scene, with the build's assets.
+class ShippedParentsZone : public ::testing::Test {
+ protected:
+  static eng::EngineConfig config() {
+    eng::EngineConfig c;
+    c.headless = true;
+    c.render = false;
+    c.memoryPrefs = true;
+    c.seed = 5;
+    c.assetDir = test_paths::assetDir();
+    return c;
+  }
+  ShippedParentsZone() : engine_(config()) { game::registerGameComponents(); }
+  template <class T>
+  T* on(const char* path) {
+    eng::Object* o = engine_.scene().findPath(path);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+  eng::Engine engine_;
+};
+
+TEST_F(ShippedParentsZone, SwitchesToggleTheSavedStatesAndShowTheirMarks) {
+  engine_.prefs().setInt("soundState", 0);
+  eng::LogCapture log;
+  ASSERT_TRUE(engine_.loadSceneNow(2));
+  engine_.step();
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("UI:"), std::string::npos) << "every binding resolves: " << line;
+  auto* ac = on<game::AudioController>("AudioController");
+  ASSERT_NE(ac, nullptr);
+  EXPECT_TRUE(ac->musicSource->isPlaying()) << "the music carries on in the parents' zone";
+  EXPECT_FALSE(on<eng::Image>("MusicOn/MusicOff")->enabled());
+  EXPECT_TRUE(on<eng::Image>("SoundOn/SoundOff")->enabled());
+
+  on<eng::Button>("MusicOn")->click();
+  EXPECT_EQ(engine_.prefs().getInt("musicState"), 0);
+  EXPECT_TRUE(on<eng::Image>("MusicOn/MusicOff")->enabled());
+  EXPECT_FALSE(ac->musicSource->isPlaying());
+  on<eng::Button>("SoundOn")->click();
+  EXPECT_EQ(engine_.prefs().getInt("soundState"), 1);
+  EXPECT_FALSE(on<eng::Image>("SoundOn/SoundOff")->enabled());
+
+  EXPECT_EQ(on<eng::Button>("BackButton")->boundCount(), 2u);
+  EXPECT_EQ(on<eng::Button>("ClearButton")->boundCount(), 0u);  // press and release, no click
+  EXPECT_EQ(on<ParentsZone>("ParentsZone")->giftNum, 37);
+}
+
+}  // namespace
