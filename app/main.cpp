@@ -105,10 +105,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl.version) {
-    std::printf("kidsort %s\n", KIDSORT_VERSION);
+    std::fputs(eng::CommandLine::versionText().c_str(), stdout);
     return 0;
   }
-  if (!cl.logFile.empty() && !eng::Log::instance().openFile(cl.logFile))
+  eng::Log& log = eng::Log::instance();
+  log.addTags({"kidsort"});
+  log.setVerbose(cl.verbose);
+  log.installCrashFlush();
+  if (!cl.logFile.empty() && !log.openFile(cl.logFile))
     return usageError("cannot write the log file " + cl.logFile);
 
   try {

@@ -1,6 +1,11 @@
 #include "engine/command_line.h"
 
+#include <SDL.h>
+#include <box2d/b2_common.h>
+#include <sqlite3.h>
+
 #include <charconv>
+#include <pugixml.hpp>
 #include <climits>
 #include <string_view>
 
@@ -87,6 +92,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       flag(c.version);
     } else if (arg == "--headless") {
       flag(c.headless);
+    } else if (arg == "--fullscreen") {
+      bool on = false;
+      flag(on);
+      c.fullscreen = true;
+    } else if (arg == "--windowed") {
+      bool on = false;
+      flag(on);
+      c.fullscreen = false;
+    } else if (arg == "--verbose") {
+      flag(c.verbose);
     } else if (arg == "--mute") {
       flag(c.mute);
     } else if (arg == "--scene") {
@@ -123,7 +138,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             !toNumber(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
           fail("--size needs WIDTHxHEIGHT in pixels (1 to 16384), not '" + v + "'");
         else
-          c.width = w, c.height = h;
+          c.width = w, c.height = h, c.sizeGiven = true;
       }
     } else if (arg == "--set") {
       if (value(v)) {
@@ -153,26 +168,51 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
   return "usage: kidsort [options]\n"
-         "  (no options)              play in a window, starting at the splash screen\n"
-         "  --headless                no window, no sound, fixed frame time (1/60 s)\n"
-         "  --mute                    no sound, even in a window\n"
+         "Without options the game opens at the splash screen: full screen the first time,\n"
+         "later as it was left. F11 switches between full screen and a window.\n"
+         "\n"
+         "Playing:\n"
+         "  --fullscreen              open full screen\n"
+         "  --windowed                open in a window\n"
+         "  --size WxH                window size, or the picture size of headless runs (default 1024x768)\n"
+         "  --mute                    no sound\n"
          "  --scene N                 start in scene N instead of the splash (0)\n"
-         "  --data-dir DIR            where the preference store lives\n"
-         "                            (default $XDG_DATA_HOME/kidsort or ~/.local/share/kidsort)\n"
-         "  --assets DIR              asset folder (default $KIDSORT_ASSETS, else assets/ beside\n"
-         "                            the program or one folder up, else ./assets)\n"
+         "  --help                    this text\n"
+         "  --version                 the versions of the program and of its libraries\n"
+         "\n"
+         "Automation:\n"
+         "  --headless                no window, no sound, fixed frame time (1/60 s)\n"
+         "  --frames N                stop after N frames (0: until quit)\n"
+         "  --seed S                  reproducible random sources\n"
          "  --set KEY=INT             write an integer preference before starting\n"
          "  --set KEY=:TEXT           write a text preference before starting\n"
-         "  --seed S                  reproducible random sources\n"
-         "  --frames N                stop after N frames (0: until quit)\n"
          "  --input FILE              scripted touches, one per line: FRAME down|move|up|cancel X Y [world|screen]\n"
          "  --autoplay LEVELS         play that many levels through the input layer, then quit\n"
          "  --dump-state FILE         write the active scene as JSON at exit\n"
          "  --screenshot FILE         write the last frame as PNG at exit\n"
-         "  --log FILE                write the log there as well as to stderr\n"
-         "  --size WxH                window size, or the picture size of headless runs (default 1024x768)\n"
-         "  --help                    this text\n"
-         "  --version                 the program's version\n";
+         "  --log FILE                write every log line to FILE (appended)\n"
+         "  --verbose                 the game's own trace lines on the terminal too; without it\n"
+         "                            the terminal shows only warnings and errors\n"
+         "\n"
+         "Folders:\n"
+         "  --data-dir DIR            where the preference store lives\n"
+         "                            (default $XDG_DATA_HOME/kidsort or ~/.local/share/kidsort)\n"
+         "  --assets DIR              asset folder (default $KIDSORT_ASSETS, else the one installed\n"
+         "                            with the program, else ./assets)\n";
+}
+
+std::string CommandLine::versionText() {
+  SDL_version sdl;
+  SDL_GetVersion(&sdl);
+  auto dotted = [](int a, int b, int c) {
+    return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
+  };
+  return std::string("kidsort ") + KIDSORT_VERSION + "\n" +
+         "SDL2 " + dotted(sdl.major, sdl.minor, sdl.patch) + "\n" +
+         "Box2D " + dotted(b2_version.major, b2_version.minor, b2_version.revision) + "\n" +
+         // pugixml is compiled in from its header: its version is the header's.
+         "pugixml " + std::to_string(PUGIXML_VERSION / 1000) + "." + std::to_string(PUGIXML_VERSION / 10 % 100) +
+         "\n" + "SQLite " + sqlite3_libversion() + "\n";
 }
 
 }  // namespace eng

@@ -25,11 +25,16 @@ struct CommandLine {
   std::string screenshot;
   std::string logFile;
   int width = 1024, height = 768;
+  bool sizeGiven = false;              // --size was given
+  std::optional<bool> fullscreen;      // --fullscreen / --windowed (the last wins); none: as last left
+  bool verbose = false;                // trace lines on the terminal too
   bool help = false, version = false;
   std::string error;  // non-empty: bad arguments
 
   static CommandLine parse(const std::vector<std::string>& args);
   static std::string usage();
+  // "kidsort X.Y.Z" and the versions of the libraries it runs with, one a line.
+  static std::string versionText();
 };
 
 }  // namespace eng

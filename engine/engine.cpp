@@ -176,8 +176,12 @@ Scene& Engine::newEmptyScene(int number) {
 
 // --- loop -------------------------------------------------------------------
 
-std::vector<Component*> Engine::liveComponents(bool withRoutinesOnly) const {
-  std::vector<Component*> out;
+// Each phase fills its own list, kept from frame to frame so that a steady
+// frame allocates nothing here. A phase never runs inside another phase's
+// walk over its own list (step() is not re-entrant), so one list per phase
+// is enough.
+std::vector<Component*>& Engine::liveComponents(std::vector<Component*>& out, bool withRoutinesOnly) const {
+  out.clear();
   scene_->forEach([&](Object& o) {
     if (o.isDestroyed()) return;
     for (const auto& c : o.components()) {
@@ -190,7 +194,7 @@ std::vector<Component*> Engine::liveComponents(bool withRoutinesOnly) const {
 }
 
 void Engine::runStarts() {
-  for (Component* c : liveComponents()) {
+  for (Component* c : liveComponents(phaseStarts_)) {
     if (c->isDestroyed() || c->started() || !c->awoken() || !c->enabled()) continue;
     if (c->createdFrame() >= frameCount_) continue;  // made during this frame: next frame
     if (!c->object().activeInHierarchy()) continue;
@@ -209,7 +213,7 @@ void Engine::runFixedSteps() {
     } catch (...) {
       eng::log("ERROR: physics step: " + describe(std::current_exception()));
     }
-    for (Component* c : liveComponents()) {
+    for (Component* c : liveComponents(phaseFixed_)) {
       if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
       guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
     }
@@ -219,15 +223,16 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-  for (Component* c : liveComponents()) {
+  for (Component* c : liveComponents(phaseUpdates_)) {
     if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
     guarded(c, "update", [c] { c->update(); });
   }
 }
 
 void Engine::runRoutines() {
-  for (Component* c : liveComponents(true)) {
-    std::vector<Routine::Handle> handles;
+  for (Component* c : liveComponents(phaseRoutines_, true)) {
+    auto& handles = routineHandles_;
+    handles.clear();
     for (const Routine& r : c->routines()) handles.push_back(r.handle());
     for (Routine::Handle h : handles) {
       // An earlier resume may have stopped it, destroyed the component or
@@ -261,7 +266,8 @@ void Engine::runRoutines() {
 void Engine::deliverQuit() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
-  for (Component* c : liveComponents()) {
+  std::vector<Component*> all;
+  for (Component* c : liveComponents(all)) {
     if (c->isDestroyed() || !c->awoken()) continue;
     guarded(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
   }
@@ -292,6 +298,8 @@ void Engine::step() {
     eng::log("ENGINE: step() called from inside a frame; ignored");
     return;
   }
+  // The frame's log lines are written together when it ends (one write per sink).
+  LogHold holdLog;
   inFrame_ = true;
   const double frameStart = clockSeconds();
   if (config_.headless) {

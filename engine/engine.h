@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routine.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -139,7 +140,7 @@ class Engine {
   void endOfFrame();
   void deliverQuit();
   void destroyAllObjects(bool keepPersistent);
-  std::vector<Component*> liveComponents(bool withRoutinesOnly = false) const;
+  std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
@@ -150,6 +151,8 @@ class Engine {
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
+  std::vector<Component*> phaseStarts_, phaseFixed_, phaseUpdates_, phaseRoutines_;
+  std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)
   bool splashShowing_ = false;

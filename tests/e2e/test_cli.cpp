@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -158,15 +160,28 @@ TEST_F(Cli, GoodInputScriptRuns) {
 TEST_F(Cli, VersionAndHelp) {
   RunResult v = run({"--version"});
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out.rfind("kidsort ", 0), 0u);
-  EXPECT_EQ(lines(v.out).size(), 1u);
+  auto versions = lines(v.out);
+  ASSERT_EQ(versions.size(), 5u) << v.out;
+  const std::regex versionLine(R"((kidsort|SDL2|Box2D|pugixml|SQLite) \d+\.\d+(\.\d+)*)");
+  for (const auto& l : versions) EXPECT_TRUE(std::regex_match(l, versionLine)) << l;
+  EXPECT_EQ(versions[0].rfind("kidsort ", 0), 0u);
   EXPECT_EQ(v.err, "");
 
   RunResult h = run({"--help"});
   EXPECT_EQ(h.status, 0);
   EXPECT_EQ(h.err, "");
-  for (const char* opt : {"--headless", "--scene", "--set", "--dump-state", "--autoplay", "--data-dir"})
+  for (const char* opt : {"--headless", "--scene", "--set", "--dump-state", "--autoplay", "--data-dir", "--fullscreen",
+                          "--windowed", "--verbose"})
     EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+  // Grouped: playing, then automation, then folders.
+  size_t playing = h.out.find("\nPlaying:\n"), automation = h.out.find("\nAutomation:\n"),
+         folders = h.out.find("\nFolders:\n");
+  ASSERT_NE(folders, std::string::npos);
+  EXPECT_LT(playing, automation);
+  EXPECT_LT(automation, folders);
+  EXPECT_GT(h.out.find("--fullscreen"), playing);
+  EXPECT_GT(h.out.find("--headless"), automation);
+  EXPECT_GT(h.out.find("--data-dir"), folders);
 }
 
 TEST_F(Cli, HeadlessRunDumpsStateWithPreferences) {
@@ -224,10 +239,11 @@ TEST_F(Cli, UnwritableOutputsExitOne) {
 TEST_F(Cli, MissingSplashStartsTheGameScene) {
   scene(3, R"(<object name="GameRoot"/>)");
   fs::path dump = dir / "out.json";
-  RunResult r = run(headless({"--frames", "2", "--dump-state", dump.string()}));
+  fs::path log = dir / "log.txt";
+  RunResult r = run(headless({"--frames", "2", "--dump-state", dump.string(), "--log", log.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(readFile(dump))["scene"], 3);
-  EXPECT_NE(r.err.find("no splash scene"), std::string::npos) << r.err;
+  EXPECT_NE(readFile(log).find("no splash scene"), std::string::npos) << readFile(log);
 }
 
 TEST_F(Cli, SplashSceneIsTheDefaultStart) {
@@ -298,6 +314,69 @@ TEST_F(Cli, DamagedStoreIsReportedAndTheRunGoesOn) {
       EXPECT_EQ(readFile(e.path()), std::string(5000, '#'));
     }
   EXPECT_EQ(aside, 1);
+}
+
+// The generated asset folder of the build (the real game).
+std::string gameAssets() {
+  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
+  return KIDSORT_ASSET_DIR;
+}
+
+// The game's own trace lines go to the --log file only; --verbose puts them
+// on the terminal too.
+TEST_F(Cli, TerminalStaysQuietWithoutVerbose) {
+  fs::path log = dir / "log.txt";
+  std::vector<std::string> args = {"--headless", "--assets", gameAssets(), "--data-dir", data.string(), "--scene", "3",
+                                   "--set", "game_type=1", "--frames", "120", "--seed", "3", "--log", log.string()};
+  RunResult quiet = run(args);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+  std::string traced = readFile(log);
+  EXPECT_NE(traced.find("\nSHADOW\n"), std::string::npos) << traced.substr(0, 400);
+
+  fs::remove(log);
+  args.push_back("--verbose");
+  RunResult verbose = run(args);
+  ASSERT_EQ(verbose.status, 0);
+  EXPECT_EQ(verbose.out, "");
+  EXPECT_EQ(verbose.err, readFile(log));
+}
+
+// Killed without warning, a run still leaves the lines of the frames it
+// finished in the log file, whole; a terminating signal lets it write what
+// its last frame held.
+TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
+  for (int sig : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::path log = dir / ("log" + std::to_string(sig) + ".txt");
+    pid_t pid = spawn({"--headless", "--assets", gameAssets(), "--data-dir", data.string(), "--scene", "3", "--set",
+                       "game_type=1", "--frames", "0", "--log", log.string()},
+                      dir);
+    ASSERT_GT(pid, 0);
+    size_t seen = 0;
+    for (int i = 0; i < 400 && seen < 200; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      std::string text = readFile(log);
+      seen = size_t(std::count(text.begin(), text.end(), '\n'));
+    }
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    ASSERT_GE(seen, 200u) << readFile(dir / "stderr.txt");
+    std::string text = readFile(log);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+    // Each fixed step writes "<flag>-LAST" then "<n>-POS": a frame's lines arrive together.
+    auto all = lines(text);
+    size_t last = all.size() - 1;
+    while (last > 0 && all[last].find("-POS") == std::string::npos) --last;
+    ASSERT_GT(last, 0u);
+    EXPECT_NE(all[last - 1].find("-LAST"), std::string::npos) << all[last - 1];
+    EXPECT_EQ(readFile(dir / "stderr.txt"), "");
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <set>
 #include <thread>
 
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,6 +124,145 @@ TEST(Log, ControlCharactersStayOnOneLine) {
     eng::log(c.in);
     EXPECT_EQ(cap.lines(), std::vector<std::string>{c.out}) << "input: " << c.out;
   }
+}
+
+// Sends the process's stderr to a file for its life, so the terminal sink can be read.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const fs::path& file) : file_(file) {
+    eng::Log::instance().flush();
+    saved_ = dup(STDERR_FILENO);
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    dup2(fileno(f), STDERR_FILENO);
+    std::fclose(f);
+  }
+  ~StderrToFile() { restore(); }
+  std::vector<std::string> lines() {
+    restore();
+    return readLines(file_);
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    eng::Log::instance().flush();
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  fs::path file_;
+  int saved_ = -1;
+};
+
+TEST(Log, TagsNameWarningLines) {
+  eng::Log& log = eng::Log::instance();
+  log.addTags({"SOMEROOM"});
+  struct Case {
+    const char* line;
+    bool tagged;
+  } cases[] = {
+      {"PREFS: cannot open x", true},  {"RESOURCES: no picture at a", true}, {"ERROR: boom", true},
+      {"SOMEROOM: added by the game", true}, {"PREFS:no space", false},        {"prefs: lower case", false},
+      {"WAIT: 1.5", false},            {"CONT", false},                       {"Item3", false},
+      {"", false},                     {": PREFS", false},                    {"NOT PREFS: x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(log.isTagged(c.line), c.tagged) << c.line;
+}
+
+// Trace lines reach the file always and the terminal only when verbose;
+// tagged lines reach both.
+TEST(Log, TerminalShowsTraceLinesOnlyWhenVerbose) {
+  eng::Log& log = eng::Log::instance();
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "quiet");
+    fs::path file = tempFile("route"), err = tempFile("route_err");
+    fs::remove(file);
+    ASSERT_TRUE(log.openFile(file));
+    log.setVerbose(verbose);
+    std::vector<std::string> terminal;
+    {
+      StderrToFile redirect(err);
+      eng::log("CONT");
+      eng::log("PREFS: cannot save");
+      eng::log("WAIT: 1.5");
+      terminal = redirect.lines();
+    }
+    log.setVerbose(false);
+    log.closeFile();
+    EXPECT_EQ(readLines(file), (std::vector<std::string>{"CONT", "PREFS: cannot save", "WAIT: 1.5"}));
+    if (verbose)
+      EXPECT_EQ(terminal, (std::vector<std::string>{"CONT", "PREFS: cannot save", "WAIT: 1.5"}));
+    else
+      EXPECT_EQ(terminal, std::vector<std::string>{"PREFS: cannot save"});
+    fs::remove(file);
+    fs::remove(err);
+  }
+}
+
+// Held lines are written when the last hold ends; a tagged line is written at
+// once, after what was held before it.
+TEST(Log, HeldLinesAreWrittenTogether) {
+  eng::Log& log = eng::Log::instance();
+  fs::path file = tempFile("hold");
+  fs::remove(file);
+  ASSERT_TRUE(log.openFile(file));
+  {
+    eng::LogHold outer;
+    eng::log("one");
+    {
+      eng::LogHold inner;
+      eng::log("two");
+    }
+    EXPECT_EQ(fs::file_size(file), 0u) << "an inner hold's end writes nothing";
+    eng::log("ENGINE: a warning");
+    EXPECT_EQ(readLines(file), (std::vector<std::string>{"one", "two", "ENGINE: a warning"}));
+    eng::log("three");
+    EXPECT_EQ(readLines(file).size(), 3u);
+  }
+  EXPECT_EQ(readLines(file), (std::vector<std::string>{"one", "two", "ENGINE: a warning", "three"}));
+  // Without a hold every line is written at once.
+  eng::log("four");
+  EXPECT_EQ(readLines(file).back(), "four");
+  // A hold that would keep too much writes early instead.
+  {
+    eng::LogHold hold;
+    for (int i = 0; i < 20000; ++i) eng::log("filler line " + std::to_string(i));
+    EXPECT_GT(readLines(file).size(), 5u);
+  }
+  EXPECT_EQ(readLines(file).size(), 20005u);
+  log.closeFile();
+  fs::remove(file);
+}
+
+// The engine holds the log for each frame: what a frame writes is in the file
+// once the frame is over, and not before.
+class FrameLogger : public eng::Component {
+ public:
+  fs::path file;
+  std::vector<uintmax_t> sizesSeen;
+  void update() override {
+    eng::log("frame line a");
+    eng::log("frame line b");
+    sizesSeen.push_back(fs::file_size(file));
+  }
+};
+
+TEST(Log, FrameLinesAreWrittenAtTheEndOfTheFrame) {
+  eng::EngineConfig config;
+  config.render = false;
+  config.memoryPrefs = true;
+  eng::Engine engine(config);
+  fs::path file = tempFile("frame");
+  fs::remove(file);
+  ASSERT_TRUE(eng::Log::instance().openFile(file));
+  auto* logger = engine.scene().createObject("Logger")->addComponent<FrameLogger>();
+  logger->file = file;
+  for (int i = 0; i < 3; ++i) engine.step();
+  eng::Log::instance().closeFile();
+  // Each frame sees only the earlier frames' lines ("frame line a\n" and "...b\n": 26 bytes).
+  EXPECT_EQ(logger->sizesSeen, (std::vector<uintmax_t>{0, 26, 52}));
+  EXPECT_EQ(readLines(file).size(), 6u);
+  fs::remove(file);
 }
 
 }  // namespace

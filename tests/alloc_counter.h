@@ -1,0 +1,35 @@
+#pragma once
+// Counts heap allocations made by this thread between start() and stop(), to
+// show that a loop allocates nothing. Include it in exactly one source file
+// of a test program: it replaces the global operator new there.
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace alloc_counter {
+
+inline thread_local bool counting = false;
+inline thread_local long long count = 0;
+
+inline void start() {
+  count = 0;
+  counting = true;
+}
+inline long long stop() {
+  counting = false;
+  return count;
+}
+
+}  // namespace alloc_counter
+
+void* operator new(std::size_t size) {
+  if (alloc_counter::counting) ++alloc_counter::count;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
