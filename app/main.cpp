@@ -14,14 +14,12 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/state_dump.h"
-#include "game/playfield/autoplay.h"
+#include "game/autoplay/autoplay.h"
 #include "game/register.h"
-#include "game/shell/saved_keys.h"
 
 namespace {
 
 constexpr int kSplashScene = 0;
-constexpr int kGameScene = 3;
 
 // Bad command line: one line, status 2.
 int usageError(const std::string& problem) {
@@ -60,17 +58,7 @@ int run(const eng::CommandLine& cl) {
   // A malformed script is reported by the input layer in one line naming the line.
   if (!cl.inputFile.empty() && !engine.input().loadScript(cl.inputFile)) return 2;
 
-  int start = cl.scene.value_or(kSplashScene);
-  if (!cl.scene && !fs::exists(engine.resources().root() / "scenes" / "scene0.xml")) {
-    eng::log("kidsort: no splash scene in " + engine.resources().root().string() + ", starting the game scene");
-    start = kGameScene;
-    // Without the menu nobody has chosen a game yet; the game scene would
-    // show an empty field. Start the colour game until a choice is saved.
-    if (!engine.prefs().hasKey(game::SavedKeys::kGameType)) {
-      eng::log("kidsort: no game chosen yet, starting the colour game");
-      game::SavedKeys::setGameType(1);
-    }
-  }
+  const int start = cl.scene.value_or(kSplashScene);
   if (!engine.loadSceneNow(start)) {
     eng::log("kidsort: cannot start scene " + std::to_string(start));
     return 1;

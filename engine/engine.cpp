@@ -19,6 +19,7 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_file.h"
+#include "engine/sprite.h"
 
 namespace eng {
 
@@ -74,7 +75,6 @@ Engine::Engine(EngineConfig config)
     eng::log("ENGINE: frame time must be positive; using 1/60 s");
     config_.fixedFrameTime = 1.0f / 60.0f;
   }
-  splashShowing_ = true;
 
   Log::instance();
   s_->prefs = std::make_unique<Prefs>(config_.memoryPrefs ? std::filesystem::path() : config_.dataDir);
@@ -85,6 +85,17 @@ Engine::Engine(EngineConfig config)
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
   if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
+  // Window runs decode pictures ahead of use on a worker thread; headless
+  // runs decode only what a screenshot draws, when it draws it.
+  if (!config_.headless && s_->renderer) {
+    s_->resources->startBackgroundDecoding();
+    s_->renderer->setDecodeQueue(s_->resources->decodeQueue());
+  }
+  updateShownScale();
+}
+
+void Engine::updateShownScale() {
+  s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit));
 }
 
 Engine::~Engine() {
@@ -133,6 +144,10 @@ bool Engine::loadScene(int number) {
   return true;
 }
 
+bool Engine::hasScene(int number) {
+  return resources().locate("scenes/scene" + std::to_string(number), {".xml"}).has_value();
+}
+
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
@@ -150,10 +165,15 @@ bool Engine::loadSceneNow(int number) {
   }
   PreparedScene prepared;
   SceneLoadError error;
+  // Pictures the new scene does not name are released once it is in place.
+  resources().beginSceneNames();
   if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+    resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  resources().endSceneNames(true);
+  if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
   commitPreparedScene(prepared, *scene_);
   scene_->setNumber(number);
@@ -336,8 +356,10 @@ void Engine::step() {
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();
-  lastFrameWork_ += clockSeconds() - endStart;
-  if (frameCount_ == 1) splashShowing_ = false;
+  const double frameEnd = clockSeconds();
+  lastFrameWork_ += frameEnd - endStart;
+  lastFrameTotal_ = frameEnd - frameStart;
+  updateShownScale();
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.
   if (!config_.headless) {

@@ -77,6 +77,8 @@ class Engine {
   // frame, before any update. timeSinceLevelLoad() restarts from 0.
   bool loadScene(int number);
   bool loadSceneNow(int number);
+  // Whether a file for scene `number` exists (it may still be damaged).
+  bool hasScene(int number);
   // Replaces the current scene with an empty one (tests build scenes in code).
   // Every object of the old scene is destroyed, kept ones included.
   Scene& newEmptyScene(int number = 0);
@@ -105,12 +107,15 @@ class Engine {
   // Frames begun so far: 0 before the first frame, 1 during the first.
   long long frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
-  // Whether the platform's start-up splash is still showing (the desktop build has none
-  // beyond the first frame: true until the first frame ends; tests may set it).
+  // Whether the platform's start-up splash is still showing. The desktop build
+  // has none, so this is false unless a test sets it.
   bool splashShowing() const { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
+  // The last frame's whole time (seconds): work, drawing and showing it,
+  // without the wait that paces window runs.
+  double lastFrameTotal() const { return lastFrameTotal_; }
 
   // --- services -------------------------------------------------------------
   Log& log();
@@ -140,6 +145,7 @@ class Engine {
   void endOfFrame();
   void deliverQuit();
   void destroyAllObjects(bool keepPersistent);
+  void updateShownScale();
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;
@@ -162,6 +168,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   long long frameCount_ = 0;
   double lastFrameWork_ = 0;
+  double lastFrameTotal_ = 0;
   std::function<void()> frameHook_;
 };
 

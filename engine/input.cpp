@@ -45,6 +45,12 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
       return fail("bad frame number");
     }
     if (w.size() < 2) return fail("missing event");
+    if (w[1] == "back") {
+      if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return fail("the back key is \"back down\" or \"back up\"");
+      e.kind = w[2] == "down" ? ScriptedEvent::BackDown : ScriptedEvent::BackUp;
+      out.push_back(e);
+      continue;
+    }
     if (w[1] == "down") e.kind = ScriptedEvent::Down;
     else if (w[1] == "move") e.kind = ScriptedEvent::Move;
     else if (w[1] == "up") e.kind = ScriptedEvent::Up;
@@ -83,6 +89,8 @@ void Input::press(Vec2 screen) { pending_.push_back({ScriptedEvent::Down, screen
 void Input::move(Vec2 screen) { pending_.push_back({ScriptedEvent::Move, screen}); }
 void Input::release(Vec2 screen) { pending_.push_back({ScriptedEvent::Up, screen}); }
 void Input::cancel() { pending_.push_back({ScriptedEvent::Cancel, touch_.position}); }
+void Input::backPress() { backPending_.push_back(true); }
+void Input::backRelease() { backPending_.push_back(false); }
 
 void Input::addScripted(const ScriptedEvent& e) {
   // Insert after every event of the same or an earlier frame (stable order).
@@ -98,6 +106,10 @@ void Input::beginFrame(long long frame) {
   // pixels with the camera as it stands now.
   while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
     const ScriptedEvent& e = script_[scriptPos_++];
+    if (e.kind == ScriptedEvent::BackDown || e.kind == ScriptedEvent::BackUp) {
+      backPending_.push_back(e.kind == ScriptedEvent::BackDown);
+      continue;
+    }
     Vec2 p = e.point;  // a cancel's point is never used: it leaves the touch where it is
     if (e.world && e.kind != ScriptedEvent::Cancel) {
       Camera fallback;
@@ -155,6 +167,25 @@ void Input::beginFrame(long long frame) {
   }
   // Whatever could not happen in this frame waits for the next one.
   pending_.assign(events.begin() + long(i), events.end());
+
+  // The back key: a press shows its "down" frame before its release counts.
+  backDown_ = backUp_ = false;
+  std::vector<bool> keys;
+  keys.swap(backPending_);
+  size_t k = 0;
+  for (; k < keys.size(); ++k) {
+    if (keys[k]) {
+      if (backHeld_) continue;  // key repeat
+      if (backUp_) break;       // pressed again after a release: next frame
+      backHeld_ = backDown_ = true;
+    } else {
+      if (!backHeld_) continue;
+      if (backDown_) break;  // released in its press frame: next frame
+      backHeld_ = false;
+      backUp_ = true;
+    }
+  }
+  backPending_.assign(keys.begin() + long(k), keys.end());
 }
 
 bool Input::parseScript(const std::string& text, std::string* error) {

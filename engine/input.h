@@ -9,6 +9,9 @@
 // "down" begins touch 0 and presses the pointer; "move" moves it (a held touch
 // with no move in a frame reports "stationary"); "up" ends it; "cancel"
 // cancels the touch (the pointer is released).
+//   <frame> back down|up
+// presses or releases the back key (Escape on the desktop, the Android back
+// key), which is read apart from the touch.
 
 #include <filesystem>
 #include <map>
@@ -29,7 +32,7 @@ struct Touch {
 
 struct ScriptedEvent {
   long long frame = 0;
-  enum Kind { Down, Move, Up, Cancel } kind = Down;
+  enum Kind { Down, Move, Up, Cancel, BackDown, BackUp } kind = Down;
   Vec2 point{0, 0};
   bool world = true;
 };
@@ -43,6 +46,10 @@ class Input {
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerUp() const { return pointerUp_; }      // released this frame
   Vec2 pointerPosition() const { return pointerPos_; }  // screen pixels, y down
+  // The back key (Escape, Android back): pressed this frame, held, released this frame.
+  bool backDown() const { return backDown_; }
+  bool backHeld() const { return backHeld_; }
+  bool backUp() const { return backUp_; }
 
   // --- feeding ---------------------------------------------------------------
   // Raw events of the coming frame, in screen pixels. Several events in one
@@ -54,6 +61,10 @@ class Input {
   void move(Vec2 screen);
   void release(Vec2 screen);
   void cancel();
+  // The back key. A release fed in the same frame as its press is kept for
+  // the next frame, like a quick tap.
+  void backPress();
+  void backRelease();
   // Called by the loop at the start of each frame: turns the events fed since
   // the last frame into this frame's state.
   void beginFrame(long long frame);
@@ -77,6 +88,8 @@ class Input {
   Touch touch_;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointerPos_{0, 0};
+  std::vector<bool> backPending_;  // true: press, false: release
+  bool backDown_ = false, backHeld_ = false, backUp_ = false;
   std::vector<ScriptedEvent> script_;  // kept in frame order
   size_t scriptPos_ = 0;
 };

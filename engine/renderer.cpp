@@ -35,6 +35,7 @@ constexpr int kMaxTargetSide = 8192;
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
+constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -72,8 +73,13 @@ struct Renderer::Impl {
   struct TextureEntry {
     std::weak_ptr<Sprite> sprite;
     SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;          // pixels of the texture
+    unsigned generation = 0;   // the sprite's, when the texture was made
+    long long used = 0;        // frame last drawn
+    int lastW = 0, lastH = 0;  // size wanted in the previous frame that asked for more
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
+  std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
   SDL_Texture* disc = nullptr;  // particles without a sprite
 
   std::map<int, TTF_Font*> fonts;  // by pixel size
@@ -90,7 +96,10 @@ struct Renderer::Impl {
   bool openOffscreen(int width, int height);
   void updateOutputSize();
   bool ensureFrameTarget();
-  SDL_Texture* texture(const std::shared_ptr<Sprite>& s);
+  // The texture of `s` for drawing it over `needW` x `needH` pixels, made
+  // (decoding at once if need be) on its first use; null when it has none.
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e);
   SDL_Texture* discTexture();
   TTF_Font* font(int px);
   const TextEntry* text(const std::string& s, int px, Text::Align align);
@@ -100,7 +109,8 @@ struct Renderer::Impl {
   void drawParticles(const ParticleEmitter& e, const Camera& cam);
   void drawImage(const Image& img, const UIRect& rect);
   void drawText(const Text& t, const UIRect& rect);
-  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c);
+  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, const Color& c,
+                bool opaque = false, int texW = 0, int texH = 0);
 };
 
 Renderer::Impl::~Impl() {
@@ -191,25 +201,71 @@ bool Renderer::Impl::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s) {
-  if (!s || s->empty() || !s->texture()) return nullptr;
+bool Renderer::Impl::makeTexture(Sprite& s, TextureEntry& e) {
+  Pixels& px = s.pixels();
+  if (!px) return false;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(px.surface()));
+  if (!tex) {
+    log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, s.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (e.tex) SDL_DestroyTexture(e.tex);
+  e.tex = tex;
+  e.w = px.width();
+  e.h = px.height();
+  s.shownWidth = e.w;
+  s.shownHeight = e.h;
+  // The texture holds its own copy: the decoded pixels are not needed any more.
+  px.reset();
+  return true;
+}
+
+SDL_Texture* Renderer::Impl::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
+                                     const TextureEntry** info) {
+  if (!s || s->empty()) return nullptr;
   auto it = textures.find(s.get());
   // The address of a freed sprite may come back for a new one: the weak
-  // handle tells the two apart.
-  if (it != textures.end() && it->second.sprite.lock() == s) return it->second.tex;
-  if (it != textures.end()) {
+  // handle tells the two apart. A released sprite's texture goes too.
+  if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     textures.erase(it);
+    it = textures.end();
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, static_cast<SDL_Surface*>(s->texture()));
-  if (!tex) {
-    log("RENDER: cannot make a texture for " + s->path() + ": " + SDL_GetError());
-  } else {
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  int w = 0, h = 0;
+  s->fitSize(needW, needH, w, h);
+  if (it == textures.end()) {
+    if (s->broken()) return nullptr;
+    // First use: pixels decoded ahead (at any size) serve at once; without
+    // them the picture is decoded now rather than drawn empty.
+    if (!s->pixels()) s->pollDecode();
+    if (!s->pixels() && !s->decodeNow(w, h)) return nullptr;
+    TextureEntry e;
+    e.sprite = s;
+    e.generation = s->generation();
+    if (!makeTexture(*s, e)) return nullptr;
+    it = textures.emplace(s.get(), e).first;
   }
-  textures[s.get()] = TextureEntry{s, tex};
-  return tex;
+  TextureEntry& e = it->second;
+  e.used = frameNo;
+  if (s->pollDecode() && s->pixels().width() > e.w) {
+    makeTexture(*s, e);
+  } else if (w > e.w + 1 || h > e.h + 1) {
+    // Shown bigger than its pixels (a larger window, a growing picture).
+    // With a worker the bigger decode is asked for once the size holds still
+    // for a frame, and the present texture is drawn meanwhile.
+    if (!queue) {
+      if (s->decodeNow(w, h)) makeTexture(*s, e);
+    } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
+      s->requestDecode(queue, w, h);
+    }
+    e.lastW = w;
+    e.lastH = h;
+  }
+  s->pixels().reset();
+  if (info) *info = &e;
+  return e.tex;
 }
 
 SDL_Texture* Renderer::Impl::discTexture() {
@@ -286,7 +342,15 @@ const Renderer::Impl::TextEntry* Renderer::Impl::text(const std::string& s, int 
 
 void Renderer::Impl::purge() {
   for (auto it = textures.begin(); it != textures.end();) {
-    if (it->second.sprite.expired()) {
+    auto s = it->second.sprite.lock();
+    bool stale = !s || s->generation() != it->second.generation;
+    // A picture not drawn for a while gives its texture back; drawn again,
+    // it is decoded again.
+    if (!stale && frameNo - it->second.used > kTextureKeepFrames) {
+      s->release();
+      stale = true;
+    }
+    if (stale) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
       it = textures.erase(it);
     } else {
@@ -304,11 +368,9 @@ void Renderer::Impl::purge() {
 }
 
 void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
-                              const Color& c) {
+                              const Color& c, bool opaque, int texW, int texH) {
   SDL_Color col = toSdl(c);
   if (col.a == 0) return;
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
   if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h) ||
       !std::isfinite(angle))
     return;
@@ -316,8 +378,18 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
   float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (cx + r < 0 || cy + r < 0 || cx - r > float(w) || cy - r > float(h)) return;
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  // An opaque picture drawn at full alpha needs no blending.
+  SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
     if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (texW > 0 && std::fabs(dst.w - float(texW)) <= 1.0f && std::fabs(dst.h - float(texH)) <= 1.0f) {
+      // Shown at its own pixel size: a plain copy, no scaling.
+      SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), texW, texH};
+      SDL_RenderCopy(ren, tex, nullptr, &at);
+      return;
+    }
     SDL_RenderCopyF(ren, tex, nullptr, &dst);  // clipped to the target by SDL
     return;
   }
@@ -329,35 +401,69 @@ void Renderer::Impl::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double ang
   SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
 }
 
-void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
-  SDL_Texture* tex = texture(r.sprite);
-  if (!tex) return;
+namespace {
+
+// Where a sprite lands on the target, its turn and flip.
+struct Placement {
+  SDL_FRect dst{};
+  double angle = 0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  bool visible = false;
+};
+
+Placement place(const SpriteRenderer& r, const Camera& cam, int w, int h) {
+  Placement p;
   const Object& o = r.object();
   Vec3 scale = o.lossyScale();
   float upp = cam.unitsPerPixel();
   Vec3 c = cam.worldToScreen(o.position());
   float pw = r.sprite->worldSize().x * std::fabs(scale.x) / upp;
   float ph = r.sprite->worldSize().y * std::fabs(scale.y) / upp;
-  if (pw <= 0 || ph <= 0) return;
+  if (!(pw > 0) || !(ph > 0)) return p;
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
+  p.flip = SDL_RendererFlip(flip);
   // World angles turn counter-clockwise with y up; SDL turns clockwise with y down.
-  double angle = -double(o.eulerAngles().z);
-  drawQuad(tex, SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph}, angle, SDL_RendererFlip(flip), r.color);
+  p.angle = -double(o.eulerAngles().z);
+  p.dst = SDL_FRect{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
+  float cx = c.x, cy = c.y, rad = 0.5f * std::sqrt(pw * pw + ph * ph);
+  p.visible = std::isfinite(cx) && std::isfinite(cy) && !(cx + rad < 0 || cy + rad < 0 || cx - rad > float(w) ||
+                                                          cy - rad > float(h));
+  return p;
+}
+
+// True when the picture, unturned and at full alpha, hides the whole target.
+bool coversTarget(const Placement& p, const Sprite& s, const Color& c, int w, int h) {
+  if (!p.visible || !s.opaque() || s.broken() || toByte(c.a) != 255) return false;
+  if (std::fabs(std::fmod(p.angle, 360.0)) > 1e-3) return false;
+  return p.dst.x <= 0 && p.dst.y <= 0 && p.dst.x + p.dst.w >= float(w) && p.dst.y + p.dst.h >= float(h);
+}
+
+}  // namespace
+
+void Renderer::Impl::drawSprite(const SpriteRenderer& r, const Camera& cam) {
+  Placement p = place(r, cam, w, h);
+  // Nothing off the target is decoded or drawn.
+  if (!p.visible) return;
+  const TextureEntry* e = nullptr;
+  SDL_Texture* tex = texture(r.sprite, p.dst.w, p.dst.h, &e);
+  if (!tex) return;
+  drawQuad(tex, p.dst, p.angle, p.flip, r.color, r.sprite->opaque(), e->w, e->h);
 }
 
 void Renderer::Impl::drawParticles(const ParticleEmitter& e, const Camera& cam) {
-  SDL_Texture* tex = e.sprite && !e.sprite->empty() ? texture(e.sprite) : nullptr;
-  float aspect = 1.0f;
-  if (tex) {
-    aspect = float(e.sprite->width()) / float(e.sprite->height());
-  } else {
-    tex = discTexture();
-  }
-  if (!tex) return;
   float upp = cam.unitsPerPixel();
   float life = e.lifetime > 0 ? e.lifetime : 1.0f;
+  SDL_Texture* tex = nullptr;
+  float aspect = 1.0f;
+  if (e.sprite && !e.sprite->empty()) {
+    aspect = float(e.sprite->width()) / float(e.sprite->height());
+    float most = std::max(e.startSize, e.endSize) / upp;  // the larger side of the largest particle
+    tex = texture(e.sprite, aspect >= 1 ? most : most * aspect, aspect >= 1 ? most / aspect : most);
+  }
+  if (!tex) tex = discTexture();
+  if (!tex) return;
   for (const auto& p : e.particles()) {
     float t = std::clamp(p.age / life, 0.0f, 1.0f);
     float size = (e.startSize + (e.endSize - e.startSize) * t) / upp;
@@ -377,7 +483,8 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
   if (r.w <= 0 || r.h <= 0) return;
   SDL_Color col = toSdl(img.color);
   if (col.a == 0) return;
-  SDL_Texture* tex = texture(img.sprite);
+  const TextureEntry* entry = nullptr;
+  SDL_Texture* tex = texture(img.sprite, r.w, r.h, &entry);
   if (img.sprite && !tex) return;  // a missing picture draws nothing
 
   if (img.fillMethod == Image::Fill::Radial && fill < 1.0f) {
@@ -411,13 +518,14 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
     if (tex) {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
     return;
   }
 
   SDL_FRect dst{r.x, r.y, r.w, r.h};
-  SDL_Rect src{0, 0, img.sprite ? img.sprite->width() : 0, img.sprite ? img.sprite->height() : 0};
+  SDL_Rect src{0, 0, entry ? entry->w : 0, entry ? entry->h : 0};
   if (img.fillMethod == Image::Fill::Horizontal && fill < 1.0f) {
     // Shows the left part, as a bar filling towards the right.
     dst.w = r.w * fill;
@@ -428,8 +536,13 @@ void Renderer::Impl::drawImage(const Image& img, const UIRect& rect) {
     SDL_RenderFillRectF(ren, &dst);
     return;
   }
+  if (src.w == entry->w) {
+    drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, img.color, img.sprite->opaque(), entry->w, entry->h);
+    return;
+  }
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(ren, tex, &src, &dst);
 }
 
@@ -489,10 +602,6 @@ void Renderer::render(Scene& scene, Camera& camera) {
   bool toFrame = m.window && m.ensureFrameTarget();
   if (toFrame) SDL_SetRenderTarget(m.ren, m.frame);
 
-  SDL_Color bg = toSdl(scene.background());
-  SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(m.ren);
-
   struct WorldItem {
     int order;
     float z;
@@ -533,13 +642,41 @@ void Renderer::render(Scene& scene, Camera& camera) {
   });
   std::stable_sort(ui.begin(), ui.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
 
-  for (const auto& item : world) {
-    if (item.sprite) m.drawSprite(*item.sprite, camera);
-    else m.drawParticles(*item.emitter, camera);
+  // What lies under an opaque picture that hides the whole target is not
+  // drawn (nor decoded), the background colour included: the topmost such
+  // world sprite or UI image is where drawing starts.
+  size_t firstWorld = 0, firstUi = 0;
+  bool covered = false;
+  for (size_t i = ui.size(); i-- > 0 && !covered;) {
+    const Image* img = ui[i].image;
+    if (!img || !img->sprite || img->sprite->empty() || !img->sprite->opaque() || toByte(img->color.a) != 255) continue;
+    if (img->fillMethod != Image::Fill::None && !(img->fillAmount >= 1.0f)) continue;
+    UIRect::ScreenRect r = ui[i].rect->screenRect({float(m.w), float(m.h)});
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= float(m.w) && r.y + r.h >= float(m.h)) {
+      covered = true;
+      firstWorld = world.size();
+      firstUi = i;
+    }
   }
-  for (const auto& item : ui) {
-    if (item.image) m.drawImage(*item.image, *item.rect);
-    else m.drawText(*item.text, *item.rect);
+  for (size_t i = world.size(); i-- > 0 && !covered;) {
+    const SpriteRenderer* sr = world[i].sprite;
+    if (sr && coversTarget(place(*sr, camera, m.w, m.h), *sr->sprite, sr->color, m.w, m.h)) {
+      covered = true;
+      firstWorld = i;
+    }
+  }
+  if (!covered) {
+    SDL_Color bg = toSdl(scene.background());
+    SDL_SetRenderDrawColor(m.ren, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(m.ren);
+  }
+  for (size_t i = firstWorld; i < world.size(); ++i) {
+    if (world[i].sprite) m.drawSprite(*world[i].sprite, camera);
+    else m.drawParticles(*world[i].emitter, camera);
+  }
+  for (size_t i = firstUi; i < ui.size(); ++i) {
+    if (ui[i].image) m.drawImage(*ui[i].image, *ui[i].rect);
+    else m.drawText(*ui[i].text, *ui[i].rect);
   }
 
   if (toFrame) {
@@ -548,6 +685,21 @@ void Renderer::render(Scene& scene, Camera& camera) {
   }
   if (m.window) SDL_RenderPresent(m.ren);
   if (m.frameNo % 300 == 0) m.purge();
+}
+
+void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) { impl_->queue = std::move(queue); }
+
+void Renderer::dropReleasedTextures() {
+  Impl& m = *impl_;
+  for (auto it = m.textures.begin(); it != m.textures.end();) {
+    auto s = it->second.sprite.lock();
+    if (!s || s->generation() != it->second.generation) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = m.textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool Renderer::pumpEvents(Input& input, Camera& camera) {
@@ -572,6 +724,11 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
           m.fullscreen = !m.fullscreen;
           SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
+        if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat)
+          input.backPress();
+        break;
+      case SDL_KEYUP:
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backRelease();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)

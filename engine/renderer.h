@@ -4,7 +4,10 @@
 // (Image/Text order, then hierarchy order). Window mode opens a resizable
 // HiDPI-aware window titled "kidsort" (F11 toggles fullscreen); headless
 // renders into an off-screen software target and needs no video driver.
-// Pictures are turned into textures on first use and kept while their sprite lives.
+// Pictures are decoded (at the size they are shown at) and turned into
+// textures on first use; a texture is kept while its sprite lives, is not
+// released and is drawn now and then. Only what can be seen is drawn: nothing
+// wholly off the target, nothing under an opaque picture that hides it all.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,7 @@ namespace eng {
 class Scene;
 class Camera;
 class Input;
+class DecodeQueue;
 
 class Renderer {
  public:
@@ -27,6 +31,11 @@ class Renderer {
   bool pumpEvents(Input& input, Camera& camera);
   // Writes the last drawn frame as PNG. False (and one log line) on failure.
   bool savePng(const std::filesystem::path& file);
+  // Window runs: pictures shown bigger than their pixels are decoded again
+  // on this queue's worker, and drawn as they are meanwhile.
+  void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);
+  // Frees the textures of sprites released or gone (after a scene change).
+  void dropReleasedTextures();
   int width() const;   // pixels of the render target (window: output size)
   int height() const;
   // Backend texture for a surface (engine internal).

@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -8,6 +9,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/picture_decoder.h"
 #include "engine/sprite.h"
 
 namespace eng {
@@ -115,8 +117,40 @@ std::optional<std::string> Resources::text(const std::string& path) {
   return data;
 }
 
+void Resources::startBackgroundDecoding() {
+  if (!queue_) queue_ = std::make_shared<DecodeQueue>();
+}
+
+void Resources::setShownScale(float s) {
+  if (std::isfinite(s) && s > 0) shownScale_ = std::min(s, 1.0f);
+}
+
+void Resources::requestAhead(Sprite& s) {
+  if (!queue_ || s.empty()) return;
+  int w = 0, h = 0;
+  s.fitSize(float(s.width()) * shownScale_, float(s.height()) * shownScale_, w, h);
+  s.requestDecode(queue_, w, h);
+}
+
+void Resources::beginSceneNames() {
+  naming_ = true;
+  named_.clear();
+}
+
+void Resources::endSceneNames(bool loaded) {
+  naming_ = false;
+  if (loaded)
+    for (auto& [path, s] : sprites_)
+      if (!named_.count(path)) s->release();
+  named_.clear();
+}
+
 std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
-  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  if (naming_) named_.insert(path);
+  if (auto it = sprites_.find(path); it != sprites_.end()) {
+    requestAhead(*it->second);
+    return it->second;
+  }
   std::shared_ptr<Sprite> s;
   bool refused = false;
   if (auto file = findFile(root_, path, {".png"}, &refused))
@@ -125,6 +159,7 @@ std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
     log("RESOURCES: no picture at " + path);
   if (!s) s = emptySprite(path);
   sprites_[path] = s;  // a missing picture is logged once, then served from here
+  requestAhead(*s);
   return s;
 }
 
@@ -173,6 +208,7 @@ std::shared_ptr<AudioClip> Resources::audioClip(const std::string& path) {
 }
 
 void Resources::clearCache() {
+  named_.clear();
   sprites_.clear();
   clips_.clear();
 }

@@ -6,17 +6,26 @@
 // log line ("RESOURCES: refused path ...") and treated as missing. Loaded
 // sprites and clips are cached by path, missing ones too, so each missing
 // resource is logged once.
+//
+// Pictures: a lookup reads only the file's header (the size); the pixels are
+// decoded when the picture is first drawn. In window runs a worker thread
+// decodes pictures ahead of use, at the size a picture of scale 1 is shown
+// at: each picture as soon as it is first looked up, and whatever preload()
+// names. A scene change releases the pixels of every picture the new scene
+// does not name.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace eng {
 
 class Sprite;
 class AudioClip;
+class DecodeQueue;
 
 class Resources {
  public:
@@ -39,18 +48,39 @@ class Resources {
   // Audio clip (".wav", then ".ogg"); never null: a missing clip is silent with length 0.
   std::shared_ptr<AudioClip> audioClip(const std::string& path);
 
-  // Loads pictures ahead of use, so the frame that first shows them does not
-  // pay for decoding. `entry` is a picture path, or a folder ending in "/"
-  // whose pictures (not those of its sub-folders) are all loaded. Returns how
-  // many pictures it loaded; unsafe or missing entries are logged.
+  // Asks for pictures ahead of use, so the frame that first shows them does
+  // not pay for decoding (window runs; elsewhere only the sizes are read).
+  // `entry` is a picture path, or a folder ending in "/" whose pictures (not
+  // those of its sub-folders) are all asked for. Returns how many pictures
+  // it found; unsafe or missing entries are logged.
   int preload(const std::string& entry);
+
+  // Window runs: a worker thread decodes pictures ahead of use.
+  void startBackgroundDecoding();
+  const std::shared_ptr<DecodeQueue>& decodeQueue() const { return queue_; }
+  // Shown pixels per picture pixel of a picture at scale 1 (the screen's
+  // size against the reference area); decodes ahead are made at this size.
+  void setShownScale(float s);
+  float shownScale() const { return shownScale_; }
+
+  // Scene-scoped pictures: between these two calls every picture looked up
+  // is named by the scene being loaded; endSceneNames(true) then releases
+  // the pixels of every other picture (false: the load failed, nothing goes).
+  void beginSceneNames();
+  void endSceneNames(bool loaded);
 
   void clearCache();
 
  private:
+  void requestAhead(Sprite& s);
+
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::shared_ptr<DecodeQueue> queue_;
+  float shownScale_ = 0.5f;
+  bool naming_ = false;
+  std::set<std::string> named_;
 };
 
 }  // namespace eng

@@ -228,10 +228,18 @@ void Button::update() {
   auto* rect = object().getComponent<UIRect>();
   if (!rect) return;
   Input& in = Engine::get().input();
-  bool inside = rect->containsScreenPoint(in.pointerPosition());
-  if (in.pointerDown() && interactable && inside) {
+  // While pressed, the rectangle of the press counts: a button that dips or
+  // shrinks under the finger keeps its press.
+  auto within = [&](const UIRect::ScreenRect& r) {
+    Vec2 p = in.pointerPosition();
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+  };
+  bool inside = within(pressedInside_ ? pressRect_ : rect->screenRect());
+  if (in.pointerDown() && interactable && within(rect->screenRect())) {
     pressedInside_ = true;
     upFired_ = false;
+    pressRect_ = rect->screenRect();
+    inside = true;
     fire(downBindings_);
   }
   if (!pressedInside_) return;

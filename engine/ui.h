@@ -65,6 +65,8 @@ class Button : public Component {
   void update() override;
   void onDisable() override { pressedInside_ = false; }
   void click();  // runs the onClick bindings, then the listeners, now
+  // Held down by a press that began inside and has not left it (for a pressed look).
+  bool pressed() const { return pressedInside_ && !upFired_; }
 
   struct Binding {
     std::string text;
@@ -80,6 +82,7 @@ class Button : public Component {
   std::vector<Binding> clickBindings_, downBindings_, upBindings_;
   bool pressedInside_ = false;
   bool upFired_ = false;
+  UIRect::ScreenRect pressRect_{0, 0, 0, 0};
 };
 
 class Text : public Component {

@@ -65,6 +65,13 @@ void LoadLevel::start() {
 }
 
 void LoadLevel::openScene(int level) {
+  // A scene this build does not have yet keeps the child where they are,
+  // without an overlay that would never go away.
+  if (!eng::engine().hasScene(level)) {
+    eng::log("LOADLEVEL: there is no scene " + std::to_string(level) + "; staying in scene " +
+             std::to_string(object().scene().number()));
+    return;
+  }
   LoadingScript* overlay = objectLoading ? objectLoading->getComponent<LoadingScript>() : nullptr;
   if (!overlay) {
     eng::log("LOADLEVEL: objectLoading carries no LoadingScript; scene " + std::to_string(level) +
@@ -72,6 +79,9 @@ void LoadLevel::openScene(int level) {
     eng::engine().loadScene(level);
     return;
   }
+  // A second tap while the overlay already runs (a double tap on back) would
+  // only restart the fill: the scene change under way goes on.
+  if (overlay->isActive) return;
   overlay->setActive();
   startRoutine(openSceneAsync(overlay->treshold, level));
 }

@@ -1,5 +1,6 @@
 // The whole program playing itself: `kidsort --autoplay` drives the game scene
-// through the input layer only, as a child would, for each of the three games.
+// through the input layer only, as a child would, for each of the three games;
+// from a plain start it walks through the whole application.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -161,6 +162,55 @@ TEST(Autoplay, GivesUpWithAClearLineWhenNoLevelCanEnd) {
   RunResult r = runProgram("--headless --scene 3 --autoplay 2 --seed 1 --frames 40000 --data-dir '" + dir.string() + "'");
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("autoplay: giving up"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+// From a plain start: the splash, the menu, each game in turn with a few
+// levels, back to the menu between them, and the run ends in the menu.
+TEST(Autoplay, APlainStartWalksThroughTheWholeApplication) {
+  fs::path dir = fs::temp_directory_path() / ("kidsort_autoplay_app_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  RunResult r = runProgram("--headless --autoplay 12 --seed 77 --data-dir '" + dir.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  std::regex sceneLine(R"(scene (\d+): ([a-z' ]+) \(frame \d+\))");
+  std::regex levelLine(R"(level (\d+): game (\d+) order (\d+) .*)");
+  std::vector<int> scenes;
+  std::vector<int> gameOfVisit;  // the game type played in each visit of the game scene
+  std::map<int, int> lastOrder;
+  int levels = 0;
+  for (const auto& l : lines(r.out)) {
+    std::smatch m;
+    if (std::regex_match(l, m, sceneLine)) {
+      scenes.push_back(std::stoi(m[1]));
+      if (scenes.back() == 3) gameOfVisit.push_back(0);
+    } else if (std::regex_match(l, m, levelLine)) {
+      ++levels;
+      ASSERT_FALSE(gameOfVisit.empty()) << l;
+      const int type = std::stoi(m[2]), order = std::stoi(m[3]);
+      if (gameOfVisit.back() == 0) gameOfVisit.back() = type;
+      EXPECT_EQ(type, gameOfVisit.back()) << l << ": one game per visit";
+      EXPECT_EQ(order, lastOrder[type] + 1) << l << ": each game goes on where it was left in this run";
+      lastOrder[type] = order;
+    }
+  }
+  ASSERT_GE(scenes.size(), 4u) << r.out;
+  EXPECT_EQ(scenes[0], 0) << "a plain start opens the splash";
+  EXPECT_EQ(scenes[1], 1);
+  EXPECT_EQ(scenes.back(), 1) << "the run ends in the menu";
+  for (size_t i = 1; i < scenes.size(); ++i)
+    if (scenes[i] != 1) EXPECT_EQ(scenes[i - 1], 1) << "every scene is reached from the menu";
+  EXPECT_EQ(levels, 12);
+  ASSERT_GE(gameOfVisit.size(), 3u) << r.out;
+  EXPECT_EQ(std::vector<int>(gameOfVisit.begin(), gameOfVisit.begin() + 3), (std::vector<int>{1, 2, 3}))
+      << "the games in turn";
+  EXPECT_NE(r.out.find("autoplay: 12 of 12 levels finished"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("frame work in the menu: mean"), std::string::npos) << r.out;
+
+  std::map<std::string, std::string> keys = savedKeys(dir / "prefs.sqlite");
+  EXPECT_EQ(keys["character"], "lumbo");
+  for (const char* k : {"game_order_1", "game_order_2", "game_order_3"}) EXPECT_EQ(keys.count(k), 0u) << k;
   fs::remove_all(dir);
 }
 

@@ -235,15 +235,14 @@ TEST_F(Cli, UnwritableOutputsExitOne) {
   EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
 }
 
-// Without a splash scene file the game scene is where the run starts.
-TEST_F(Cli, MissingSplashStartsTheGameScene) {
+// A plain start opens the splash; without its scene file the run fails with
+// one clear line instead of guessing another scene.
+TEST_F(Cli, MissingSplashIsAClearFailure) {
   scene(3, R"(<object name="GameRoot"/>)");
-  fs::path dump = dir / "out.json";
   fs::path log = dir / "log.txt";
-  RunResult r = run(headless({"--frames", "2", "--dump-state", dump.string(), "--log", log.string()}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["scene"], 3);
-  EXPECT_NE(readFile(log).find("no splash scene"), std::string::npos) << readFile(log);
+  RunResult r = run(headless({"--frames", "2", "--log", log.string()}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(readFile(log).find("cannot start scene 0"), std::string::npos) << readFile(log);
 }
 
 TEST_F(Cli, SplashSceneIsTheDefaultStart) {

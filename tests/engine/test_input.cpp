@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"2 down 1 2 planet", 2}, BadLine{"-3 down 1 2", 2},
                                            BadLine{"2 down 1 2 screen extra", 2}, BadLine{"2", 2},
                                            BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
-                                           BadLine{"\n\n2 up 1 2x", 4}));
+                                           BadLine{"\n\n2 up 1 2x", 4}, BadLine{"2 back", 2},
+                                           BadLine{"2 back push", 2}, BadLine{"2 back down 1 2", 2}));
 
 TEST(InputScript, LoadScriptReadsAFileAndRefusesAMissingOrDamagedOne) {
   fs::path d = fs::temp_directory_path() / ("kidsort_input_" + std::to_string(getpid()));
@@ -223,6 +224,47 @@ TEST(InputRaw, ReleaseOrCancelWithNothingHeldIsHarmless) {
   in.cancel();
   EXPECT_EQ(runFrames(in, 1, 2), "- -");
   EXPECT_EQ(in.pointerPosition(), Vec2(7, 7));
+}
+
+// The back key, frame by frame: D pressed this frame, H held, U released this frame.
+std::string backKeys(Input& in, long long from, long long to) {
+  std::string out;
+  for (long long f = from; f <= to; ++f) {
+    in.beginFrame(f);
+    if (!out.empty()) out += ' ';
+    std::string s = std::string(in.backDown() ? "D" : "") + (in.backHeld() ? "H" : "") + (in.backUp() ? "U" : "");
+    out += s.empty() ? "-" : s;
+  }
+  return out;
+}
+
+TEST(InputBackKey, PressHoldReleaseAndQuickTaps) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* frames;  // frames 1 to 5
+  };
+  const Case cases[] = {
+      {"held", "1 back down\n4 back up\n", "DH H H U -"},
+      {"a tap in one frame shows its press first", "2 back down\n2 back up\n", "- DH U - -"},
+      {"repeats while held are ignored", "1 back down\n2 back down\n3 back up\n", "DH H U - -"},
+      {"a release with nothing held is nothing", "2 back up\n", "- - - - -"},
+      {"release and press again in one frame", "1 back down\n3 back up\n3 back down\n", "DH H U DH H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input in;
+    ASSERT_TRUE(in.parseScript(c.script));
+    EXPECT_EQ(backKeys(in, 1, 5), c.frames);
+  }
+
+  // The window's key events take the same road and leave the touch alone.
+  Input raw;
+  raw.backPress();
+  raw.backRelease();
+  EXPECT_EQ(backKeys(raw, 1, 3), "DH U -");
+  EXPECT_EQ(raw.touchCount(), 0);
+  EXPECT_FALSE(raw.pointerDown());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class LoopTest : public EngineTest {};
 
 TEST_F(LoopTest, ClocksAdvancePerFrame) {
   EXPECT_EQ(engine.frameCount(), 0);
-  EXPECT_TRUE(engine.splashShowing());
+  EXPECT_FALSE(engine.splashShowing()) << "the desktop has no start-up splash";
   steps(3);
   EXPECT_EQ(engine.frameCount(), 3);
   EXPECT_NEAR(engine.time(), 3.0 / 60, 1e-6);

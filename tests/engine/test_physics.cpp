@@ -181,9 +181,9 @@ TEST_F(PhysicsTest, NewColliderFitsTheSpriteInOwnUnits) {
     Vec2 size, extents;
   };
   const std::vector<Case> cases{
-      {"picture 200 x 100", std::make_shared<Sprite>("a", 200, 100, nullptr), Vec3(1), {2, 1}, {1, 0.5f}},
-      {"scaled picture", std::make_shared<Sprite>("b", 200, 100, nullptr), Vec3(0.5f, 2, 1), {2, 1}, {0.5f, 1}},
-      {"mirrored picture", std::make_shared<Sprite>("c", 160, 160, nullptr), Vec3(-1, 1, 1), {1.6f, 1.6f}, {0.8f, 0.8f}},
+      {"picture 200 x 100", std::make_shared<Sprite>("a", 200, 100), Vec3(1), {2, 1}, {1, 0.5f}},
+      {"scaled picture", std::make_shared<Sprite>("b", 200, 100), Vec3(0.5f, 2, 1), {2, 1}, {0.5f, 1}},
+      {"mirrored picture", std::make_shared<Sprite>("c", 160, 160), Vec3(-1, 1, 1), {1.6f, 1.6f}, {0.8f, 0.8f}},
       {"missing picture", emptySprite("gone"), Vec3(1), {1, 1}, {0.5f, 0.5f}},
       {"no sprite", nullptr, Vec3(1), {1, 1}, {0.5f, 0.5f}},
   };
@@ -207,7 +207,7 @@ TEST_F(PhysicsTest, NewColliderFitsTheSpriteInOwnUnits) {
 TEST_F(PhysicsTest, SizeGivenBeforeAwakeIsKept) {
   Object* o = scene().createObject("Item1");
   o->setActive(false);
-  o->addComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("a", 200, 200, nullptr);
+  o->addComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("a", 200, 200);
   auto* direct = o->addComponent<BoxCollider2D>();
   direct->size = Vec2(5, 5);
   o->setActive(true);

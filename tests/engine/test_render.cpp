@@ -411,7 +411,8 @@ TEST(SampleScene, LoadsAndDrawsThirtyFrames) {
 
 // --- sprites ------------------------------------------------------------------
 
-TEST(SpriteLoad, DecodesSizeAndKeepsPixelsWithoutVideo) {
+// The size comes from the header; pixels only when asked for, at the size asked.
+TEST(SpriteLoad, SizeBeforePixelsAndDecodesWithoutVideo) {
   fs::path d = freshDir("sprite");
   writePng(d / "p.png", 30, 20, [](int, int) { return kRed; });
   auto s = loadSpriteFile(d / "p.png", "Some/p");
@@ -419,9 +420,16 @@ TEST(SpriteLoad, DecodesSizeAndKeepsPixelsWithoutVideo) {
   EXPECT_EQ(s->width(), 30);
   EXPECT_EQ(s->height(), 20);
   EXPECT_FALSE(s->empty());
-  EXPECT_NE(s->texture(), nullptr);
+  EXPECT_FALSE(s->pixels());
   EXPECT_FLOAT_EQ(s->worldSize().x, 0.3f);
   EXPECT_FLOAT_EQ(s->worldSize().y, 0.2f);
+  ASSERT_TRUE(s->decodeNow(15, 10));
+  EXPECT_EQ(s->pixels().width(), 15);
+  EXPECT_EQ(s->pixels().height(), 10);
+  EXPECT_EQ(s->width(), 30);  // the picture's own size stays
+  ASSERT_TRUE(s->decodeNow(60, 40));  // never more than the picture has
+  EXPECT_EQ(s->pixels().width(), 30);
+  EXPECT_EQ(s->pixels().height(), 20);
   fs::remove_all(d);
 }
 

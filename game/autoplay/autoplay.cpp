@@ -1,4 +1,4 @@
-#include "game/playfield/autoplay.h"
+#include "game/autoplay/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,12 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/ui.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
+#include "game/shell/main_menu.h"
 
 namespace game {
 
@@ -27,6 +29,8 @@ namespace {
 // A level that has not ended after this many frames means the driver or the
 // game is stuck: give up rather than hang.
 constexpr long long kMaxFramesPerLevel = 15000;
+// A shell scene whose visit plan is over without a scene change is stuck too.
+constexpr long long kSceneChangeFrames = 600;
 // Share of moves (in percent) that first go to a wrong holder or to empty ground.
 constexpr int kWrongMovePercent = 20;
 // Every this many levels the driver sits still long enough for the hint hand
@@ -42,8 +46,28 @@ constexpr int kMaxDragFrames = 20;
 constexpr long long kJudgeTimeout = 600;
 // Frames of more work than this are counted in the summary.
 constexpr double kSlowFrame = 0.004;
+// Window runs: frames whose whole time passes this miss 60 frames a second.
+constexpr double kLateFrame = 1.0 / 60.0;
 // Empty ground between the items and the holders.
 constexpr float kGroundY = -2.3f;
+// Levels played in one visit of a game: 1 to this many.
+constexpr int kMaxVisitLevels = 3;
+// Share (in percent) of menu visits in which the character is tapped first.
+constexpr int kCharacterTapPercent = 60;
+
+constexpr int kSplashScene = 0, kMenuScene = 1, kParentsScene = 2, kGameScene = 3, kToyRoomScene = 4;
+const char* const kGameButtons[] = {"GameRenk", "GameBoyut", "GameSekil"};
+
+const char* sceneWord(int n) {
+  switch (n) {
+    case kSplashScene: return "splash";
+    case kMenuScene: return "menu";
+    case kParentsScene: return "parents' zone";
+    case kGameScene: return "game";
+    case kToyRoomScene: return "toy room";
+    default: return "other";
+  }
+}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -54,12 +78,39 @@ struct LevelRecord {
   bool toy = false;
 };
 
+// One step of a visit to a shell scene: wait, tap a UI object by name, press
+// the back key, or quit.
+struct Action {
+  enum Kind { Wait, Tap, Back, Quit } kind = Wait;
+  std::string target;    // Tap: the object's name
+  long long frames = 0;  // Wait: how many frames
+};
+
 struct Driver {
   enum class Phase { Choose, Pause, Pressed, Drag, Judge };
 
   int levels = 0;
+  bool wholeApp = false;  // started at the splash: walks through the menu
+  // The walk through the scenes.
+  int scene = -1;                // the scene of the last frame
+  long long sceneFrames = 0;     // frames spent in it
+  std::vector<Action> plan;      // what to do in it, in order
+  size_t planStep = 0;
+  long long waitLeft = 0;
+  bool released = true;          // the finger of the last tap has been lifted
+  eng::Vec2 tapAt{0, 0};
+  bool backHeld = false;         // the back key is down and must be let go
+  int gamesChosen = 0;           // game buttons tapped so far
+  int toyRoomRound = 0;          // the round of three games whose toy-room look is done
+  int characterTaps = 0;
+  int visitLevels = 0;           // levels to play in this visit of the game
+  int visitDone = 0;             // levels finished in it
+  bool leaving = false;          // the visit is over: on the way back to the menu
+  std::vector<int> scenesSeen;   // in order of entry
+  std::vector<double> menuWork;  // work per menu frame
   eng::Generator gen{0};
   std::vector<double> work;  // seconds per frame, after the first
+  std::vector<double> total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
   std::string giveUpReason;
@@ -133,6 +184,7 @@ bool hasSlotAt(const eng::Vec2& p) {
 
 void finishLevel(Driver& d, eng::Engine& engine) {
   d.done.push_back(d.level);
+  ++d.visitDone;
   const LevelRecord& r = d.level;
   std::printf("level %zu: game %d order %d frames %lld wrong %d toy %s\n", d.done.size(), r.type, r.order, r.frames,
               r.wrong, r.toy ? "yes" : "no");
@@ -141,7 +193,8 @@ void finishLevel(Driver& d, eng::Engine& engine) {
   d.finishing = false;
   d.phase = Driver::Phase::Choose;
   d.item = {};
-  if (int(d.done.size()) >= d.levels) engine.quit();
+  // A walk through the whole application ends in the menu instead.
+  if (!d.wholeApp && int(d.done.size()) >= d.levels) engine.quit();
 }
 
 void giveUp(Driver& d, eng::Engine& engine, const std::string& why) {
@@ -274,13 +327,131 @@ void playStep(Driver& d, eng::Engine& engine, DragDrop& dd) {
   }
 }
 
-void onFrame(eng::Engine& engine) {
-  if (!driver) return;
-  Driver& d = *driver;
-  if (engine.quitting()) return;
-  if (!d.firstFrame) d.work.push_back(engine.lastFrameWork());
-  d.firstFrame = false;
+// --- the walk through the scenes ---------------------------------------------
 
+Action wait(long long frames) { return {Action::Wait, "", frames}; }
+Action tap(const char* name) { return {Action::Tap, name, 0}; }
+Action back() { return {Action::Back, "", 0}; }
+
+// The toy room: a look around, then back to the menu with the back key.
+std::vector<Action> toyRoomVisit(Driver& d) { return {wait(40 + d.pick(60)), back(), wait(kSceneChangeFrames)}; }
+
+// The menu: now and then a tap on the character (the next one slides
+// forward and calls), after each round of the three games a look into the
+// toy room, then the next game in turn.
+std::vector<Action> menuVisit(Driver& d) {
+  std::vector<Action> plan{wait(30 + d.pick(60))};
+  if (int(d.done.size()) >= d.levels) {
+    plan.push_back({Action::Quit, "", 0});
+    return plan;
+  }
+  if (d.chance(kCharacterTapPercent)) {
+    int taps = 1 + d.pick(2);
+    for (int i = 0; i < taps; ++i) {
+      plan.push_back(tap("Characters"));
+      plan.push_back(wait(50 + d.pick(80)));  // the slide, and the newcomer's call
+    }
+  }
+  const int round = d.gamesChosen / 3;
+  if (round > d.toyRoomRound && d.gamesChosen % 3 == 0) {
+    d.toyRoomRound = round;
+    plan.push_back(tap("ToyRoom"));
+    plan.push_back(wait(150));  // the overlay; a menu without the room stays put
+  }
+  plan.push_back(tap(kGameButtons[d.gamesChosen % 3]));
+  plan.push_back(wait(kSceneChangeFrames));
+  return plan;
+}
+
+std::vector<Action> planFor(Driver& d, int scene) {
+  switch (scene) {
+    case kSplashScene: return {wait(kSceneChangeFrames)};
+    case kMenuScene: return menuVisit(d);
+    case kToyRoomScene: return toyRoomVisit(d);
+    case kParentsScene: return {wait(30), back(), wait(kSceneChangeFrames)};
+    default: return {};
+  }
+}
+
+eng::Vec2 middleOf(eng::Object& o) {
+  auto* rect = o.getComponent<eng::UIRect>();
+  if (!rect) return toScreen(o.position());
+  auto r = rect->screenRect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// Runs the visit plan one step at a time. Returns false when the plan is over.
+bool runPlan(Driver& d, eng::Engine& engine) {
+  eng::Input& input = engine.input();
+  // Taps and the back key are let go on the next frame.
+  if (!d.released) {
+    input.release(d.tapAt);
+    d.released = true;
+    return true;
+  }
+  if (d.backHeld) {
+    input.backRelease();
+    d.backHeld = false;
+    return true;
+  }
+  if (d.waitLeft > 0) {
+    --d.waitLeft;
+    return true;
+  }
+  if (d.planStep >= d.plan.size()) return false;
+  const Action a = d.plan[d.planStep++];
+  switch (a.kind) {
+    case Action::Wait: d.waitLeft = a.frames; break;
+    case Action::Tap: {
+      eng::Object* o = eng::find(a.target);
+      if (!o) {
+        std::printf("autoplay: scene %d has no \"%s\" to tap\n", engine.scene().number(), a.target.c_str());
+        break;
+      }
+      if (a.target == "Characters") ++d.characterTaps;
+      for (const char* b : kGameButtons)
+        if (a.target == b) ++d.gamesChosen;
+      d.tapAt = middleOf(*o);
+      input.press(d.tapAt);
+      d.released = false;
+      break;
+    }
+    case Action::Back:
+      input.backPress();
+      d.backHeld = true;
+      break;
+    case Action::Quit:
+      engine.quit();
+      break;
+  }
+  return true;
+}
+
+void enterScene(Driver& d, eng::Engine& engine, int scene) {
+  d.scene = scene;
+  d.sceneFrames = 0;
+  d.scenesSeen.push_back(scene);
+  std::printf("scene %d: %s (frame %lld)\n", scene, sceneWord(scene), engine.frameCount());
+  std::fflush(stdout);
+  d.plan = planFor(d, scene);
+  d.planStep = 0;
+  d.waitLeft = 0;
+  if (scene == kGameScene) {
+    d.levelStarted = d.finishing = d.leaving = false;
+    d.phase = Driver::Phase::Choose;
+    d.item = {};
+    d.visitDone = 0;
+    d.visitLevels = std::min(1 + d.pick(kMaxVisitLevels), std::max(1, d.levels - int(d.done.size())));
+  }
+}
+
+// The game scene: levels are played until the visit's share is done, then
+// the child goes back to the menu, by the back button or the back key.
+void gameStep(Driver& d, eng::Engine& engine) {
+  if (d.leaving) {
+    if (!runPlan(d, engine)) giveUp(d, engine, "the game did not go back to the menu");
+    return;
+  }
   DragDrop* dd = dragDrop();
   GameController* gc = controller();
   if (!dd || !gc) {
@@ -302,6 +473,12 @@ void onFrame(eng::Engine& engine) {
   } else if (d.finishing) {
     // The next level has been built: the previous one is finished.
     finishLevel(d, engine);
+    if (d.wholeApp && d.visitDone >= d.visitLevels) {
+      d.leaving = true;
+      d.plan = {wait(20 + d.pick(40)), d.chance(50) ? back() : tap("BackButton"), wait(kSceneChangeFrames)};
+      d.planStep = 0;
+      d.waitLeft = 0;
+    }
     return;
   }
   if (d.level.frames > kMaxFramesPerLevel) {
@@ -311,12 +488,53 @@ void onFrame(eng::Engine& engine) {
   if (!d.finishing) playStep(d, engine, *dd);
 }
 
+void onFrame(eng::Engine& engine) {
+  if (!driver) return;
+  Driver& d = *driver;
+  if (engine.quitting()) return;
+  if (!d.firstFrame) {
+    d.work.push_back(engine.lastFrameWork());
+    if (d.scene == kMenuScene) d.menuWork.push_back(engine.lastFrameWork());
+    if (!engine.config().headless) d.total.push_back(engine.lastFrameTotal());
+  }
+  d.firstFrame = false;
+
+  const int scene = engine.scene().number();
+  if (scene != d.scene) enterScene(d, engine, scene);
+  ++d.sceneFrames;
+  if (scene == kGameScene) {
+    gameStep(d, engine);
+    return;
+  }
+  if (!d.wholeApp) {
+    giveUp(d, engine, "the scene has no \"GamePlay\" with DragDrop and GameController");
+    return;
+  }
+  if (!runPlan(d, engine))
+    giveUp(d, engine, std::string("still in the ") + sceneWord(scene) + " (scene " + std::to_string(scene) +
+                          ") after its visit");
+}
+
+// Mean, 99th percentile and worst of one series of frame times.
+void printWork(const char* what, const std::vector<double>& work, double slow) {
+  if (work.empty()) return;
+  std::vector<double> w = work;
+  std::sort(w.begin(), w.end());
+  double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
+  double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
+  size_t worstAt = size_t(std::max_element(work.begin(), work.end()) - work.begin()) + 2;
+  size_t over = size_t(std::count_if(w.begin(), w.end(), [slow](double s) { return s > slow; }));
+  std::printf("%s: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames, %zu over %.1f ms\n", what,
+              mean * 1e6, p99 * 1e6, w.back() * 1e6, worstAt, w.size(), over, slow * 1e3);
+}
+
 }  // namespace
 
 void startAutoplay(eng::Engine& engine, int levels) {
   driver = std::make_unique<Driver>();
   driver->levels = levels;
   driver->gen = engine.random().newGenerator();
+  driver->wholeApp = engine.scene().number() != kGameScene;
   if (levels <= 0) {
     engine.quit();
     return;
@@ -331,16 +549,12 @@ void printAutoplaySummary() {
   int wrong = std::accumulate(d.done.begin(), d.done.end(), 0, [](int n, const LevelRecord& r) { return n + r.wrong; });
   std::printf("autoplay: %zu of %d levels finished, %d wrong drops, %d toys won, %d idle waits for the hint hand\n",
               d.done.size(), d.levels, wrong, toys, d.hintsWaited);
-  if (!d.work.empty()) {
-    std::vector<double> w = d.work;
-    std::sort(w.begin(), w.end());
-    double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
-    double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
-    size_t worstAt = size_t(std::max_element(d.work.begin(), d.work.end()) - d.work.begin()) + 2;
-    size_t over = size_t(std::count_if(w.begin(), w.end(), [](double s) { return s > kSlowFrame; }));
-    std::printf("frame work: mean %.1f us, p99 %.1f us, worst %.1f us (frame %zu) over %zu frames, %zu over %.0f ms\n",
-                mean * 1e6, p99 * 1e6, w.back() * 1e6, worstAt, w.size(), over, kSlowFrame * 1e3);
-  }
+  if (d.wholeApp)
+    std::printf("autoplay: %zu scene changes, %d games chosen, %d character taps\n",
+                d.scenesSeen.empty() ? 0 : d.scenesSeen.size() - 1, d.gamesChosen, d.characterTaps);
+  printWork("frame work", d.work, kSlowFrame);
+  printWork("frame work in the menu", d.menuWork, kSlowFrame);
+  printWork("frame total", d.total, kLateFrame);
   std::fflush(stdout);
 }
 

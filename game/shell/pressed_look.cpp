@@ -1,0 +1,33 @@
+#include "game/shell/pressed_look.h"
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace game {
+
+void PressedLook::update() {
+  auto* button = object().getComponent<eng::Button>();
+  show(button && button->pressed() && button->interactable);
+}
+
+void PressedLook::show(bool pressed) {
+  if (pressed == shown_) return;
+  auto* rect = object().getComponent<eng::UIRect>();
+  auto* image = object().getComponent<eng::Image>();
+  if (pressed) {
+    if (rect) {
+      size_ = rect->sizeDelta;
+      rect->sizeDelta = size_ * scale;
+    }
+    if (image) {
+      color_ = image->color;
+      image->color = {color_.r * tint.r, color_.g * tint.g, color_.b * tint.b, color_.a * tint.a};
+    }
+  } else {
+    if (rect) rect->sizeDelta = size_;
+    if (image) image->color = color_;
+  }
+  shown_ = pressed;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/shell/splash.h"
+
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "game/shell/audio_controller.h"
+
+namespace game {
+
+void Splash::start() {
+  if (auto* animator = object().getComponent<eng::Animator>()) animator->setTrigger("Splash");
+  // The pop goes through the sound channel, so a child who switched sounds off
+  // hears nothing here either.
+  if (eng::Object* o = eng::find("AudioController")) {
+    auto* ac = o->getComponent<AudioController>();
+    if (ac && Bubble && ac->soundState == 1 && ac->soundSource) ac->soundSource->playOneShot(Bubble, 1.0f);
+  }
+  startRoutine(openMenu());
+}
+
+eng::Routine Splash::openMenu() {
+  co_await eng::wait(kMenuDelay);
+  SplashFlag = true;
+  eng::engine().loadScene(kMenuScene);
+}
+
+}  // namespace game
