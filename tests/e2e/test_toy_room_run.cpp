@@ -120,4 +120,20 @@ TEST_F(ToyRoomRun, ToysWonInAGameAreFoundDraggedPutAwayAndRemembered) {
   EXPECT_NE(e2e::readFile(dir / "again.log").find("WON: " + moved), std::string::npos);
 }
 
+TEST_F(ToyRoomRun, APlainAutoplayRunAlsoTidiesAndMovesToysInTheToyRoom) {
+  // A book, a food toy and a teddy are already won; the run wins more.
+  json end = play({"--autoplay", "12", "--set", "a_toy_6=1", "--set", "a_toy_14=1", "--set", "a_toy_3=1"}, "app");
+  const std::string out = e2e::readFile(dir / "stdout.txt");
+  EXPECT_NE(out.find("scene 4: toy room"), std::string::npos) << out;
+  EXPECT_NE(out.find("toy room: "), std::string::npos) << out;
+  // The run ends in the menu; what the room did is in the keys.
+  const json& keys = end["prefs"];
+  EXPECT_EQ(keys["a_toy_6"], 2) << "put into the fridge";
+  EXPECT_EQ(keys["a_toy_14"], 2) << "put on the shelf";
+  EXPECT_TRUE(keys.contains("a_toy_3_x")) << "a free toy's place is saved";
+  EXPECT_EQ(keys["ref"], "ref_open") << "the fridge was opened with two taps";
+  for (const auto& [k, v] : keys.items())
+    if (k.rfind("a_toy_", 0) == 0 && k.find('_', 6) == std::string::npos) EXPECT_TRUE(v == 0 || v == 1 || v == 2) << k;
+}
+
 }  // namespace

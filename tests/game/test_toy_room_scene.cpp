@@ -18,6 +18,8 @@
 namespace toyroom_test {
 namespace {
 
+constexpr int kTeddyToy = 0;
+
 bool overlap(const eng::Bounds& a, const eng::Bounds& b) {
   return std::abs(a.center.x - b.center.x) < a.extents.x + b.extents.x &&
          std::abs(a.center.y - b.center.y) < a.extents.y + b.extents.y;
@@ -140,14 +142,31 @@ TEST_F(ToyRoom, ThePresentWaitsJustBelowTheBottomRightCorner) {
   }
 }
 
-TEST_F(ToyRoom, TheBackButtonLeadsToTheMenuBehindTheLoadingOverlay) {
-  open();
-  auto* button = object("BackButton")->getComponent<eng::Button>();
-  ASSERT_NE(button, nullptr);
-  EXPECT_NE(button->onClick.find(":LoadLevel.openScene(1)"), std::string::npos);
-  EXPECT_EQ(button->boundCount(), 2u);
-  button->click();
-  EXPECT_TRUE(object("Loading")->getComponent<game::LoadingScript>()->isActive);
+TEST_F(ToyRoom, TheBackButtonAndTheBackKeyLeadToTheMenu) {
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "back key" : "back button");
+    open({{name(kTeddyToy), 1}});
+    auto* button = object("BackButton")->getComponent<eng::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->onClick.find(":LoadLevel.openScene(1)"), std::string::npos);
+    if (key) {
+      engine->input().backPress();
+      step();
+      engine->input().backRelease();
+    } else {
+      const eng::UIRect::ScreenRect r = object("BackButton")->getComponent<eng::UIRect>()->screenRect();
+      engine->input().press({r.x + r.w / 2, r.y + r.h / 2});
+      step();
+      engine->input().release({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    step();
+    EXPECT_TRUE(object("Loading")->getComponent<game::LoadingScript>()->isActive);
+    // The menu follows after the overlay's second.
+    step(70);
+    EXPECT_EQ(engine->scene().number(), 1);
+    open();
+    EXPECT_EQ(state(kTeddyToy), 1) << "leaving keeps every toy";
+  }
 }
 
 }  // namespace
