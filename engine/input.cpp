@@ -85,9 +85,31 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
 
 }  // namespace
 
-void Input::press(Vec2 screen) { pending_.push_back({ScriptedEvent::Down, screen}); }
-void Input::move(Vec2 screen) { pending_.push_back({ScriptedEvent::Move, screen}); }
-void Input::release(Vec2 screen) { pending_.push_back({ScriptedEvent::Up, screen}); }
+void Input::press(Vec2 screen) { feed(ScriptedEvent::Down, screen); }
+void Input::move(Vec2 screen) { feed(ScriptedEvent::Move, screen); }
+void Input::release(Vec2 screen) { feed(ScriptedEvent::Up, screen); }
+
+void Input::feed(ScriptedEvent::Kind kind, Vec2 screen) { pending_.push_back({kind, sane(screen)}); }
+
+Vec2 Input::sane(Vec2 p) const {
+  auto text = [](Vec2 v) {
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ")";
+    return out.str();
+  };
+  if (std::isnan(p.x) || std::isnan(p.y)) {
+    // Nowhere to put it: the finger stays where it was last seen.
+    Vec2 kept = touchActive_ ? touch_.position : pointerPos_;
+    log("INPUT: refused point " + text(p) + ", which is not a number; kept " + text(kept));
+    return kept;
+  }
+  Camera fallback;
+  const Camera& cam = Engine::exists() ? Engine::get().camera() : fallback;
+  const float w = float(cam.screenWidth()), h = float(cam.screenHeight());
+  Vec2 c{std::clamp(p.x, -w, 2 * w), std::clamp(p.y, -h, 2 * h)};
+  if (c != p) log("INPUT: point " + text(p) + " lies far off the screen; clamped to " + text(c));
+  return c;
+}
 void Input::cancel() { pending_.push_back({ScriptedEvent::Cancel, touch_.position}); }
 void Input::backPress() { backPending_.push_back(true); }
 void Input::backRelease() { backPending_.push_back(false); }
@@ -117,7 +139,10 @@ void Input::beginFrame(long long frame) {
       Vec3 s = cam.worldToScreen(Vec3(p, 0.0f));
       p = {s.x, s.y};
     }
-    pending_.push_back({e.kind, p});
+    if (e.kind == ScriptedEvent::Cancel)
+      pending_.push_back({e.kind, p});
+    else
+      feed(e.kind, p);
   }
 
   // A touch that ended last frame is gone now; a held one is stationary until it moves.

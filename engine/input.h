@@ -52,7 +52,10 @@ class Input {
   bool backUp() const { return backUp_; }
 
   // --- feeding ---------------------------------------------------------------
-  // Raw events of the coming frame, in screen pixels. Several events in one
+  // Raw events of the coming frame, in screen pixels. A point that is not a
+  // number is refused (the last position is kept) and one lying more than a
+  // screen's width or height beyond the edges is clamped there, each with
+  // one log line, so no position downstream can become NaN. Several events in one
   // frame are folded: the last position wins. A touch always shows its
   // "began" frame: an up or cancel fed in the same frame as its down (a quick
   // tap), and anything after an up, is kept for the next frame, so no press
@@ -83,6 +86,8 @@ class Input {
     ScriptedEvent::Kind kind;
     Vec2 pos;
   };
+  void feed(ScriptedEvent::Kind kind, Vec2 screen);
+  Vec2 sane(Vec2 screen) const;
   std::vector<Raw> pending_;  // fed since the last frame (plus events held back from it)
   bool touchActive_ = false;
   Touch touch_;

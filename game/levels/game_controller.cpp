@@ -12,6 +12,7 @@
 #include "game/levels/game_play1.h"
 #include "game/levels/game_play2.h"
 #include "game/levels/game_play3.h"
+#include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
@@ -67,12 +68,16 @@ void GameController::start() {
     gameOrder = 1;
     SavedKeys::setGameOrder(type, 1);
   }
+  if (type < 1 || type > 3)
+    eng::log(type == 0 ? std::string("LEVEL: no game type saved; no level is built")
+                       : "LEVEL: unknown game type " + std::to_string(type) + "; no level is built");
   createGame(type, gameOrder);
 }
 
 void GameController::createGame(int gameType, int gameOrder) {
   // A level that cannot be built (damaged catalogue, empty group, a scene
   // object missing) is reported in one line; the game goes on without it.
+  built_ = false;
   try {
     switch (gameType) {
       case 3:
@@ -90,8 +95,9 @@ void GameController::createGame(int gameType, int gameOrder) {
         GamePlay1().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
                                nineObjectsHolder.get(), eightObjectsHolder.get());
         break;
-      default: break;
+      default: return;
     }
+    built_ = true;
   } catch (const std::exception& e) {
     eng::log("LEVEL: cannot build level " + std::to_string(gameOrder) + " of game " + std::to_string(gameType) +
              ": " + e.what());
@@ -99,6 +105,8 @@ void GameController::createGame(int gameType, int gameOrder) {
 }
 
 void GameController::setUpGameForNewLevel() {
+  DragDrop* dragDrop = object().getComponent<DragDrop>();
+  if (dragDrop) dragDrop->levelReset();
   myItemValues = freshItemValues();
   gameOrder = SavedKeys::gameOrder(type);
   eng::log(std::to_string(gameOrder));
@@ -123,7 +131,12 @@ void GameController::setUpGameForNewLevel() {
     if (auto* ps = effects->getComponent<ParticleScript>()) ps->i = 0;
   }
   if (eng::Object* origin = eng::find("TutorialOrigin")) {
-    if (auto* t = origin->getComponent<Tutorial>()) t->setEnabled(false);
+    if (auto* t = origin->getComponent<Tutorial>()) {
+      t->setEnabled(false);
+      // A hint cut short by the level end leaves the hand on its way; the
+      // next level takes its rest place from where the hand stands.
+      origin->setPosition(t->FirstPosition);
+    }
     // Child 0 is the hand itself; the rest are the previous level's hint copies.
     std::vector<eng::Object*> copies;
     for (size_t i = 1; i < origin->childCount(); ++i) copies.push_back(origin->child(i));
@@ -131,6 +144,9 @@ void GameController::setUpGameForNewLevel() {
   }
 
   createGame(type, gameOrder);
+  // No next level: take the white cover away so the empty board and its back
+  // button stay usable.
+  if (!built_ && dragDrop) dragDrop->uncover();
 }
 
 void GameController::describe(eng::TypeBuilder<GameController>& t) {

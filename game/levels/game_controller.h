@@ -48,8 +48,14 @@ class GameController : public eng::Component {
   // Resets the play field and builds the level whose order is stored.
   // Called by the level-finish routine after it has stored the next order.
   void setUpGameForNewLevel();
+  // True when the last createGame laid out a level (a known game type and a
+  // build that did not fail).
+  bool levelBuilt() const { return built_; }
 
   static void describe(eng::TypeBuilder<GameController>& t);
+
+ private:
+  bool built_ = false;
 };
 
 }  // namespace game

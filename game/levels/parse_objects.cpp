@@ -1,6 +1,10 @@
 #include "game/levels/parse_objects.h"
 
+#include <expat.h>
+
+#include <cctype>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -73,12 +77,91 @@ int lineOf(const std::string& text, ptrdiff_t offset) {
   return line;
 }
 
-void collectItems(const pugi::xml_node& node, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (std::string_view(c.name()) == "Item") out.push_back(c);
-    collectItems(c, out);
+// Deeper nesting than any catalogue needs is refused rather than walked.
+constexpr int kMaxDepth = 256;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower((unsigned char)c));
+  return s;
+}
+
+// What the conformance check learnt of the text.
+struct Checked {
+  std::string declaredEncoding;  // as written in the XML declaration, or empty
+};
+
+// Checks that `text` is one well-formed XML document (a single root, every
+// reference defined, characters XML allows, valid in its declared or marked
+// encoding, nested no deeper than kMaxDepth). Throws CatalogueError with the
+// reader's reason and the line where it stopped.
+Checked checkWellFormed(const std::string& text, const std::string& where) {
+  struct State {
+    XML_Parser parser = nullptr;
+    int depth = 0;
+    bool tooDeep = false;
+    Checked checked;
+  } st;
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
+  if (!parser) throw CatalogueError(where, "out of memory for the XML reader");
+  st.parser = parser.get();
+  XML_SetUserData(parser.get(), &st);
+  XML_SetXmlDeclHandler(parser.get(), [](void* data, const XML_Char*, const XML_Char* encoding, int) {
+    if (encoding) static_cast<State*>(data)->checked.declaredEncoding = encoding;
+  });
+  XML_SetElementHandler(
+      parser.get(),
+      [](void* data, const XML_Char*, const XML_Char**) {
+        auto* s = static_cast<State*>(data);
+        if (++s->depth > kMaxDepth) {
+          s->tooDeep = true;
+          XML_StopParser(s->parser, XML_FALSE);
+        }
+      },
+      [](void* data, const XML_Char*) { --static_cast<State*>(data)->depth; });
+  const XML_Status status = XML_Parse(parser.get(), text.data(), int(text.size()), XML_TRUE);
+  if (st.tooDeep)
+    throw CatalogueError(where, "elements nested more than " + std::to_string(kMaxDepth) + " deep at line " +
+                                    std::to_string(XML_GetCurrentLineNumber(parser.get())));
+  if (status != XML_STATUS_OK)
+    throw CatalogueError(where, std::string("malformed XML at line ") +
+                                    std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                                    XML_ErrorString(XML_GetErrorCode(parser.get())));
+  return st.checked;
+}
+
+// The encoding to read the checked text in: a byte order mark or the shape of
+// the first characters decides, else the declaration.
+pugi::xml_encoding encodingOf(const std::string& text, const Checked& checked) {
+  const bool marked = text.rfind("\xef\xbb\xbf", 0) == 0 || text.rfind("\xff\xfe", 0) == 0 ||
+                      text.rfind("\xfe\xff", 0) == 0 || (text.size() >= 2 && (text[0] == 0 || text[1] == 0));
+  if (marked) return pugi::encoding_auto;
+  const std::string declared = lower(checked.declaredEncoding);
+  if (declared == "iso-8859-1" || declared == "latin1") return pugi::encoding_latin1;
+  return pugi::encoding_utf8;
+}
+
+// Every "Item" element in document order, at any depth, without recursion.
+std::vector<pugi::xml_node> collectItems(const pugi::xml_node& root) {
+  std::vector<pugi::xml_node> out;
+  pugi::xml_node n = root.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element && std::string_view(n.name()) == "Item") out.push_back(n);
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling() && n != root) n = n.parent();
+    if (!n || n == root) break;
+    n = n.next_sibling();
   }
+  return out;
+}
+
+// The first child element named `name`; other kinds of node never count.
+pugi::xml_node childElement(const pugi::xml_node& parent, const char* name) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::string_view(c.name()) == name) return c;
+  return {};
 }
 
 }  // namespace
@@ -93,14 +176,14 @@ std::vector<ObjectItem> ParseObjects::parseObjects(const std::string& xmlPath, c
 
 std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const std::string& where,
                                                 const std::string& groupName) {
+  const Checked checked = checkWellFormed(text, where);
   pugi::xml_document doc;
-  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, encodingOf(text, checked));
   if (!r)
     throw CatalogueError(where, std::string("malformed XML at line ") + std::to_string(lineOf(text, r.offset)) +
                                     ": " + r.description());
 
-  std::vector<pugi::xml_node> items;
-  collectItems(doc, items);
+  const std::vector<pugi::xml_node> items = collectItems(doc);
 
   std::vector<ObjectItem> list;
   int index = 0;
@@ -108,7 +191,7 @@ std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const s
     ++index;
     std::string values[8];
     for (int c = 0; c < 8; ++c) {
-      pugi::xml_node child = item.child(kChildren[c]);
+      pugi::xml_node child = childElement(item, kChildren[c]);
       if (!child)
         throw CatalogueError(where, "record " + std::to_string(index) + " (line " +
                                         std::to_string(lineOf(text, item.offset_debug())) + ") has no \"" +

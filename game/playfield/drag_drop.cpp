@@ -1,6 +1,7 @@
 #include "game/playfield/drag_drop.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/animation.h"
@@ -82,21 +83,69 @@ void DragDrop::start() {
   eng::log(std::to_string(MaxScore));
   giftAnimTime = 0;
   consVal = 0;
+  boundToyCount();
+}
+
+void DragDrop::boundToyCount() {
+  // A toy number names a picture and a saved key: only toys that have a
+  // picture can be given.
+  if (giftNum <= 0) return;
+  eng::Resources& res = eng::engine().resources();
+  int there = 0;
+  while (there < giftNum && res.locate("ToyRoom/" + SavedKeys::toyName(giftNamePattern, there), {".png"})) ++there;
+  if (there == giftNum) return;
+  eng::log("DragDrop: giftNum " + std::to_string(giftNum) + " is more than the " + std::to_string(there) +
+           " toys there are; " +
+           (there > 0 ? "toys 0 to " + std::to_string(there - 1) + " are given" : std::string("no toy can be won")));
+  giftNum = there;
+}
+
+void DragDrop::releaseHeld() {
+  if (eng::Object* held = CurrentItem.get()) {
+    if (auto* item = held->getComponent<Item>()) {
+      item->TouchFlag = false;
+      item->ControlDragFlag = true;
+      CurrentItem = {};
+    }
+  }
+}
+
+void DragDrop::levelReset() {
+  // The item objects are laid out afresh: none may stay in the finger, or it
+  // would follow it into the next level with the state of an untouched item.
+  ++grabs_;
+  DragFlag = false;
+  releaseHeld();
+  CurrentItem = {};
+  TutorialCounter = 0;
+}
+
+void DragDrop::uncover() {
+  eng::Animation* anim = levelUpAnimation.get();
+  eng::AnimationState* state = anim ? anim->state("fade") : nullptr;
+  if (!state) return;
+  state->speed = -1;
+  state->time = state->length;
+  anim->play("fade");
 }
 
 void DragDrop::update() {
-  if (Score == 0 && !FinishFlag) {
+  // With no level on the board there is nothing to finish and nothing to
+  // hint at, whatever the class-wide score says.
+  GameController* controller = gameController();
+  const bool level = !controller || controller->levelBuilt();
+  if (level && Score == 0 && !FinishFlag) {
     FinishLevel();
   } else if (giftAnim) {
     rewardStep();
   }
-  touchStep();
+  touchStep(level);
 }
 
-void DragDrop::touchStep() {
+void DragDrop::touchStep(bool level) {
   eng::Input& input = eng::engine().input();
   if (input.touchCount() == 0) {
-    hintTimer();
+    if (level) hintTimer();
     return;
   }
   const eng::Touch touch = input.touch(0);
@@ -109,14 +158,9 @@ void DragDrop::touchStep() {
         eng::Object& o = hit->object();
         if (!startsWith(o.name(), "Item")) continue;
         eng::log(o.name());
-        if (eng::Object* held = CurrentItem.get()) {
-          if (auto* item = held->getComponent<Item>()) {
-            item->TouchFlag = false;
-            item->ControlDragFlag = true;
-            CurrentItem = {};
-          }
-        }
+        releaseHeld();
         CurrentItem = o.ref();
+        ++grabs_;
         eng::log(o.path());
         if (auto* item = o.getComponent<Item>(); item && item->Position != 3) {
           playSound(15);
@@ -130,6 +174,9 @@ void DragDrop::touchStep() {
       eng::Object* held = CurrentItem.get();
       Item* item = held ? held->getComponent<Item>() : nullptr;
       if (!item || item->Position == 3) break;
+      // Dragged means picked up, even when something (a touch in the frame
+      // the level was laid out) left it marked as untouched.
+      if (item->Position == 1) item->Position = 2;
       if (auto* collider = held->getComponent<eng::BoxCollider2D>()) collider->setSize(kHeldColliderSize);
       if (eng::Object* shadow = held->child(0)) shadow->setActive(true);
       DragFlag = true;
@@ -143,7 +190,7 @@ void DragDrop::touchStep() {
     case eng::TouchPhase::Ended:
       if (CurrentItem) {
         TouchPosition = touchWorld(touch);
-        startRoutine(BaseDelay());
+        startRoutine(BaseDelay(grabs_));
       }
       break;
     case eng::TouchPhase::Canceled:
@@ -152,18 +199,15 @@ void DragDrop::touchStep() {
   }
 }
 
-eng::Routine DragDrop::BaseDelay() {
+eng::Routine DragDrop::BaseDelay(unsigned grab) {
   co_await eng::wait(0.01f);
   co_await eng::nextFrame();
+  // A touch that took an item since this release (or a level reset) owns
+  // the finger now: its item stays held and the slots keep waiting.
+  if (grab != grabs_) co_return;
   // From here on the slots judge the dropped item.
   DragFlag = false;
-  if (eng::Object* held = CurrentItem.get()) {
-    if (auto* item = held->getComponent<Item>()) {
-      item->TouchFlag = false;
-      item->ControlDragFlag = true;
-      CurrentItem = {};
-    }
-  }
+  releaseHeld();
 }
 
 void DragDrop::hintTimer() {
@@ -184,11 +228,17 @@ void DragDrop::hintTimer() {
     if (!LastObjFlag) TutorialCounter += dt;
     int n = int(TutorialCounter);
     if (n != 0 && n % kHintEvery == 0) {
+      // The hint is spent only when it found an item to show (one locked
+      // after a wrong drop does not count); otherwise it comes after the
+      // next idle spell.
+      bool shown = false;
       if (Tutorial* hand = tutorial()) {
+        const bool wasEnabled = hand->enabled();
         hand->setEnabled(true);
-        hand->FindLastObjects();
+        shown = hand->findLastObjects();
+        if (!shown) hand->setEnabled(wasEnabled);
       }
-      LastObjFlag = true;
+      if (shown) LastObjFlag = true;
       TutorialCounter = 0;
     }
   }
@@ -228,7 +278,10 @@ eng::Routine DragDrop::FinishDelay() {
   }
 
   GameController* controller = gameController();
-  if (controller) SavedKeys::setGameOrder(controller->type, controller->gameOrder + 1);
+  // Orders stop at the largest integer; the level there is a far level like any other.
+  if (controller)
+    SavedKeys::setGameOrder(controller->type,
+                            controller->gameOrder < INT_MAX ? controller->gameOrder + 1 : controller->gameOrder);
 
   gift -= 1;
   if (gift == 0 && giftNum <= 0) {

@@ -62,18 +62,30 @@ class DragDrop : public eng::Component {
   // The item held by the finger, if any.
   eng::Object* currentItem() const { return CurrentItem.get(); }
 
+  // Called by the play-field reset before the next level is laid out: a drag
+  // in progress ends as if the finger had lifted, and idle time starts afresh.
+  void levelReset();
+  // Called when no level could be laid out after a level end: the fade
+  // cover is taken away again so the board and its buttons stay usable.
+  void uncover();
+
   static void describe(eng::TypeBuilder<DragDrop>& t);
 
  private:
   void rewardStep();
-  void touchStep();
+  void touchStep(bool level);
   void hintTimer();
   void FinishLevel();
   eng::Routine FinishDelay();
-  eng::Routine BaseDelay();
+  eng::Routine BaseDelay(unsigned grab);
+  void releaseHeld();
+  void boundToyCount();
 
   eng::Ref<eng::Object> CurrentItem;
   float giftAnimTime = 0;
+  // Counts the touches that took an item (and level resets), so a delayed
+  // release lets go only of the item it was started for.
+  unsigned grabs_ = 0;
 };
 
 }  // namespace game

@@ -55,6 +55,10 @@ void Item::start() {
 
 void Item::update() {
   if (ControlDragFlag) BackDistance();
+  // An unheld item away from its start place goes home, whatever left it
+  // marked as untouched there (a drag begun before the level was laid out,
+  // or carried across a level reset).
+  if (Position == 1 && !TouchFlag && awayFromHome()) Position = 2;
   if (Position == 2 && (BackFlag || !TouchFlag)) MoveBack();
   if (Position == 3 && TrueSlotFlag) MoveTrueSlot();
 }
@@ -66,6 +70,11 @@ void Item::setPositions() {
 }
 
 void Item::BackDistance() { ControlDragFlag = false; }
+
+bool Item::awayFromHome() const {
+  eng::Vec3 p = object().position();
+  return std::fabs(FirstX - p.x) > 0.1f || std::fabs(FirstY - p.y) > 0.1f;
+}
 
 void Item::MoveBack() {
   eng::Object& o = object();

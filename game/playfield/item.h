@@ -51,6 +51,7 @@ class Item : public eng::Component {
  private:
   void MoveBack();
   void BackDistance();
+  bool awayFromHome() const;
 };
 
 }  // namespace game

@@ -178,8 +178,7 @@ eng::Routine Tutorial::ResetDelay() {
   if (object().childCount() == kLastCopyChild + 1) setChildRenderer(kLastCopyChild, false);
 }
 
-void Tutorial::FindLastObjects() {
-  LastObjFlag = true;
+bool Tutorial::findLastObjects() {
   eng::log("LAST OBJ-----------------------------");
   allObjects.clear();
   eng::Object* group = eng::find("EightObjects");
@@ -190,10 +189,13 @@ void Tutorial::FindLastObjects() {
   }
   if (!group) {
     eng::log("TUTORIAL: neither \"EightObjects\" nor \"NineObjects\" is active; no last-item hint");
-    return;
+    return false;
   }
   for (size_t c = 0; c < count && c < group->childCount(); ++c) allObjects.push_back(group->child(c)->ref());
 
+  // With no item free to show, the hint is not started: the hand would glide
+  // to stale targets with nothing in it.
+  bool found = false;
   for (const auto& ref : allObjects) {
     eng::Object* obj = ref.get();
     if (!obj) continue;
@@ -208,7 +210,10 @@ void Tutorial::FindLastObjects() {
     TargetItemLast = eng::Vec3(data->FirstX, data->FirstY, 0);
     TargetSlotLast = eng::Vec3(data->TrueSlot.x, data->TrueSlot.y, 0);
     BaseFlag = false;
+    found = true;
   }
+  if (found) LastObjFlag = true;
+  return found;
 }
 
 }  // namespace game

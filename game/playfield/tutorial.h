@@ -52,7 +52,10 @@ class Tutorial : public eng::Component {
   // Prepares the three hints from the level's items "Item1", "Item2", ... in order.
   void GetValues(const std::vector<eng::Object*>& list, bool flag);
   // Prepares and starts the hint for the one item left.
-  void FindLastObjects();
+  void FindLastObjects() { findLastObjects(); }
+  // The same; false (and nothing started) when no item qualifies, for
+  // example the last one while it is locked after a wrong drop.
+  bool findLastObjects();
 
   // Targets, for tests and tools (k = 1, 2, 3; anything else = the last-item target).
   eng::Vec3 targetItem(int k) const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <unistd.h>
 
@@ -268,3 +270,62 @@ TEST(InputBackKey, PressHoldReleaseAndQuickTaps) {
 }
 
 }  // namespace
+
+// Points that are not numbers, or lie far beyond the screen, never reach the
+// touch: the first are refused (the last position stays), the others are
+// clamped a screen's size beyond the edges, each with one log line.
+TEST(InputPoints, NonFiniteAndFarPointsAreRefusedOrClamped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec2 fed;       // screen pixels, fed as a move after a press at (100, 200)
+    Vec2 expected;  // the default camera is 1024 x 768
+    bool logged;
+  };
+  const Case cases[] = {
+      {"on the screen", {300, 400}, {300, 400}, false},
+      {"just off the screen", {-50, 800}, {-50, 800}, false},
+      {"a screen beyond the right edge", {2048, 10}, {2048, 10}, false},
+      {"far to the right", {3e38f, 10}, {2048, 10}, true},
+      {"far above and to the left", {-1e9f, -1e9f}, {-1024, -768}, true},
+      {"infinitely far down", {10, inf}, {10, 1536}, true},
+      {"not a number", {nan, 10}, {100, 200}, true},
+      {"neither coordinate a number", {nan, nan}, {100, 200}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    in.press({100, 200});
+    in.beginFrame(1);
+    LogCapture log;
+    in.move(c.fed);
+    in.beginFrame(2);
+    EXPECT_EQ(in.touch(0).position, c.expected);
+    EXPECT_EQ(in.pointerPosition(), c.expected);
+    EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_EQ(log.lines()[0].rfind("INPUT: ", 0), 0u) << log.lines()[0];
+    }
+    // A release at such a point ends the touch at a sane place too.
+    in.release(c.fed);
+    in.beginFrame(3);
+    EXPECT_EQ(state(in), "EU");
+    EXPECT_TRUE(std::isfinite(in.touch(0).position.x) && std::isfinite(in.touch(0).position.y));
+  }
+}
+
+// A scripted world point at the edge of what a float holds becomes a point
+// a screen beyond the edge, not an infinite or NaN touch.
+TEST(InputPoints, HugeScriptedWorldPointsAreClamped) {
+  Input in;
+  LogCapture log;
+  ASSERT_TRUE(in.parseScript("1 down 0 0\n2 move 3e38 -3e38\n3 up 3e38 3e38\n"));
+  in.beginFrame(1);
+  in.beginFrame(2);
+  EXPECT_EQ(in.touch(0).position, Vec2(2048, 1536));
+  in.beginFrame(3);
+  EXPECT_EQ(state(in), "EU");
+  EXPECT_EQ(in.touch(0).position, Vec2(2048, -768));
+  EXPECT_EQ(log.lines().size(), 2u);
+}

@@ -199,6 +199,143 @@ TEST(ParseObjects, MalformedTextFails) {
   }
 }
 
+// Text that a conforming XML reader refuses fails the parse as a whole, with
+// one line naming the resource and the reason, even where the damage lies
+// in a record of another group or outside every record.
+TEST(ParseObjects, TextThatIsNotWellFormedFailsTheWholeParse) {
+  const std::string good = record("g1");
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  std::string withControl = good;
+  withControl.replace(withControl.find("kare"), 4, std::string("ka\x01re"));
+  std::string nulByte = good;
+  nulByte.replace(nulByte.find("kare"), 4, std::string("ka\0re", 5));
+  const Case cases[] = {
+      {"text after the root", doc(good) + "trailing words"},
+      {"a second root element", doc(good) + doc(record("g2"))},
+      {"a bare ampersand", doc(record("g2")).replace(doc(record("g2")).find("n1"), 2, "Tom & Jerry")},
+      {"an undefined entity", doc(good).replace(doc(good).find("mavi"), 4, "&nbsp;mavi")},
+      {"a reference to a character XML forbids", doc(good).replace(doc(good).find("mavi"), 4, "&#1;")},
+      {"a duplicate attribute", "<Objects a=\"1\" a=\"2\">" + good + "</Objects>"},
+      {"a control character", doc(withControl)},
+      {"a NUL byte", doc(nulByte)},
+      {"an invalid UTF-8 byte", doc(good).replace(doc(good).find("kare"), 4, "ka\xffre")},
+      {"an overlong UTF-8 sequence", doc(good).replace(doc(good).find("kare"), 4, "ka\xc0\xafre")},
+      {"a cut UTF-8 sequence", doc(good).replace(doc(good).find("kare"), 4, "ka\xe2\x82re")},
+      {"a UTF-16 surrogate written in UTF-8", doc(good).replace(doc(good).find("kare"), 4, "\xed\xa0\x80")},
+      {"an unquoted attribute", "<Objects a=1>" + good + "</Objects>"},
+      {"a less-than sign in an attribute", "<Objects a=\"<\">" + good + "</Objects>"},
+      {"mismatched tags inside a value", doc(good).replace(doc(good).find("mavi"), 4, "<b>mavi</i>")},
+      {"an encoding nobody here can read", "<?xml version=\"1.0\" encoding=\"EBCDIC-XYZ\"?>" + doc(good)},
+      {"a declaration that is not first", "\n<?xml version=\"1.0\"?>" + doc(good)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* group : {"g1", "g2"}) {
+      try {
+        ParseObjects::parseText(c.text, "ShapeObjects/objects", group);
+        ADD_FAILURE() << "parsed group " << group;
+      } catch (const CatalogueError& e) {
+        const std::string line = e.what();
+        EXPECT_EQ(line.rfind("ShapeObjects/objects: ", 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_FALSE(e.reason.empty());
+      }
+    }
+  }
+}
+
+// Children are elements: a processing instruction or a comment that happens
+// to carry a child's name is neither that child nor a stand-in for it.
+TEST(ParseObjects, ChildrenAreLookedUpAmongElementsOnly) {
+  std::string text = record("g1");
+  text.replace(text.find("<name>"), 0, "<?name y?><!--name-->");
+  const auto list = ParseObjects::parseText(doc(text), "c", "g1");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, "n1");
+
+  std::string noName = record("g1", "1", "name");
+  noName.replace(noName.find("<group>"), 0, "<?name y?>");
+  try {
+    ParseObjects::parseText(doc(noName), "c", "g1");
+    ADD_FAILURE() << "a record without a name element was accepted";
+  } catch (const CatalogueError& e) {
+    EXPECT_NE(e.reason.find("\"name\""), std::string::npos) << e.what();
+  }
+}
+
+// A catalogue in another encoding is read as the text it declares or marks.
+TEST(ParseObjects, DeclaredOrMarkedEncodingsBecomeUtf8) {
+  // "çiçek" (flower) and "kırmızı" (red) in UTF-8.
+  const std::string flower = "\xc3\xa7i\xc3\xa7" "ek";
+  const std::string red = "k\xc4\xb1rm\xc4\xb1z\xc4\xb1";
+  auto catalogue = [](const std::string& name, const std::string& decl) {
+    std::string text = record("g1");
+    text.replace(text.find("n1"), 2, name);
+    return decl + doc(text);
+  };
+  // UTF-8 text to UTF-16 (code points below U+10000 only, as here).
+  auto utf16 = [](const std::string& utf8, bool big) {
+    std::string out = big ? "\xfe\xff" : "\xff\xfe";
+    for (size_t i = 0; i < utf8.size();) {
+      unsigned char c = (unsigned char)utf8[i];
+      unsigned cp = c;
+      size_t n = 1;
+      if (c >= 0xe0) cp = c & 0x0f, n = 3;
+      else if (c >= 0xc0) cp = c & 0x1f, n = 2;
+      for (size_t k = 1; k < n; ++k) cp = (cp << 6) | ((unsigned char)utf8[i + k] & 0x3f);
+      i += n;
+      char hi = char(cp >> 8), lo = char(cp & 0xff);
+      out += big ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"UTF-8 with a byte order mark", "\xef\xbb\xbf" + catalogue(red, ""), red},
+      {"UTF-16 little-endian", utf16(catalogue(red, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), false), red},
+      {"UTF-16 big-endian", utf16(catalogue(red, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), true), red},
+      {"UTF-16 marked only", utf16(catalogue(flower, ""), false), flower},
+      {"ISO-8859-1", catalogue("\xe7i\xe7" "ek", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), flower},
+      {"iso-8859-1 in lower case", catalogue("\xe7i\xe7" "ek", "<?xml version='1.0' encoding='iso-8859-1'?>"), flower},
+      {"US-ASCII", catalogue("cicek", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>"), "cicek"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto list = ParseObjects::parseText(c.text, "c", "g1");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, c.name);
+    EXPECT_EQ(list[0].color, "mavi");
+  }
+}
+
+// Records nested very deep are refused in one line instead of taking the
+// stack; a nesting the catalogues could plausibly use is read.
+TEST(ParseObjects, DeepNestingIsRefusedInOneLine) {
+  auto nested = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += "<g>";
+      close += "</g>";
+    }
+    return "<Objects>" + open + record("g1") + close + "</Objects>";
+  };
+  EXPECT_EQ(ParseObjects::parseText(nested(100), "c", "g1").size(), 1u);
+  try {
+    ParseObjects::parseText(nested(100000), "ShapeObjects/objects", "g1");
+    ADD_FAILURE() << "parsed";
+  } catch (const CatalogueError& e) {
+    EXPECT_NE(e.reason.find("deep"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+  }
+}
+
 TEST(ParseObjects, DocumentWithoutRecordsIsEmpty) {
   EXPECT_TRUE(ParseObjects::parseText("<Objects/>", "c", "g1").empty());
   EXPECT_TRUE(ParseObjects::parseText("<Objects><Thing><id>1</id></Thing></Objects>", "c", "g1").empty());

@@ -297,7 +297,9 @@ TEST_F(TutorialTest, LastItemSearchWithoutLayoutGroupsOrQualifyingItemsIsHarmles
   EXPECT_TRUE(f.tutorial->allObjects.empty());
   EXPECT_EQ(log.lines().size(), 2u);
   f.tutorial->setEnabled(true);
-  for (int i = 0; i < 120; ++i) engine_.step();  // moves to the old targets without a child 4
+  for (int i = 0; i < 120; ++i) engine_.step();
+  EXPECT_FALSE(f.tutorial->LastObjFlag) << "no last-item hint was started";
+  EXPECT_EQ(f.tutorial->Position2, 0);
   EXPECT_EQ(f.hand->childCount(), 4u);
 }
 
