@@ -4,6 +4,7 @@
 #
 #   ./setup.sh play [kidsort options...]   build and play (options go to the game)
 #   ./setup.sh test                        build and run every test
+#   ./setup.sh package                     build the Debian package (kidsort_VERSION_ARCH.deb)
 #
 # Environment switches (used by .ci/run):
 #   KIDSORT_SANITIZE=1   build with AddressSanitizer + UBSan (into build-ci/)
@@ -23,6 +24,8 @@ PACKAGES=(
   fonts-dejavu-core
   # the asset generators: pictures from SVG, synthesised and spoken sounds
   python3 librsvg2-bin sox espeak-ng
+  # checks of the launcher entry and the AppStream metainfo
+  desktop-file-utils appstream
 )
 
 # A second compiler catches what the first lets through.
@@ -35,6 +38,7 @@ usage() {
   cat <<'TEXT'
 usage: ./setup.sh play [kidsort options...]   install what is missing, build, play
        ./setup.sh test                        install what is missing, build, run every test
+       ./setup.sh package                     install what is missing, build, make the Debian package
 switches: KIDSORT_SANITIZE=1 KIDSORT_WERROR=1 (build in build-ci/), KIDSORT_COMPILER=clang, KIDSORT_BUILD_DIR, KIDSORT_JOBS
 TEXT
 }
@@ -90,7 +94,7 @@ build() {
 
 cmd="${1:-}"
 case "$cmd" in
-  play | test) shift ;;
+  play | test | package) shift ;;
   -h | --help | help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
@@ -115,5 +119,13 @@ case "$cmd" in
     fi
     cd "$BUILD_DIR"
     ctest --output-on-failure -j"$JOBS" </dev/null
+    ;;
+  package)
+    cd "$BUILD_DIR"
+    rm -f kidsort_*.deb
+    cpack -G DEB >/dev/null
+    deb="$(ls "$BUILD_DIR"/kidsort_*.deb)"
+    say "package: $deb"
+    say "install it with: sudo apt-get install $deb"
     ;;
 esac

@@ -38,6 +38,10 @@ int run(const eng::CommandLine& cl) {
   config.mute = cl.mute;
   config.screenWidth = cl.width;
   config.screenHeight = cl.height;
+  config.fullscreen = cl.fullscreen;
+  config.windowSizeGiven = cl.sizeGiven;
+  config.windowTitle = "Kidsort";
+  config.windowIcon = "Icon/kidsort_128";
   config.seed = cl.seed;
   config.assetDir = cl.assetDir.empty() ? eng::Resources::defaultAssetDir() : fs::path(cl.assetDir);
   config.dataDir = cl.dataDir.empty() ? eng::Prefs::defaultDataDir() : fs::path(cl.dataDir);

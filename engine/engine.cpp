@@ -20,6 +20,7 @@
 #include "engine/resources.h"
 #include "engine/scene_file.h"
 #include "engine/sprite.h"
+#include "engine/window_state.h"
 
 namespace eng {
 
@@ -84,7 +85,22 @@ Engine::Engine(EngineConfig config)
   s_->physics = std::make_unique<Physics>();
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
-  if (config_.render) s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight);
+  if (config_.render) {
+    WindowOptions window;
+    if (!config_.headless) {
+      std::optional<std::pair<int, int>> size;
+      if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
+      WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,
+                                                {true, config_.screenWidth, config_.screenHeight});
+      window.fullscreen = chosen.fullscreen;
+      window.width = chosen.width;
+      window.height = chosen.height;
+      window.title = config_.windowTitle;
+      if (!config_.windowIcon.empty())
+        if (auto icon = s_->resources->locate(config_.windowIcon, {".png"})) window.icon = *icon;
+    }
+    s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight, window);
+  }
   // Window runs decode pictures ahead of use on a worker thread; headless
   // runs decode only what a screenshot draws, when it draws it.
   if (!config_.headless && s_->renderer) {
@@ -294,6 +310,11 @@ void Engine::deliverQuit() {
   prefs().commit();
 }
 
+// Full screen or not, and the window's size, are opened as left next time.
+void Engine::rememberWindow() {
+  if (auto state = s_->renderer->windowState()) WindowMemory::remember(prefs(), *state);
+}
+
 void Engine::endOfFrame() {
   if (quitRequested_) deliverQuit();
   try {
@@ -337,6 +358,7 @@ void Engine::step() {
   // 1. input
   if (!config_.headless && s_->renderer) {
     if (!s_->renderer->pumpEvents(*s_->input, s_->camera)) quit();
+    rememberWindow();
   }
   input().beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines

@@ -48,6 +48,13 @@ struct EngineConfig {
   std::optional<unsigned long long> seed;  // --seed; none: entropy
   bool render = true;            // false: no renderer at all (benchmarks, logic tests)
   bool memoryPrefs = false;      // true: preference store in memory only (tests)
+  // Window runs: --fullscreen (true) / --windowed (false); none: as last left
+  // (full screen the very first time). screenSize is the window's size only
+  // when windowSizeGiven (--size); otherwise the size it was last left at.
+  std::optional<bool> fullscreen;
+  bool windowSizeGiven = false;
+  std::string windowTitle = "kidsort";
+  std::string windowIcon;        // picture resource path of the window's icon; empty: none
 };
 
 class Engine {
@@ -144,6 +151,7 @@ class Engine {
   void runRoutines();
   void endOfFrame();
   void deliverQuit();
+  void rememberWindow();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;

@@ -68,6 +68,13 @@ struct Renderer::Impl {
   int w = 1024, h = 768;              // pixels of the render target
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  PointerVisibility pointer;
+  bool cursorShown = true;
+  int windowedW = 1024, windowedH = 768;  // the window's size when last not full screen
+  // Size changes right after a switch to or from full screen are the switch
+  // itself arriving late, not the size someone gave the window.
+  Uint32 switchedAt = 0;
+  static constexpr Uint32 kSwitchSettleMs = 300;
   long long frameNo = 0;
 
   struct TextureEntry {
@@ -92,7 +99,9 @@ struct Renderer::Impl {
   std::map<std::pair<std::string, int>, TextEntry> texts;
 
   ~Impl();
-  bool openWindow(int width, int height);
+  bool openWindow(const WindowOptions& options);
+  void setFullscreen(bool on);
+  void showCursor();
   bool openOffscreen(int width, int height);
   void updateOutputSize();
   bool ensureFrameTarget();
@@ -144,7 +153,7 @@ bool Renderer::Impl::openOffscreen(int width, int height) {
   return true;
 }
 
-bool Renderer::Impl::openWindow(int width, int height) {
+bool Renderer::Impl::openWindow(const WindowOptions& options) {
   // Mouse and touch are read separately (see pumpEvents); SDL must not
   // synthesise one from the other or a tap would arrive twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -154,13 +163,29 @@ bool Renderer::Impl::openWindow(int width, int height) {
     return false;
   }
   videoInit = true;
-  window = SDL_CreateWindow("kidsort", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  windowedW = options.width;
+  windowedH = options.height;
+  fullscreen = options.fullscreen;
+  switchedAt = SDL_GetTicks();
+  // Full screen keeps the desktop's mode: no mode switch, and the window
+  // comes back at its own size when it leaves full screen.
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW,
+                            windowedH,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     log(std::string("RENDER: cannot open a window: ") + SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  if (!options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + IMG_GetError());
+    }
+  }
   ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                            SDL_RENDERER_TARGETTEXTURE);
   if (!ren) {
@@ -175,6 +200,25 @@ bool Renderer::Impl::openWindow(int width, int height) {
   fastTurns = SDL_GetRendererInfo(ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
   updateOutputSize();
   return true;
+}
+
+void Renderer::Impl::setFullscreen(bool on) {
+  if (!window || on == fullscreen) return;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log(std::string("RENDER: cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+    return;
+  }
+  fullscreen = on;
+  switchedAt = SDL_GetTicks();
+  if (!on) SDL_SetWindowSize(window, windowedW, windowedH);
+  showCursor();
+}
+
+void Renderer::Impl::showCursor() {
+  bool shown = pointer.visible(fullscreen);
+  if (shown == cursorShown) return;
+  cursorShown = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Renderer::Impl::updateOutputSize() {
@@ -565,7 +609,8 @@ void Renderer::Impl::drawText(const Text& t, const UIRect& rect) {
 
 // --- Renderer ------------------------------------------------------------------
 
-Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_unique<Impl>()) {
+Renderer::Renderer(bool headless, int width, int height, const WindowOptions& window)
+    : impl_(std::make_unique<Impl>()) {
   if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
     log("RENDER: screen size " + std::to_string(width) + " x " + std::to_string(height) +
         " is out of range, using 1024 x 768");
@@ -575,7 +620,7 @@ Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_uniqu
   impl_->headless = headless;
   impl_->w = width;
   impl_->h = height;
-  if (!headless && !impl_->openWindow(width, height)) {
+  if (!headless && !impl_->openWindow(window)) {
     // Nothing on screen: keep drawing off-screen so the frame goes on, and let
     // the window loop end at its next event pump.
     impl_->windowFailed = true;
@@ -589,6 +634,14 @@ Renderer::Renderer(bool headless, int width, int height) : impl_(std::make_uniqu
 }
 
 Renderer::~Renderer() = default;
+
+std::optional<WindowState> Renderer::windowState() const {
+  const Impl& m = *impl_;
+  if (!m.window) return std::nullopt;
+  return WindowState{m.fullscreen, m.windowedW, m.windowedH};
+}
+
+void Renderer::setFullscreen(bool on) { impl_->setFullscreen(on); }
 
 int Renderer::width() const { return impl_->w; }
 int Renderer::height() const { return impl_->h; }
@@ -720,22 +773,32 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         open = false;
         break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-          m.fullscreen = !m.fullscreen;
-          SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) m.setFullscreen(!m.fullscreen);
         if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat)
           input.backPress();
+        break;
+      case SDL_WINDOWEVENT:
+        // The size a window is left at is the size it opens at next time.
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m.fullscreen &&
+            ev.window.timestamp - m.switchedAt >= Impl::kSwitchSettleMs &&
+            !(SDL_GetWindowFlags(m.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+          m.windowedW = ev.window.data1;
+          m.windowedH = ev.window.data2;
+        }
         break;
       case SDL_KEYUP:
         if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) input.backRelease();
         break;
       case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID) m.pointer.mouseUsed(ev.button.timestamp / 1000.0);
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
           input.press({float(ev.button.x) * sx, float(ev.button.y) * sy});
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID) input.move({float(ev.motion.x) * sx, float(ev.motion.y) * sy});
+        if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+          m.pointer.mouseUsed(ev.motion.timestamp / 1000.0);
+          input.move({float(ev.motion.x) * sx, float(ev.motion.y) * sy});
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -743,6 +806,7 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         break;
       // Real touch screens: the first finger down is touch 0; others are ignored.
       case SDL_FINGERDOWN:
+        m.pointer.touched(ev.tfinger.timestamp / 1000.0);
         if (!m.fingerDown) {
           m.fingerDown = true;
           m.finger = ev.tfinger.fingerId;
@@ -763,6 +827,7 @@ bool Renderer::pumpEvents(Input& input, Camera& camera) {
         break;
     }
   }
+  m.showCursor();
   return open;
 }
 

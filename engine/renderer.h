@@ -2,7 +2,8 @@
 // Draws the active scene: world sprites and particle emitters (sorting order,
 // then depth farther first, then hierarchy order), then UI above the world
 // (Image/Text order, then hierarchy order). Window mode opens a resizable
-// HiDPI-aware window titled "kidsort" (F11 toggles fullscreen); headless
+// HiDPI-aware window with the title and icon it is given, full screen or not
+// (F11 toggles; the pointer hides in full screen while touch is used); headless
 // renders into an off-screen software target and needs no video driver.
 // Pictures are decoded (at the size they are shown at) and turned into
 // textures on first use; a texture is kept while its sprite lives, is not
@@ -11,6 +12,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "engine/window_state.h"
 
 namespace eng {
 
@@ -21,7 +25,8 @@ class DecodeQueue;
 
 class Renderer {
  public:
-  Renderer(bool headless, int width, int height);
+  // Headless: `width` x `height` pixels. Window: `window` says how it opens.
+  Renderer(bool headless, int width, int height, const WindowOptions& window = {});
   ~Renderer();
   // Draws one frame; sets the camera's screen size to the target's pixels first.
   void render(Scene& scene, Camera& camera);
@@ -31,6 +36,9 @@ class Renderer {
   bool pumpEvents(Input& input, Camera& camera);
   // Writes the last drawn frame as PNG. False (and one log line) on failure.
   bool savePng(const std::filesystem::path& file);
+  // The window as it is now; none when there is no window.
+  std::optional<WindowState> windowState() const;
+  void setFullscreen(bool on);
   // Window runs: pictures shown bigger than their pixels are decoded again
   // on this queue's worker, and drawn as they are meanwhile.
   void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);

@@ -28,7 +28,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, catalogue, characters, fit, holders, items, menu, room, toys, ui  # noqa: E402
+from art import backgrounds, catalogue, characters, fit, holders, icon, items, menu, room, toys, ui  # noqa: E402
 
 
 def fail(message):
@@ -41,7 +41,7 @@ def all_pictures(catalogue_dir, measurer):
     records = catalogue.read_all(catalogue_dir)
     pictures = {}
     sources = [items.pictures(records, measurer), holders.pictures(records), toys.pictures(), characters.pictures(),
-               ui.pictures(), backgrounds.pictures(), menu.pictures(), room.pictures()]
+               ui.pictures(), backgrounds.pictures(), menu.pictures(), icon.pictures(), room.pictures()]
     for source in sources:
         for name, svg in source:
             if name in pictures:
@@ -121,6 +121,13 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     with open(manifest_file, "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=0, sort_keys=True)
+    # The launcher's scalable icon is installed as SVG, beside its rendered sizes.
+    scalable_file = os.path.join(args.out, icon.SCALABLE + ".svg")
+    scalable_svg = icon.scalable()
+    if not os.path.exists(scalable_file) or open(scalable_file, encoding="utf-8").read() != scalable_svg:
+        os.makedirs(os.path.dirname(scalable_file), exist_ok=True)
+        with open(scalable_file, "w", encoding="utf-8") as f:
+            f.write(scalable_svg)
     if errors:
         fail("could not rasterise:\n  " + "\n  ".join(sorted(errors)))
     print(f"make_art: {len(todo)} of {len(pictures)} pictures drawn")

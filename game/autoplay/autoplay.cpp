@@ -528,6 +528,9 @@ void gameStep(Driver& d, eng::Engine& engine) {
     giveUp(d, engine, "the scene has no \"GamePlay\" with DragDrop and GameController");
     return;
   }
+  // The scene loaded at the end of the last frame; its first level is built
+  // when the controller starts, on the next frame.
+  if (!gc->started()) return;
   if (!d.levelStarted) {
     d.level = LevelRecord{};
     d.level.type = gc->type;

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -376,6 +377,24 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     EXPECT_NE(all[last - 1].find("-LAST"), std::string::npos) << all[last - 1];
     EXPECT_EQ(readFile(dir / "stderr.txt"), "");
   }
+}
+
+// The manual page documents exactly the options --help lists.
+TEST_F(Cli, ManualPageMatchesHelp) {
+  RunResult h = run({"--help"});
+  ASSERT_EQ(h.status, 0);
+  auto options = [](const std::string& text) {
+    std::set<std::string> found;
+    const std::regex option(R"(--[a-z][a-z-]*[a-z])");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      found.insert(it->str());
+    return found;
+  };
+  // troff writes a dash as \-.
+  std::string page = readFile(fs::path(KIDSORT_SOURCE_DIR) / "packaging/kidsort.6");
+  ASSERT_FALSE(page.empty());
+  page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+  EXPECT_EQ(options(page), options(h.out));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -150,8 +152,36 @@ TEST(CommandLine, UsageNamesEveryOption) {
   std::string u = CommandLine::usage();
   for (const char* opt : {"--headless", "--mute", "--scene", "--data-dir", "--assets", "--set", "--seed", "--frames",
                           "--input", "--autoplay", "--dump-state", "--screenshot", "--log", "--size", "--help",
-                          "--version"})
+                          "--version", "--fullscreen", "--windowed", "--verbose"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLine, WindowAndTerminalFlags) {
+  struct Case {
+    Args args;
+    std::optional<bool> fullscreen;
+    bool sizeGiven, verbose;
+  } cases[] = {
+      {{}, std::nullopt, false, false},
+      {{"--fullscreen"}, true, false, false},
+      {{"--windowed"}, false, false, false},
+      // The last of the two wins, so a wrapper's choice can be overridden.
+      {{"--windowed", "--fullscreen"}, true, false, false},
+      {{"--fullscreen", "--windowed", "--size", "800x600"}, false, true, false},
+      {{"--size", "1024x768"}, std::nullopt, true, false},
+      {{"--verbose", "--headless"}, std::nullopt, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    auto cl = CommandLine::parse(c.args);
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.fullscreen, c.fullscreen);
+    EXPECT_EQ(cl.sizeGiven, c.sizeGiven);
+    EXPECT_EQ(cl.verbose, c.verbose);
+  }
+  for (const char* flag : {"--fullscreen=1", "--windowed=yes", "--verbose=2"})
+    EXPECT_EQ(CommandLine::parse({flag}).error, std::string(flag).substr(0, std::string(flag).find('=')) +
+                                                    " takes no value");
 }
 
 }  // namespace
