@@ -23,7 +23,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   # the asset generators: pictures from SVG, synthesised and spoken sounds
-  python3 librsvg2-bin sox espeak-ng
+  python3 librsvg2-bin sox festival festvox-us-slt-hts
+  # the voice check of tools/voice_check.py (a speech recogniser)
+  pocketsphinx pocketsphinx-en-us
   # checks of the launcher entry and the AppStream metainfo
   desktop-file-utils appstream
 )

@@ -13,6 +13,7 @@
 #include "engine/engine_internal.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -56,6 +57,14 @@ const Keyframe* stepKey(const std::vector<Keyframe>& keys, float t, Has has) {
 
 float startTime(const AnimationState& s) { return s.speed < 0 ? s.length : 0.0f; }
 
+// Calls f on the object and on every object below it.
+template <class F>
+void forSubtree(Object& o, F&& f) {
+  f(o);
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (Object* c = o.child(i)) forSubtree(*c, f);
+}
+
 }  // namespace
 
 // --- Animation -----------------------------------------------------------------
@@ -76,6 +85,7 @@ bool Animation::play(const std::string& name) {
     return false;
   }
   playing_ = name;
+  fresh_ = true;
   apply(*s);
   return true;
 }
@@ -104,8 +114,12 @@ void Animation::update() {
     return;
   }
   float dt = Engine::exists() ? Engine::get().deltaTime() : 0.0f;
+  const float before = s->time;
+  const bool fromIncluded = fresh_;
+  fresh_ = false;
   s->time += dt * s->speed;
   if (!std::isfinite(s->time)) s->time = startTime(*s);
+  if (s->speed > 0) emitKeys(*s, before, s->loop ? s->time : std::min(s->time, s->length), fromIncluded);
   bool ended = false;
   if (s->loop && s->length > 0) {
     s->time = std::fmod(s->time, s->length);
@@ -125,6 +139,17 @@ void Animation::update() {
     return;
   }
   apply(*s);
+}
+
+void Animation::emitKeys(const AnimationState& s, float from, float to, bool fromIncluded) {
+  bool any = false;
+  for (const Keyframe& k : s.keys)
+    any = any || (k.emit && (k.t > from || (fromIncluded && k.t == from)) && k.t <= to);
+  if (!any) return;
+  forSubtree(object(), [](Object& o) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* e = o.getComponent<ParticleEmitter>()) e->emit();
+  });
 }
 
 void Animation::apply(const AnimationState& s) {
@@ -148,6 +173,15 @@ void Animation::apply(const AnimationState& s) {
     else if (auto* img = o.getComponent<Image>())
       img->sprite = k->sprite;
   }
+  auto drawScale = sample<float>(keys, t, [](const Keyframe& k) { return k.drawScale; });
+  auto drawOffset = sample<Vec2>(keys, t, [](const Keyframe& k) { return k.drawOffset; });
+  if (drawScale || drawOffset)
+    forSubtree(o, [&](Object& each) {
+      if (auto* sr = each.getComponent<SpriteRenderer>()) {
+        if (drawScale) sr->drawScale = *drawScale;
+        if (drawOffset) sr->drawOffset = *drawOffset;
+      }
+    });
   // Last, as it may switch off the animating object itself.
   if (auto* k = stepKey(keys, t, [](const Keyframe& k) { return k.active.has_value(); })) {
     if (o.activeSelf() != *k->active) o.setActive(*k->active);
@@ -287,7 +321,8 @@ void readAnimation(Component& c, const pugi::xml_node& node, LoadContext& ctx) {
       if (k.type() != pugi::node_element) continue;
       if (std::string(k.name()) != "key")
         bad(k, "unexpected <" + std::string(k.name()) + "> in " + where(child) + " (only <key>)");
-      onlyAttributes(k, {"t", "position", "scale", "rotation", "alpha", "sprite", "active"});
+      onlyAttributes(k, {"t", "position", "scale", "rotation", "alpha", "sprite", "active", "drawScale", "drawOffset",
+                         "emit"});
       Keyframe key;
       if (!k.attribute("t")) bad(k, "<key> without t in " + where(child));
       key.t = attr<float>(k, "t", ctx, 0.0f);
@@ -299,6 +334,12 @@ void readAnimation(Component& c, const pugi::xml_node& node, LoadContext& ctx) {
       if (k.attribute("alpha")) key.alpha = attr<float>(k, "alpha", ctx, 1.0f);
       if (k.attribute("sprite")) key.sprite = attr<std::shared_ptr<Sprite>>(k, "sprite", ctx, nullptr);
       if (k.attribute("active")) key.active = attr<bool>(k, "active", ctx, true);
+      if (k.attribute("drawScale")) {
+        key.drawScale = attr<float>(k, "drawScale", ctx, 1.0f);
+        finite(*key.drawScale, k, "drawScale");
+      }
+      if (k.attribute("drawOffset")) key.drawOffset = attr<Vec2>(k, "drawOffset", ctx, Vec2(0));
+      if (k.attribute("emit")) key.emit = attr<bool>(k, "emit", ctx, false);
       s.keys.push_back(std::move(key));
     }
     std::stable_sort(s.keys.begin(), s.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.t < b.t; });

@@ -13,6 +13,12 @@
 // object itself); numeric channels are interpolated linearly, sprite and
 // active switch at the key. Alpha goes to the object's SpriteRenderer and/or
 // UI Image. A state without length lasts until its last key.
+// drawScale="s" and drawOffset="x y" (interpolated) change only how the
+// sprites of the object and of everything below it are drawn (see
+// SpriteRenderer), never a transform: for a bounce or a shake of an object
+// whose place and scale the game reads. emit="true" bursts every
+// ParticleEmitter of the object and of everything below it when the key is
+// reached playing forwards (never backwards, never on a loop's wrap).
 // A state that plays to its end (either way) stops with its last values
 // applied and its time back at 0; a looping state wraps around.
 //
@@ -46,6 +52,9 @@ struct Keyframe {
   std::optional<float> rotation, alpha;
   std::shared_ptr<Sprite> sprite;
   std::optional<bool> active;
+  std::optional<float> drawScale;
+  std::optional<Vec2> drawOffset;
+  bool emit = false;
 };
 
 struct AnimationState {
@@ -80,7 +89,9 @@ class Animation : public Component {
   void apply(const AnimationState& s);  // the state's values at its current time
 
  private:
+  void emitKeys(const AnimationState& s, float from, float to, bool fromIncluded);
   std::string playing_;
+  bool fresh_ = false;  // the playing state has not advanced yet: a key at its start time still fires
 };
 
 class Animator : public Component {

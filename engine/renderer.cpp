@@ -460,9 +460,9 @@ Placement place(const SpriteRenderer& r, const Camera& cam, int w, int h) {
   const Object& o = r.object();
   Vec3 scale = o.lossyScale();
   float upp = cam.unitsPerPixel();
-  Vec3 c = cam.worldToScreen(o.position());
-  float pw = r.sprite->worldSize().x * std::fabs(scale.x) / upp;
-  float ph = r.sprite->worldSize().y * std::fabs(scale.y) / upp;
+  Vec3 c = cam.worldToScreen(o.position() + Vec3(r.drawOffset, 0.0f));
+  float pw = r.sprite->worldSize().x * std::fabs(scale.x * r.drawScale) / upp;
+  float ph = r.sprite->worldSize().y * std::fabs(scale.y * r.drawScale) / upp;
   if (!(pw > 0) || !(ph > 0)) return p;
   int flip = SDL_FLIP_NONE;
   if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;

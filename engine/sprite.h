@@ -97,6 +97,12 @@ class SpriteRenderer : public Component {
   std::shared_ptr<Sprite> sprite;
   Color color;        // tint with alpha
   int sortingOrder = 0;
+  // Drawing only: the picture is drawn this much larger and this far (world
+  // units) from the object's place. Nothing but the renderer reads these, so
+  // a bounce or a shake (animation keys drawScale / drawOffset) never moves
+  // what the game measures: the transform, the bounds, the colliders.
+  float drawScale = 1.0f;
+  Vec2 drawOffset{0, 0};
 
   // World bounds: the picture's size times the world scale, rotated, as an
   // axis-aligned box around the object's world position.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates every sound of the game into the asset folder: effects and the
 background music synthesised with sox, the characters' spoken lines with
-espeak-ng (a voice of its own per character).
+festival's natural HTS voice (Debian packages festival and
+festvox-us-slt-hts), each character's voice shaped from it with sox.
 
 Every clip is written as 22050 Hz, 16-bit mono WAV and brought to the same
 loudness: RMS level TARGET_RMS dBFS (the music a little lower, it plays under
@@ -16,6 +17,7 @@ plucked strings come out the same on every run.
 """
 
 import argparse
+import array
 import concurrent.futures
 import hashlib
 import json
@@ -25,12 +27,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 
 RATE = 22050
 TARGET_RMS = -18.0
 MUSIC_RMS = -20.0
 PEAK_CEILING = -1.0
-RECIPE_VERSION = 3  # bump to force every clip to be made again
+RECIPE_VERSION = 4  # bump to force every clip to be made again
 
 # ------------------------------------------------------------------ effects
 # A clip is a list of layers mixed together; each layer is the arguments of
@@ -52,10 +55,13 @@ EFFECTS = {
         "synth 0.75 pluck C6 pluck E6 pluck G6 delay 0 0.07 0.14 remix - lowpass 7000 fade q 0.002 0.89 0.35",
         "synth 0.75 sine C7 sine E7 delay 0 0.07 remix - vol 0.12 fade q 0.01 0.82 0.5",
     ],
-    # 3: a gentle, low "boing" for a wrong drop: soft tone sliding down with a wobble.
+    # 3: a gentle "boing" for a wrong drop: a soft tone sliding down with a
+    # wobble. It sits in the middle of the range (about 440-900 Hz, nothing
+    # below 350 Hz) so a phone speaker, which drops the lows, still plays it
+    # as loud as the chime.
     "Audio/wrong_boing": [
-        "synth 0.48 triangle 392:220 tremolo 11 35 lowpass 1600 fade q 0.01 0.48 0.2",
-        "synth 0.48 sine 196:110 vol 0.4 fade q 0.01 0.48 0.2",
+        "synth 0.42 triangle 880:560 tremolo 9 30 highpass 350 lowpass 3200 fade q 0.01 0.42 0.18",
+        "synth 0.42 sine 660:440 vol 0.5 fade q 0.01 0.42 0.18",
     ],
     # 4: level complete: a rising arpeggio into a warm chord.
     "Audio/level_fanfare": [
@@ -76,12 +82,15 @@ EFFECTS = {
 }
 
 # ------------------------------------------------------------------ speech
-# Each character speaks with its own voice: espeak-ng voice and variant,
-# pitch (0-99) and speed (words per minute).
+# One clear, natural voice for every line; each character gets its own from
+# it with sox: lumbo deeper and slower, zarvel a little higher and quicker,
+# dopsy higher and brighter. The shifts stay small enough that a child (and
+# tools/voice_check.py's speech recogniser) still understands every word.
+FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 VOICES = {
-    "lumbo": {"voice": "en-us+m3", "pitch": 38, "speed": 150},
-    "zarvel": {"voice": "en-gb+m7", "pitch": 72, "speed": 165},
-    "dopsy": {"voice": "en-us+f4", "pitch": 82, "speed": 155},
+    "lumbo": {"shape": "pitch -350 tempo -s 0.92 bass 2"},
+    "zarvel": {"shape": "pitch 130 tempo -s 1.08"},
+    "dopsy": {"shape": "pitch 250 tempo -s 1.04 treble 3"},
 }
 
 LINES = {
@@ -98,15 +107,14 @@ LINES = {
 }
 
 # ------------------------------------------------------------------ music
-# A calm tune in C major at 90 beats a minute: twelve bars of C, Am, F, G,
-# plucked melody over a soft pad and a quiet bass. Every note ends inside its
-# own bar and the first and last moments are silent, so the clip loops
-# without a click.
+# A calm tune in C major at 90 beats a minute, 36 bars (96 s) before it
+# repeats: a part A over C, Am, F, G, a part B over F, G, C, Am, and A again
+# with a new ending. Plucked melody over a soft pad and a quiet bass. Pad
+# chords change with only a short fade, so the sound does not dip at each bar
+# line; every note ends inside its own bar and the first and last moments are
+# silent, so the clip loops without a click.
 BEAT = 60.0 / 90.0
-CHORDS = ["C", "Am", "F", "G"] * 3
-CHORD_NOTES = {"C": ("C3", "E3", "G3", "C4"), "Am": ("A2", "E3", "A3", "C4"),
-               "F": ("F2", "C3", "F3", "A3"), "G": ("G2", "D3", "G3", "B3")}
-MELODY = [
+PART_A = [
     [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1)],
     [("A5", 1), ("G5", 1), ("E5", 2)],
     [("F5", 1), ("A5", 1), ("G5", 1), ("F5", 1)],
@@ -120,6 +128,30 @@ MELODY = [
     [("F5", 1), ("A5", 1), ("G5", 1), ("D5", 1)],
     [("B4", 1), ("D5", 1), ("G5", 2)],
 ]
+PART_B = [
+    [("A5", 1), ("C6", 1), ("A5", 1), ("F5", 1)],
+    [("G5", 1), ("B5", 1), ("D6", 2)],
+    [("E6", 1), ("D6", 1), ("C6", 1), ("G5", 1)],
+    [("A5", 2), ("E5", 2)],
+    [("F5", 1), ("A5", 1), ("C6", 2)],
+    [("B5", 1), ("A5", 1), ("G5", 2)],
+    [("G5", 1), ("E5", 1), ("C5", 1), ("E5", 1)],
+    [("A5", 1), ("C6", 1), ("E6", 2)],
+    [("C6", 1), ("A5", 1), ("F5", 1), ("A5", 1)],
+    [("D6", 1), ("B5", 1), ("G5", 2)],
+    [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1)],
+    [("E5", 2), ("A4", 2)],
+]
+ENDING = [
+    [("C5", 1), ("E5", 1), ("G5", 1), ("C6", 1)],
+    [("A5", 1), ("G5", 1), ("E5", 2)],
+    [("F5", 1), ("E5", 1), ("D5", 1), ("C5", 1)],
+    [("D5", 2), ("G4", 2)],
+]
+CHORDS = ["C", "Am", "F", "G"] * 3 + ["F", "G", "C", "Am"] * 3 + ["C", "Am", "F", "G"] * 3
+MELODY = PART_A + PART_B + PART_A[:8] + ENDING
+CHORD_NOTES = {"C": ("C3", "E3", "G3", "C4"), "Am": ("A2", "E3", "A3", "C4"),
+               "F": ("F2", "C3", "F3", "A3"), "G": ("G2", "D3", "G3", "B3")}
 MUSIC = "Audio/music_0"
 
 
@@ -172,50 +204,86 @@ def make_effect(sox, layers, tmpdir):
     return raw
 
 
-def make_line(sox, espeak, who, words, tmpdir):
-    v = VOICES[who]
+def make_line(sox, text2wave, who, words, tmpdir):
     spoken = os.path.join(tmpdir, "spoken.wav")
-    run([espeak, "-v", v["voice"], "-p", str(v["pitch"]), "-s", str(v["speed"]), "-w", spoken, words])
+    proc = subprocess.run([text2wave, "-eval", f"(voice_{FESTIVAL_VOICE})", "-o", spoken], input=words,
+                          capture_output=True, text=True)
+    if proc.returncode != 0 or not os.path.exists(spoken) or "not found" in proc.stderr.lower():
+        raise RuntimeError(f"text2wave: {proc.stderr.strip() or 'no output'} "
+                           f"(the voice {FESTIVAL_VOICE} comes with the Debian package festvox-us-slt-hts)")
     raw = os.path.join(tmpdir, "raw.wav")
-    # Trim the silence espeak leaves around the words, keep a breath at the ends.
-    run([sox, "-R", spoken, raw, "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%",
-         "reverse", "pad", "0.04", "0.08"])
+    # Shape the voice, trim the silence around the words, keep a breath at the ends.
+    run([sox, "-R", spoken, raw] + VOICES[who]["shape"].split() +
+        ["silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%", "reverse", "pad", "0.04", "0.08"])
     return raw
+
+
+MUSIC_RATE = 44100
+CROSSFADE = 0.3  # seconds over which one pad chord or bass note hands over to the next
+
+
+def overlap_add(files, starts, total, out, scale):
+    """Mixes 16-bit mono clips into one track of `total` samples, each at its
+    start sample, wrapping what runs past the end round to the beginning, so
+    the track loops without a seam. Written scaled by `scale`."""
+    acc = array.array("d", bytes(8 * total))
+    for f, start in zip(files, starts):
+        with wave.open(f, "rb") as w:
+            samples = array.array("h", w.readframes(w.getnframes()))
+        if sys.byteorder == "big":
+            samples.byteswap()
+        for k, v in enumerate(samples):
+            acc[(start + k) % total] += v
+    pcm = array.array("h", (max(-32768, min(32767, int(round(v * scale)))) for v in acc))
+    if sys.byteorder == "big":
+        pcm.byteswap()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(MUSIC_RATE)
+        w.writeframes(pcm.tobytes())
 
 
 def make_music(sox, tmpdir):
     bar = 4 * BEAT
-    melody, pad, bass = [], [], []
+    total = int(round(len(CHORDS) * bar * MUSIC_RATE))
+    synth = [sox, "-R", "-n", "-r", str(MUSIC_RATE), "-b", "16", "-c", "1"]
+    melody, pad, bass, pad_at, bass_at = [], [], [], [], []
     n = 0
-    for chord, notes in zip(CHORDS, MELODY):
+    for i, (chord, notes) in enumerate(zip(CHORDS, MELODY)):
         for note, beats in notes:
             d = beats * BEAT
             f = os.path.join(tmpdir, f"m{n:03d}.wav")
-            run([sox, "-R", "-n", "-r", "44100", "-c", "1", f, "synth", f"{d:.4f}", "pluck", note, "sine", note,
-                 "remix", "1v0.8,2v0.25", "lowpass", "4000", "fade", "q", "0.005", f"{d:.4f}", f"{min(0.3, d * 0.5):.4f}"])
+            run(synth + [f, "synth", f"{d:.4f}", "pluck", note, "sine", note,
+                         "remix", "1v0.8,2v0.25", "lowpass", "4000", "fade", "q", "0.005", f"{d:.4f}", f"{min(0.3, d * 0.5):.4f}"])
             melody.append(f)
             n += 1
+        # Pad chords and bass notes overlap their neighbours by CROSSFADE and
+        # cross-fade into them: the sound goes on through every bar line.
         p = os.path.join(tmpdir, f"p{len(pad):03d}.wav")
         tones = []
         for note in CHORD_NOTES[chord]:
             tones += ["sine", note]
-        run([sox, "-R", "-n", "-r", "44100", "-c", "1", p, "synth", f"{bar:.4f}"] + tones +
-            ["remix", "-", "lowpass", "900", "fade", "q", "0.4", f"{bar:.4f}", "0.45"])
+        length = bar + CROSSFADE
+        run(synth + [p, "synth", f"{length:.4f}"] + tones +
+            ["remix", "-", "lowpass", "900", "fade", "q", f"{CROSSFADE}", f"{length:.4f}", f"{CROSSFADE}"])
         pad.append(p)
+        pad_at.append(int(round((i * bar - CROSSFADE / 2) * MUSIC_RATE)))
         for half in range(2):
             b = os.path.join(tmpdir, f"b{len(bass):03d}.wav")
             root = CHORD_NOTES[chord][0]
-            run([sox, "-R", "-n", "-r", "44100", "-c", "1", b, "synth", f"{2 * BEAT:.4f}", "triangle", root,
-                 "lowpass", "500", "fade", "q", "0.02", f"{2 * BEAT:.4f}", "0.5"])
+            length = 2 * BEAT + CROSSFADE
+            run(synth + [b, "synth", f"{length:.4f}", "triangle", root,
+                         "lowpass", "500", "fade", "q", f"{CROSSFADE}", f"{length:.4f}", f"{CROSSFADE}"])
             bass.append(b)
-    tracks = []
-    for name, files in (("melody", melody), ("pad", pad), ("bass", bass)):
-        t = os.path.join(tmpdir, f"{name}.wav")
-        run([sox, "-R"] + files + [t])
-        tracks.append(t)
+            bass_at.append(int(round(((i * 2 + half) * 2 * BEAT - CROSSFADE / 2) * MUSIC_RATE)))
+    tracks = [os.path.join(tmpdir, f"{name}.wav") for name in ("melody", "pad", "bass")]
+    run([sox, "-R"] + melody + [tracks[0]])
+    overlap_add(pad, pad_at, total, tracks[1], 0.5)
+    overlap_add(bass, bass_at, total, tracks[2], 0.5)
     raw = os.path.join(tmpdir, "raw.wav")
-    run([sox, "-R", "-m", "-v", "1.0", tracks[0], "-v", "0.35", tracks[1], "-v", "0.45", tracks[2], raw,
-         "fade", "q", "0.01", f"{12 * bar:.4f}", "0.05"])
+    run([sox, "-R", "-m", "-v", "1.0", tracks[0], "-v", "0.7", tracks[1], "-v", "0.9", tracks[2], raw,
+         "trim", "0", f"{total}s", "fade", "q", "0.005", f"{total}s", "0.005"])
     return raw
 
 
@@ -224,8 +292,8 @@ def recipes():
     for name, layers in EFFECTS.items():
         out[name] = {"effect": layers}
     for name, (who, words) in LINES.items():
-        out[name] = {"line": words, "voice": VOICES[who]}
-    out[MUSIC] = {"music": [BEAT, CHORDS, CHORD_NOTES, MELODY]}
+        out[name] = {"line": words, "voice": FESTIVAL_VOICE, "shape": VOICES[who]}
+    out[MUSIC] = {"music": [BEAT, CHORDS, CHORD_NOTES, MELODY, CROSSFADE]}
     for r in out.values():
         r["version"] = RECIPE_VERSION
         r["rate"] = RATE
@@ -238,7 +306,7 @@ def build(name, recipe, args):
             raw = make_effect(args.sox, recipe["effect"], tmp)
             target = TARGET_RMS
         elif "line" in recipe:
-            raw = make_line(args.sox, args.espeak, LINES[name][0], recipe["line"], tmp)
+            raw = make_line(args.sox, args.text2wave, LINES[name][0], recipe["line"], tmp)
             target = TARGET_RMS
         else:
             raw = make_music(args.sox, tmp)
@@ -251,14 +319,14 @@ def main():
     ap.add_argument("--out", required=True, help="the asset folder")
     ap.add_argument("--work", required=True, help="folder for the manifest and the loudness report")
     ap.add_argument("--sox", default="sox")
-    ap.add_argument("--espeak", default="espeak-ng")
+    ap.add_argument("--text2wave", default="text2wave", help="festival's text2wave program")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()
-    for tool, pkg in ((args.sox, "sox"), (args.espeak, "espeak-ng")):
+    for tool, pkg in ((args.sox, "sox"), (args.text2wave, "festival")):
         found = shutil.which(tool)
         if not found:
             fail(f"{tool} not found; install the Debian package {pkg}")
-    args.sox, args.espeak = shutil.which(args.sox), shutil.which(args.espeak)
+    args.sox, args.text2wave = shutil.which(args.sox), shutil.which(args.text2wave)
 
     manifest_file = os.path.join(args.work, "sounds.json")
     try:

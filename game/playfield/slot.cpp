@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -29,6 +30,18 @@ void lock(eng::Object& item) { item.setName("_" + item.name()); }
 // A holder may carry more than one collider (each level gives it a fresh
 // trigger); contacts among its own colliders are not items touching it.
 bool ownCollider(const eng::Component& self, const eng::Collider2D& other) { return &other.object() == &self.object(); }
+
+// The holder's own little reaction, when its scene gives it one: the
+// animation state "take" when it accepts an item, "refuse" when it sends one
+// back. These change only how the holder is drawn.
+void react(eng::Object& holder, const char* state) {
+  if (auto* anim = holder.getComponent<eng::Animation>()) {
+    if (eng::AnimationState* s = anim->state(state)) {
+      s->time = 0;
+      anim->play(state);
+    }
+  }
+}
 
 }  // namespace
 
@@ -66,9 +79,11 @@ void Slot::onTriggerStay(eng::Collider2D& other) {
       item->Position = 3;
       item->BackFlag = false;
       item->TrueSlotFlag = true;
+      react(object(), "take");
     } else {
       playSound(3);
       eng::log("BLOCK");
+      react(object(), "refuse");
       lock(o);
       startRoutine(Invoker(o.ref()));
       item->BackFlag = true;

@@ -10,6 +10,7 @@
 #include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/scene_file.h"
@@ -208,6 +209,74 @@ TEST_F(AnimationTest, EveryChannelFromTheSceneFile) {
   EXPECT_FALSE(o->activeSelf());
   EXPECT_FALSE(a->isPlaying());
   EXPECT_NEAR(o->localPosition().y, 0, 1e-5f);
+}
+
+// A bounce drawn around a holder: the drawing channels reach the sprites of
+// the object and of its children but never the transform the game reads.
+TEST_F(AnimationTest, DrawingChannelsChangeOnlyHowTheSubtreeIsDrawn) {
+  Object* o = load(R"(<object name="A" position="3 -5 0" scale="0.5 0.5 1">
+    <SpriteRenderer/>
+    <Animation>
+      <state name="take" length="1">
+        <key t="0" drawScale="1" drawOffset="0 0"/>
+        <key t="0.5" drawScale="1.2" drawOffset="0.4 -0.2"/>
+        <key t="1" drawScale="1" drawOffset="0 0"/>
+      </state>
+    </Animation>
+    <object name="Box"><SpriteRenderer/></object>
+  </object>)");
+  ASSERT_NE(o, nullptr);
+  auto* a = o->getComponent<Animation>();
+  ASSERT_TRUE(a->play("take"));
+  frames(32);  // t = 0.5
+  for (Object* each : {o, o->child(0)}) {
+    auto* sr = each->getComponent<SpriteRenderer>();
+    EXPECT_NEAR(sr->drawScale, 1.2f, 1e-4f) << each->name();
+    EXPECT_NEAR(sr->drawOffset.x, 0.4f, 1e-4f) << each->name();
+    EXPECT_NEAR(sr->drawOffset.y, -0.2f, 1e-4f) << each->name();
+  }
+  EXPECT_EQ(o->localPosition(), Vec3(3, -5, 0));
+  EXPECT_EQ(o->localScale(), Vec3(0.5f, 0.5f, 1));
+  frames(40);  // past the end: back to plain drawing
+  EXPECT_FLOAT_EQ(o->child(0)->getComponent<SpriteRenderer>()->drawScale, 1.0f);
+  EXPECT_FALSE(a->isPlaying());
+}
+
+// The level-end burst: an emit key bursts the emitters below the object when
+// it is reached playing forwards, and stays quiet when the state is played
+// backwards over it (the fade is rewound at every new level).
+TEST_F(AnimationTest, EmitKeysBurstOnlyPlayingForwards) {
+  Object* o = load(R"(<object name="A">
+    <Animation>
+      <state name="fade" length="1">
+        <key t="0" alpha="0" emit="true"/>
+        <key t="1" alpha="1"/>
+      </state>
+    </Animation>
+    <object name="Confetti"><ParticleEmitter burstCount="12" lifetime="5" playOnAwake="false"/></object>
+    <object name="Stars"><ParticleEmitter burstCount="5" lifetime="5" playOnAwake="false"/></object>
+  </object>)");
+  ASSERT_NE(o, nullptr);
+  auto* confetti = o->child(0)->getComponent<ParticleEmitter>();
+  auto* stars = o->child(1)->getComponent<ParticleEmitter>();
+  auto* a = o->getComponent<Animation>();
+  AnimationState* s = a->state("fade");
+
+  s->speed = -1;
+  s->time = s->length;
+  a->play("fade");
+  frames(80);
+  EXPECT_FALSE(a->isPlaying());
+  EXPECT_EQ(confetti->particles().size(), 0u) << "rewinding over the key";
+
+  s->speed = 1;
+  s->time = 0;
+  a->play("fade");
+  frames(1);
+  EXPECT_EQ(confetti->particles().size(), 12u);
+  EXPECT_EQ(stars->particles().size(), 5u);
+  frames(80);
+  EXPECT_EQ(confetti->particles().size(), 12u) << "one burst per play";
 }
 
 TEST_F(AnimationTest, StateLengthDefaultsToTheLastKey) {

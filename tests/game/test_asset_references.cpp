@@ -144,15 +144,16 @@ TEST(AssetReferences, EveryNamedPictureIsAPng) {
   EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 
-// Backgrounds fill a 21:9 screen around the 2048 x 1536 reference area and
-// must be opaque; a transparent background would show the clear colour.
+// Backgrounds fill every screen shape around the 2048 x 1536 reference area,
+// a 21:9 one (3584 px wide) and a 3:4 portrait (2731 px high), and must be
+// opaque; a transparent background would show the clear colour.
 TEST(AssetReferences, BackgroundsFillTheWidestScreen) {
   if (!picturesGenerated()) GTEST_SKIP() << "this build does not generate pictures (KIDSORT_ASSETS=OFF)";
   for (const char* bg : {"a_orman", "a_hangar", "a_lumbo_ev", "a_kutuphane", "menu", "toyroom", "splash"}) {
     PngInfo p = readPng(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
     ASSERT_TRUE(p.ok) << bg;
     EXPECT_EQ(p.width, 3584) << bg;
-    EXPECT_EQ(p.height, 1536) << bg;
+    EXPECT_GE(p.height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
   }
 }
 

@@ -1,15 +1,38 @@
-"""Backgrounds (3584 x 1536 px, opaque). The middle 2048 px are the 4:3
-reference area where items and holders are played; it is kept calm and soft,
-and the detail sits in the side margins that only wide screens show."""
+"""Backgrounds (3584 x 2732 px, opaque): they cover every screen shape from a
+3:4 portrait (27.32 world units high) to 21:9 (35.84 wide). The band in the
+middle, 1536 px high, is the height of the 4:3 reference area; its middle
+2048 px are where items and holders are played, kept calm and soft. Above and
+below the band the sky and the ground go on for tall screens.
+
+Props stand wholly inside one zone, so no screen shape cuts one in half: the
+4:3 area (x 768-2816), the margins a 16:9 screen adds (426-768, 2816-3158) or
+the outer margins only 21:9 shows (0-426, 3158-3584)."""
 
 import math
 
 from .svg import circle, doc, ellipse, line, linear_gradient, path, polygon, radial_gradient, rect
 
-W, H = 3584, 1536
+W, H = 3584, 1536  # the drawings below are made in the band
+TALL = 2732        # the full picture height
+TOP = (TALL - H) // 2
 MID_L, MID_R = 768, 2816  # the reference area
+WIDE_L, WIDE_R = 426, 3158  # what a 16:9 screen shows
 SOFT = "#6d6d84"  # background outlines are softer than those of the pictures played with
 SW = 6
+
+
+def tall(body, defs, above, below, extra_above=""):
+    """The band drawn at its place in the full picture, with `above` (a fill)
+    going on over it and `below` under it. All in the band's coordinates, so
+    a pattern runs on across the seams."""
+    ext_above = rect(0, -TOP, W, TOP + 4, above, stroke=None) + f'<g transform="translate(0 {-TOP})">{extra_above}</g>'
+    ext_below = rect(0, H - 4, W, TALL - TOP - H + 4, below, stroke=None)
+    return doc(W, TALL, f'<g transform="translate(0 {TOP})">{ext_above}{ext_below}{body}</g>', defs=defs)
+
+
+def sky_clouds():
+    """A few clouds for the sky above the band, inside the 4:3 width."""
+    return cloud(1100, 300, 1.1, 0.8) + cloud(2300, 200, 1.3, 0.8) + cloud(1700, 470, 0.8, 0.7)
 
 
 def sky(top, bottom, gid="sky"):
@@ -56,16 +79,24 @@ def flower(x, y, color):
 
 def orman():
     defs, body = sky("#aee3fb", "#e9f8ff")
-    body += cloud(500, 260, 1.4) + cloud(1500, 180, 1.0, 0.7) + cloud(2400, 240, 1.2, 0.7) + cloud(3200, 200, 1.5)
+    body += cloud(597, 260, 1.25) + cloud(1500, 180, 1.0, 0.7) + cloud(2400, 240, 1.2, 0.7) + cloud(3371, 200, 1.4)
     body += hill(980, 60, 1700, 0.5, "#cbe9b0") + hill(1080, 40, 1100, 2.0, "#b4de98")
-    for x in (130, 420, 3160, 3460):
-        body += pine(x, 1130, 1.1 if x in (420, 3160) else 0.9, "#8ccf8a")
-    body += tree(640, 1180, 1.3) + tree(2950, 1180, 1.3, canopy="#86cb74")
+    for x in (213, 3371):
+        body += pine(x, 1130, 0.9, "#8ccf8a")
+    body += tree(597, 1180, 0.9) + tree(2987, 1180, 0.9, canopy="#86cb74")
     body += hill(1200, 24, 1400, 1.0, "#a8d889", stroke=None)
     for x, y, c in ((220, 1330, "#ff9aa8"), (360, 1420, "#fff08a"), (540, 1360, "#b7a6ff"), (3050, 1350, "#ff9aa8"),
                     (3260, 1430, "#fff08a"), (3420, 1340, "#b7a6ff"), (150, 1460, "#ffffff"), (3500, 1480, "#ffffff")):
         body += flower(x, y, c)
-    return doc(W, H, body, defs=defs)
+    return tall(body, defs, "#aee3fb", "#a8d889", sky_clouds())
+
+
+def shelf(x0, w, y, colours):
+    out = rect(x0, y, w, 24, "#a87446", stroke=SOFT, sw=SW)
+    box = (w - 20) / len(colours) - 16
+    for i, col in enumerate(colours):
+        out += rect(x0 + 18 + i * (box + 16), y - box, box, box, col, rx=10, stroke=SOFT, sw=SW)
+    return out
 
 
 def hangar():
@@ -75,18 +106,18 @@ def hangar():
         body += path(f"M{x},420 Q{x + 448},40 {x + 896},420", "none", stroke="#b3c4d3", sw=40)
     body += rect(0, 1100, W, H - 1100, "#c4ccd4", stroke=None) + line(0, 1100, W, 1100, stroke=SOFT, sw=SW)
     body += "".join(polygon([(x, 1500), (x + 60, 1500), (x + 120, 1420), (x + 60, 1420)], "#ffd43b", stroke=None, opacity=0.7)
-                    for x in list(range(40, 640, 140)) + list(range(2980, 3560, 140)))
-    # Shelves with boxes in the side margins.
-    for x0 in (60, 2900):
+                    for x in (40, 170, 290, 460, 600, 2850, 2990, 3180, 3310, 3440))
+    # Shelves with boxes in the outer margins.
+    for x0 in (20, 3178):
         for y in (560, 860):
-            body += rect(x0, y, 600, 24, "#a87446", stroke=SOFT, sw=SW)
-            for i, col in enumerate(("#f2a65a", "#7fb2e5", "#e57f7f", "#9bd18b")):
-                body += rect(x0 + 30 + i * 140, y - 110, 110, 110, col, rx=10, stroke=SOFT, sw=SW)
-    # A toy aeroplane parked at the left edge and a big door at the right.
-    body += (ellipse(300, 1180, 200, 50, "#ffffff", stroke=SOFT, sw=SW) + polygon([(260, 1160), (200, 1020), (260, 1020), (340, 1160)], "#e57f7f", stroke=SOFT, sw=SW) +
-             polygon([(120, 1170), (90, 1090), (130, 1090), (170, 1170)], "#7fb2e5", stroke=SOFT, sw=SW))
-    body += rect(3060, 90, 440, 260, "#bfe6ff", rx=20, stroke=SOFT, sw=SW) + line(3280, 90, 3280, 350, stroke=SOFT, sw=SW)
-    return doc(W, H, body, defs=defs)
+            body += shelf(x0, 386, y, ("#f2a65a", "#7fb2e5", "#e57f7f"))
+    # A toy aeroplane parked in the left margin and a big window in the right one.
+    ax = 597
+    body += (ellipse(ax, 1180, 150, 44, "#ffffff", stroke=SOFT, sw=SW) +
+             polygon([(ax - 30, 1160), (ax - 80, 1030), (ax - 30, 1030), (ax + 40, 1160)], "#e57f7f", stroke=SOFT, sw=SW) +
+             polygon([(ax - 150, 1170), (ax - 170, 1095), (ax - 135, 1095), (ax - 100, 1170)], "#7fb2e5", stroke=SOFT, sw=SW))
+    body += rect(2846, 140, 282, 220, "#bfe6ff", rx=20, stroke=SOFT, sw=SW) + line(2987, 140, 2987, 360, stroke=SOFT, sw=SW)
+    return tall(body, defs, "#d9e6f0", "#c4ccd4")
 
 
 def lumbo_ev():
@@ -98,15 +129,16 @@ def lumbo_ev():
     body += "".join(line(0, y, W, y, stroke="#dcb584", sw=5) for y in (1160, 1280, 1400))
     body += rect(0, 1040, W, 30, "#ffffff", stroke=SOFT, sw=SW)
     body += ellipse(W / 2, 1330, 900, 140, "#ffe3ec", stroke=None, opacity=0.8)
-    # Window at the left, lamp and picture at the right.
-    body += (rect(140, 240, 460, 420, "#bfe6ff", rx=24, stroke=SOFT, sw=SW) + line(370, 240, 370, 660, stroke=SOFT, sw=SW) +
-             line(140, 450, 600, 450, stroke=SOFT, sw=SW) + cloud(300, 340, 0.6) +
-             path("M110,220 L630,220 L600,300 C500,270 240,270 140,300 Z", "#ff9aa8", stroke=SOFT, sw=SW))
-    body += (rect(3080, 300, 300, 240, "#ffffff", rx=10, stroke=SOFT, sw=SW) + circle(3160, 380, 36, "#ffd43b", stroke=None) +
-             polygon([(3100, 520), (3200, 410), (3280, 480), (3330, 430), (3360, 520)], "#9bd18b", stroke=None))
-    body += (rect(3170, 700, 20, 340, "#a87446", stroke=SOFT, sw=SW) + polygon([(3080, 700), (3280, 700), (3230, 560), (3130, 560)], "#fff0a8", stroke=SOFT, sw=SW) +
-             ellipse(3180, 1040, 90, 16, "#a87446", stroke=SOFT, sw=SW))
-    return doc(W, H, body, defs=defs)
+    # Window in the left margin, picture and lamp in the right ones.
+    body += (rect(452, 260, 290, 360, "#bfe6ff", rx=24, stroke=SOFT, sw=SW) + line(597, 260, 597, 620, stroke=SOFT, sw=SW) +
+             line(452, 440, 742, 440, stroke=SOFT, sw=SW) + cloud(540, 350, 0.45) +
+             path("M440,240 L754,240 L736,310 C680,286 514,286 458,310 Z", "#ff9aa8", stroke=SOFT, sw=SW))
+    body += (rect(3220, 300, 300, 240, "#ffffff", rx=10, stroke=SOFT, sw=SW) + circle(3300, 380, 36, "#ffd43b", stroke=None) +
+             polygon([(3240, 520), (3340, 410), (3420, 480), (3470, 430), (3500, 520)], "#9bd18b", stroke=None))
+    body += (rect(2977, 700, 20, 340, "#a87446", stroke=SOFT, sw=SW) + polygon([(2887, 700), (3087, 700), (3037, 560), (2937, 560)], "#fff0a8", stroke=SOFT, sw=SW) +
+             ellipse(2987, 1040, 90, 16, "#a87446", stroke=SOFT, sw=SW))
+    # The dotted wall goes on above the band, the floor below it.
+    return tall(body, defs, "url(#dots)", "#ecc99c")
 
 
 def bookshelf(x0, y0, w, h):
@@ -133,25 +165,26 @@ def kutuphane():
     defs, body = sky("#fdf1dc", "#fbe6c4")
     body += rect(0, 1120, W, H - 1120, "#d9a56e", stroke=None) + line(0, 1120, W, 1120, stroke=SOFT, sw=SW)
     body += "".join(line(x, 1120, x - 200, H, stroke="#c89058", sw=5) for x in range(200, W + 200, 300))
-    body += bookshelf(40, 200, 660, 920) + bookshelf(2884, 200, 660, 920)
+    body += bookshelf(20, 200, 386, 920) + bookshelf(446, 300, 302, 920)
+    body += bookshelf(2836, 300, 302, 920) + bookshelf(3178, 200, 386, 920)
     # A tall arched window at the top of the middle lets soft light in.
     body += path(f"M{W / 2 - 260},560 L{W / 2 - 260},300 C{W / 2 - 260},80 {W / 2 + 260},80 {W / 2 + 260},300 L{W / 2 + 260},560 Z",
                  "#dff3ff", stroke=SOFT, sw=SW)
     body += line(W / 2, 110, W / 2, 560, stroke=SOFT, sw=SW) + line(W / 2 - 260, 340, W / 2 + 260, 340, stroke=SOFT, sw=SW)
     body += ellipse(W / 2, 1330, 820, 120, "#f6c9a0", stroke=None, opacity=0.7)
-    return doc(W, H, body, defs=defs)
+    return tall(body, defs, "#fdf1dc", "#d9a56e")
 
 
 def menu():
     defs, body = sky("#8fd3f4", "#e3f6ff")
     defs += radial_gradient("sun", [(0, "#fff6b0"), (0.6, "#ffe066"), (1, "#ffd43b", 0)])
-    body += circle(330, 260, 240, "url(#sun)", stroke=None) + circle(330, 260, 110, "#ffe066", stroke=SOFT, sw=SW)
-    body += cloud(1000, 220, 1.2) + cloud(2000, 160, 0.9, 0.8) + cloud(2900, 260, 1.4)
+    body += circle(213, 260, 190, "url(#sun)", stroke=None) + circle(213, 260, 100, "#ffe066", stroke=SOFT, sw=SW)
+    body += cloud(1000, 220, 1.2) + cloud(2000, 160, 0.9, 0.8) + cloud(2987, 260, 1.0)
     body += hill(1050, 70, 1900, 1.2, "#c2e7a6") + hill(1170, 50, 1300, 0.3, "#a8d889")
-    body += tree(420, 1240, 1.1) + tree(3200, 1240, 1.2, canopy="#86cb74") + pine(3460, 1220, 0.8, "#8ccf8a")
+    body += tree(597, 1240, 0.9) + tree(3371, 1240, 1.0, canopy="#86cb74") + pine(2987, 1220, 0.8, "#8ccf8a")
     for x, y, c in ((180, 1380, "#ff9aa8"), (640, 1440, "#fff08a"), (2960, 1420, "#b7a6ff"), (3380, 1460, "#ff9aa8")):
         body += flower(x, y, c)
-    return doc(W, H, body, defs=defs)
+    return tall(body, defs, "#8fd3f4", "#a8d889", sky_clouds())
 
 
 def toyroom():
@@ -172,9 +205,9 @@ def toyroom():
         x = i * 160 + 40
         y = 90 + 30 * math.sin(i * 0.9 + 0.25)
         body += polygon([(x, y), (x + 80, y), (x + 40, y + 90)], cols[i % len(cols)], stroke=SOFT, sw=4)
-    body += circle(330, 520, 200, "#bfe6ff", stroke=SOFT, sw=SW) + line(130, 520, 530, 520, stroke=SOFT, sw=SW) + \
-        line(330, 320, 330, 720, stroke=SOFT, sw=SW) + cloud(280, 460, 0.5)
-    return doc(W, H, body, defs=defs)
+    body += circle(213, 520, 180, "#bfe6ff", stroke=SOFT, sw=SW) + line(33, 520, 393, 520, stroke=SOFT, sw=SW) + \
+        line(213, 340, 213, 700, stroke=SOFT, sw=SW) + cloud(180, 470, 0.45)
+    return tall(body, defs, "url(#stripes)", "#f3d9b1")
 
 
 def splash():
@@ -191,7 +224,7 @@ def splash():
         if MID_L + 200 < x < MID_R - 200 and 300 < y < 1236:
             continue  # keep the middle free for the logo
         body += circle(x, y, 14 + (i % 4) * 6, cols[i % len(cols)], stroke=None, opacity=0.85)
-    return doc(W, H, body, defs=defs)
+    return tall(body, defs, "#fff3c4", "#ffd3e2")
 
 
 def pictures():

@@ -48,7 +48,7 @@ def mantar(c):
     spots = (circle(70, 64, 14, WHITE, sw=STROKE * 0.6) + circle(124, 52, 11, WHITE, sw=STROKE * 0.6) +
              circle(146, 92, 10, WHITE, sw=STROKE * 0.6) + circle(96, 96, 9, WHITE, sw=STROKE * 0.6) +
              circle(46, 98, 7, WHITE, sw=STROKE * 0.5))
-    return (path(stem, CREAM) + small_face(100, 152, 30) + path(cap, base(c)) +
+    return (path(stem, CREAM) + path(cap, base(c)) +
             path("M30,110 C60,118 140,118 170,110", "none", stroke=dark(c), sw=6, opacity=0.45) + spots)
 
 
@@ -71,7 +71,7 @@ def cicek(c):
     for i in range(6):
         inner += ellipse(100, 62, 13, 20, light(c), stroke=None, opacity=0.7).replace(
             "/>", f' transform="rotate({i * 60} 100 100)"/>')
-    return petals + inner + circle(100, 100, 34, CREAM) + small_face(100, 102, 34)
+    return petals + inner + circle(100, 100, 34, CREAM) + circle(100, 100, 16, light("sari"), stroke=None, opacity=0.8)
 
 
 # ---------------------------------------------------------------- g2: forest animals
@@ -138,21 +138,23 @@ def kus(c):
 # ---------------------------------------------------------------- g3: hangar tools
 
 def cekic(c):
-    handle = rect(88, 70, 26, 120, base(c), rx=13)
-    grip = "".join(line(90, y, 112, y, stroke=dark(c), sw=4) for y in (140, 154, 168))
-    head = ("M30,40 C30,28 38,22 50,22 L150,22 C170,22 182,34 182,48 C182,62 170,74 150,74 "
-            "L50,74 C38,74 30,68 30,56 Z")
-    return (handle + grip + path(head, base(c)) + rect(84, 18, 34, 60, METAL, rx=6) +
-            rect(30, 30, 16, 36, dark(c), rx=5, stroke=None) + shine(130, 36, 22, 6, rot=0) +
-            shine(96, 110, 4, 22, rot=0, opacity=0.4))
+    # A chunky mallet: a thick handle and a big barrel head, T-shaped.
+    handle = rect(78, 76, 44, 118, base(c), rx=18)
+    grip = "".join(line(82, y, 118, y, stroke=dark(c), sw=6) for y in (140, 158, 176))
+    head = rect(18, 14, 164, 72, base(c), rx=26)
+    return (handle + grip + head + rect(82, 10, 36, 80, METAL, rx=8) +
+            rect(18, 28, 22, 44, dark(c), rx=8, stroke=None) + rect(160, 28, 22, 44, dark(c), rx=8, stroke=None) +
+            rect(18, 14, 164, 72, "none", rx=26) + shine(136, 32, 20, 7, rot=0) +
+            shine(92, 110, 5, 22, rot=0, opacity=0.4))
 
 
 def anahtar(c):
-    d = ("M62,18 C30,18 14,44 18,70 L44,56 L62,68 L62,90 L36,102 C50,124 76,128 94,116 "
-         "L148,172 C156,180 170,182 178,172 C186,162 184,150 176,142 L122,88 C134,64 122,28 92,18 L80,44 "
-         "L60,44 Z")
-    return (path(d, base(c)) + path("M108,104 L162,158", "none", stroke=dark(c), sw=8, opacity=0.6) +
-            circle(164, 160, 7, WHITE, sw=4) + shine(50, 34, 6, 12, rot=-50, opacity=0.5))
+    # A fat open-ended spanner, drawn across the picture.
+    d = ("M58,14 C24,16 8,48 16,78 L46,62 L66,76 L66,100 L40,114 C56,138 86,140 104,126 "
+         "L150,176 C160,188 180,190 190,178 C200,166 196,150 186,140 L138,94 C152,64 136,22 98,14 L84,42 "
+         "L62,42 Z")
+    return (path(d, base(c), sw=STROKE * 1.1) + path("M112,112 L168,164", "none", stroke=dark(c), sw=12, opacity=0.6) +
+            circle(172, 164, 9, WHITE, sw=4) + shine(46, 32, 7, 13, rot=-50, opacity=0.5))
 
 
 def kova(c):
@@ -161,14 +163,15 @@ def kova(c):
     return (handle + path(body, base(c)) + rect(16, 62, 168, 24, light(c), rx=12) +
             path("M40,110 L160,110", "none", stroke=dark(c), sw=6, opacity=0.5) +
             circle(32, 78, 7, METAL, sw=4) + circle(168, 78, 7, METAL, sw=4) +
-            small_face(100, 144, 32) + shine(58, 132, 7, 24, rot=-10, opacity=0.45))
+            shine(58, 132, 7, 24, rot=-10, opacity=0.45))
 
 
 def tornavida(c):
-    shaft = rect(90, 104, 20, 70, METAL, rx=4) + polygon([(90, 172), (110, 172), (104, 194), (96, 194)], METAL_DARK)
-    handle = "M58,28 C58,8 142,8 142,28 L146,94 C146,110 134,116 128,116 L72,116 C66,116 54,110 54,94 Z"
-    ribs = "".join(line(x, 34, x, 98, stroke=dark(c), sw=6) for x in (80, 100, 120))
-    return shaft + path(handle, base(c)) + ribs + rect(70, 106, 60, 18, dark(c), rx=7) + shine(68, 56, 6, 22, rot=0)
+    # A screwdriver with a big, round-shouldered handle and a short thick blade.
+    shaft = rect(86, 118, 28, 50, METAL, rx=5) + polygon([(86, 166), (114, 166), (108, 194), (92, 194)], METAL_DARK)
+    handle = "M40,34 C40,4 160,4 160,34 L164,96 C164,118 146,126 136,126 L64,126 C54,126 36,118 36,96 Z"
+    ribs = "".join(line(x, 32, x, 104, stroke=dark(c), sw=8) for x in (72, 100, 128))
+    return shaft + path(handle, base(c)) + ribs + rect(62, 114, 76, 20, dark(c), rx=8) + shine(56, 58, 7, 24, rot=0)
 
 
 # ---------------------------------------------------------------- g4: the house
@@ -289,18 +292,24 @@ def v_cookie_round():
 
 
 def v_box():
-    return (rect(22, 30, 156, 156, "#d39a5c", rx=10) + path("M22,30 L100,74 L178,30", "none", stroke="#a66b33", sw=5) +
-            rect(84, 30, 32, 156, "#e9c08a", stroke=None) + rect(22, 30, 156, 156, "none", rx=10) +
-            path("M46,150 L46,124 M38,132 L46,122 L54,132", "none", stroke="#7a4a20", sw=5) +
-            path("M146,150 L146,124 M138,132 L146,122 L154,132", "none", stroke="#7a4a20", sw=5))
+    # A framed picture: a wooden square frame round a little sunny landscape.
+    return (rect(14, 14, 172, 172, "#c98a55", rx=10) + rect(36, 36, 128, 128, "#bfe6ff", rx=3, sw=5) +
+            polygon([(36, 164), (36, 120), (80, 86), (118, 124), (140, 106), (164, 126), (164, 164)], "#7cc46a",
+                    stroke=None) +
+            circle(128, 66, 16, "#ffd43b", sw=4) + rect(36, 36, 128, 128, "none", rx=3, sw=5) +
+            "".join(circle(x, y, 5, "#9a5b2e", stroke=None) for x, y in ((25, 25), (175, 25), (25, 175), (175, 175))) +
+            rect(14, 14, 172, 172, "none", rx=10))
 
 
 def v_window():
-    return (rect(16, 16, 168, 168, WHITE, rx=12) + rect(32, 32, 136, 136, "#7fc8ff", rx=4) +
-            ellipse(78, 78, 26, 14, WHITE, stroke=None) + ellipse(96, 72, 18, 14, WHITE, stroke=None) +
-            circle(140, 60, 14, "#ffd43b", stroke=None) +
-            rect(92, 32, 16, 136, WHITE, sw=5) + rect(32, 92, 136, 16, WHITE, sw=5) +
-            rect(32, 32, 136, 136, "none", rx=4, sw=5) + path("M44,150 L70,124", "none", stroke=WHITE, sw=6, opacity=0.7))
+    # A slice of toast: a square of crumb in a brown crust with a pat of butter.
+    crust = "M18,58 C18,20 58,16 100,16 C142,16 182,20 182,58 L182,182 L18,182 Z"
+    crumb = "M36,64 C36,38 66,34 100,34 C134,34 164,38 164,64 L164,164 L36,164 Z"
+    holes = "".join(circle(x, y, r, "#e9c07e", stroke=None) for x, y, r in ((62, 120, 5), (136, 142, 4), (80, 150, 4),
+                                                                        (140, 84, 5), (58, 80, 4)))
+    return (path(crust, "#b86f31") + path(crumb, "#f6d9a0", sw=5) + holes +
+            rect(72, 76, 58, 42, "#fff0a0", rx=8, sw=5).replace("/>", ' transform="rotate(-8 101 97)"/>') +
+            shine(88, 84, 10, 5, rot=-8, opacity=0.7))
 
 
 def v_present():
@@ -339,7 +348,7 @@ def v_starfish():
     d = star_d(100, 106, 90, 44, round_r=20)
     dots = "".join(circle(100 + dx, 106 + dy, 5, "#ffe0a0", stroke=None)
                    for dx, dy in ((0, -56), (0, -40), (52, -16), (38, -12), (-52, -16), (-38, -12), (32, 44), (-32, 44)))
-    return path(d, base("turuncu")) + dots + small_face(100, 110, 34)
+    return path(d, base("turuncu")) + dots
 
 
 def v_sheriff():

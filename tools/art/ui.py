@@ -10,27 +10,43 @@ from .svg import (OUTLINE, SKIN, STROKE, WHITE, base, circle, doc, ellipse, hear
 RED, BLUE, YELLOW, GREEN, ORANGE, PURPLE = (base(c) for c in ("kirmizi", "mavi", "sari", "yesil", "turuncu", "mor"))
 
 
-def hand():
-    # A pointing hand, fingertip at the top centre: the hint carries an item
-    # under the fingertip to its holder.
-    finger = "M88,20 C88,6 112,6 112,20 L112,104 L88,104 Z"
+HAND_FINGER = "M88,20 C88,6 112,6 112,20 L112,104 L88,104 Z"
+
+
+def hand_palm():
+    # The whole pointing hand, fingertip at the top centre. The hint draws the
+    # carried item over it, and the finger alone (UI/hand) over the item, so
+    # the child sees the item held under a fingertip, not hidden by a palm.
     palm = ("M60,110 C60,92 86,90 88,104 L112,104 C114,92 132,92 136,104 C140,94 158,96 160,110 "
             "C162,100 180,102 182,116 L182,170 C182,204 160,220 130,220 L104,220 C76,220 60,200 58,176 Z")
     thumb = "M62,150 C40,136 24,120 32,108 C40,98 56,110 72,124 Z"
     folds = (path("M136,106 L136,140", "none", sw=5) + path("M160,112 L160,142", "none", sw=5) +
              path("M96,30 L104,30", "none", stroke="#ffeede", sw=6))
     cuff = rect(70, 206, 104, 34, "#4f8df0", rx=10)
-    return doc(200, 250, path(thumb, SKIN) + path(palm, SKIN) + path(finger, SKIN) + folds + cuff +
+    return doc(200, 250, path(thumb, SKIN) + path(palm, SKIN) + path(HAND_FINGER, SKIN) + folds + cuff +
                path("M100,100 L100,110", "none", stroke=SKIN, sw=20))
 
 
+def hand():
+    # The pointing finger alone, on the same canvas as the whole hand: open at
+    # the knuckle so no outline crosses the item under it.
+    return doc(200, 250, path(HAND_FINGER, SKIN, stroke=None) +
+               path("M88,104 L88,20 C88,6 112,6 112,20 L112,104", "none") +
+               path("M96,30 L104,30", "none", stroke="#ffeede", sw=6))
+
+
 def spark():
-    # Soft four-pointed sparkle, white at the heart fading to warm yellow; the
-    # scene may tint it.
-    defs = radial_gradient("glow", [(0, "#ffffff", 1), (0.35, "#fff6b0", 0.8), (1, "#ffd43b", 0)])
-    d = ("M64,4 C68,44 84,60 124,64 C84,68 68,84 64,124 C60,84 44,68 4,64 C44,60 60,44 64,4 Z")
-    return doc(128, 128, circle(64, 64, 60, "url(#glow)", stroke=None) + path(d, "#fffbe0", stroke=None) +
-               circle(64, 64, 10, WHITE, stroke=None), defs=defs)
+    # A bold five-pointed star with a dark outline: white inside so the
+    # emitter's colour tints it, and the outline keeps it visible on every
+    # holder and background, yellow ones too.
+    body = path(star_d(64, 68, 58, 27, round_r=7), WHITE, sw=9)
+    return doc(128, 128, body)
+
+
+def confetti():
+    # One piece of level-end confetti: a white ribbon with a dark edge,
+    # tinted by its emitter.
+    return doc(64, 64, rect(10, 20, 44, 24, WHITE, rx=8, sw=6))
 
 
 def star():
@@ -173,7 +189,7 @@ def off_mark():
 
 def pictures():
     return [
-        ("UI/hand", hand()), ("Effects/spark", spark()), ("Effects/star", star()), ("UI/isima", glow()),
+        ("UI/hand", hand()), ("UI/hand_palm", hand_palm()), ("Effects/spark", spark()), ("Effects/confetti", confetti()), ("Effects/star", star()), ("UI/isima", glow()),
         ("UI/fade", fade()), ("UI/back", back()), ("UI/loading_bg", loading_bg()),
         ("UI/loading_frame", loading_frame()), ("UI/loading_fill", loading_fill()), ("UI/logo", logo()),
         ("UI/slider_frame", slider_frame()), ("UI/slider_fill", slider_fill()),
