@@ -3,7 +3,8 @@
 // number, and remembers whether music and sound are switched on. It sits on
 // the scene object "AudioController"; everyone finds it by that name.
 //
-// Sound clip numbers (volume scale passed by the caller):
+// Sound clip numbers (volume scale passed by the caller; the mixer cannot
+// play louder than a clip's own level, so 1.5 sounds at full volume, like 1):
 //   0 play button (1.5)         1 back button (1.5)       2 item snaps into its slot (1)
 //   3 wrong drop (1)            4 level complete (1)      5 unused
 //   6 lumbo chosen (1.5)        7 lumbo call 1 (1.5; 1 when lumbo brings a gift)

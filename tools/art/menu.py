@@ -1,7 +1,8 @@
 """Main-menu pictures that the other art modules do not draw: the small
-parents'-zone button (a padlock, calm colours so it does not call a child)."""
+parents'-zone button (a padlock, calm colours so it does not call a child)
+and the soft shadow the characters stand on."""
 
-from .svg import OUTLINE, STROKE, WHITE, circle, doc, path, rect
+from .svg import OUTLINE, STROKE, WHITE, circle, doc, ellipse, path, radial_gradient, rect
 
 
 def btn_parents():
@@ -17,5 +18,10 @@ def btn_parents():
     return doc(s, s, body)
 
 
+def ground_shadow():
+    defs = radial_gradient("s", [(0, OUTLINE, 0.35), (0.7, OUTLINE, 0.18), (1, OUTLINE, 0)])
+    return doc(320, 90, ellipse(160, 45, 158, 43, "url(#s)", stroke=None), defs=defs)
+
+
 def pictures():
-    return [("Menu/btn_parents", btn_parents())]
+    return [("Menu/btn_parents", btn_parents()), ("Menu/ground_shadow", ground_shadow())]
