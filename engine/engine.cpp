@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/push.h"
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/renderer.h"
@@ -62,6 +63,7 @@ struct Engine::Services {
   std::unique_ptr<Physics> physics;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<PushClient> push;  // made when first asked for
   Camera camera;
 };
 
@@ -70,6 +72,7 @@ Engine::Engine(EngineConfig config)
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   registerEngineComponents();
+  Registry::instance().resetShared();
   if (config_.assetDir.empty()) config_.assetDir = Resources::defaultAssetDir();
   if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = Prefs::defaultDataDir();
   if (config_.fixedFrameTime <= 0 || !std::isfinite(config_.fixedFrameTime)) {
@@ -122,6 +125,8 @@ Engine::~Engine() {
   for (auto& r : retiredScenes_) r->collectGarbage();
   retiredScenes_.clear();
   scene_.reset();
+  // Whatever the push client still has queued runs now (it only logs).
+  s_->push.reset();
   if (s_->prefs) s_->prefs->commit();
   s_->renderer.reset();
   s_->audio.reset();
@@ -143,10 +148,7 @@ bool Engine::exists() { return current != nullptr; }
 // --- scenes -----------------------------------------------------------------
 
 void Engine::destroyAllObjects(bool keepPersistent) {
-  std::vector<Object*> doomed;
-  for (const auto& r : scene_->roots())
-    if (!keepPersistent || !r->survivesLoad()) doomed.push_back(r.get());
-  for (Object* o : doomed) scene_->destroy(o);
+  scene_->destroyRoots(keepPersistent);
 }
 
 bool Engine::loadScene(int number) {
@@ -172,18 +174,16 @@ bool Engine::loadSceneNow(int number) {
     eng::log("ENGINE: no scene " + std::to_string(number) + " (" + fileName + ")");
     return false;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    eng::log("ENGINE: cannot read " + fileName);
-    return false;
-  }
+  std::string text;
   PreparedScene prepared;
   SceneLoadError error;
+  if (!readSceneFile(*file, fileName, text, &error)) {
+    eng::log("ENGINE: cannot read " + error.text());
+    return false;
+  }
   // Pictures the new scene does not name are released once it is in place.
   resources().beginSceneNames();
-  if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+  if (!prepareSceneText(text, fileName, *scene_, prepared, &error)) {
     resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
@@ -361,6 +361,7 @@ void Engine::step() {
     rememberWindow();
   }
   input().beginFrame(frameCount_);
+  if (s_->push) s_->push->beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines
   runStarts();
   runFixedSteps();
@@ -423,6 +424,13 @@ Audio& Engine::audio() { return *s_->audio; }
 Renderer* Engine::renderer() { return s_->renderer.get(); }
 Registry& Engine::registry() { return Registry::instance(); }
 Camera& Engine::camera() { return s_->camera; }
+
+PushClient& Engine::push() {
+  if (!s_->push) s_->push = std::make_unique<OfflinePushClient>();
+  return *s_->push;
+}
+
+void Engine::setPushClient(std::unique_ptr<PushClient> client) { s_->push = std::move(client); }
 
 bool Engine::screenshot(const std::filesystem::path& file) {
   if (!s_->renderer) {
