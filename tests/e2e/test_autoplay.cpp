@@ -200,7 +200,9 @@ TEST(Autoplay, APlainStartWalksThroughTheWholeApplication) {
   EXPECT_EQ(scenes[1], 1);
   EXPECT_EQ(scenes.back(), 1) << "the run ends in the menu";
   for (size_t i = 1; i < scenes.size(); ++i) {
-    if (scenes[i] != 1) EXPECT_EQ(scenes[i - 1], 1) << "every scene is reached from the menu";
+    if (scenes[i] != 1) {
+      EXPECT_EQ(scenes[i - 1], 1) << "every scene is reached from the menu";
+    }
   }
   EXPECT_EQ(levels, 12);
   ASSERT_GE(gameOfVisit.size(), 3u) << r.out;
