@@ -21,6 +21,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libpugixml-dev libexpat1-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nettle-dev
   fonts-dejavu-core
   # the asset generators: pictures from SVG, synthesised and spoken sounds
   python3 librsvg2-bin sox festival festvox-us-slt-hts

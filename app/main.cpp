@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/push_script.h"
 #include "engine/resources.h"
 #include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
@@ -61,6 +62,13 @@ int run(const eng::CommandLine& cl) {
 
   // A malformed script is reported by the input layer in one line naming the line.
   if (!cl.inputFile.empty() && !engine.input().loadScript(cl.inputFile)) return 2;
+  // Scripted push messaging instead of the offline client; a bad script is
+  // one log line naming its line.
+  if (!cl.pushScript.empty()) {
+    auto client = eng::loadPushScript(cl.pushScript);
+    if (!client) return 2;
+    engine.setPushClient(std::move(client));
+  }
 
   const int start = cl.scene.value_or(kSplashScene);
   if (!engine.loadSceneNow(start)) {

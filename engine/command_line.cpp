@@ -124,6 +124,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
       value(c.assetDir);
     } else if (arg == "--input") {
       value(c.inputFile);
+    } else if (arg == "--push-script") {
+      value(c.pushScript);
     } else if (arg == "--dump-state") {
       value(c.dumpState);
     } else if (arg == "--screenshot") {
@@ -187,6 +189,7 @@ std::string CommandLine::usage() {
          "  --set KEY=INT             write an integer preference before starting\n"
          "  --set KEY=:TEXT           write a text preference before starting\n"
          "  --input FILE              scripted touches, one per line: FRAME down|move|up|cancel X Y [world|screen]\n"
+         "  --push-script FILE        scripted push messaging, one per line: FRAME status N|token TEXT|message SENDER\n"
          "  --autoplay LEVELS         play that many levels through the input layer, then quit\n"
          "  --dump-state FILE         write the active scene as JSON at exit\n"
          "  --screenshot FILE         write the last frame as PNG at exit\n"

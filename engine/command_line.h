@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<unsigned long long> seed;
   long long frames = 0;   // 0: until quit
   std::string inputFile;
+  std::string pushScript;  // --push-script FILE: scripted push client
   int autoplayLevels = 0;
   std::string dumpState;
   std::string screenshot;

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/push.h"
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/renderer.h"
@@ -62,6 +63,7 @@ struct Engine::Services {
   std::unique_ptr<Physics> physics;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<PushClient> push;  // made when first asked for
   Camera camera;
 };
 
@@ -70,6 +72,7 @@ Engine::Engine(EngineConfig config)
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   registerEngineComponents();
+  Registry::instance().resetShared();
   if (config_.assetDir.empty()) config_.assetDir = Resources::defaultAssetDir();
   if (config_.dataDir.empty() && !config_.memoryPrefs) config_.dataDir = Prefs::defaultDataDir();
   if (config_.fixedFrameTime <= 0 || !std::isfinite(config_.fixedFrameTime)) {
@@ -122,6 +125,8 @@ Engine::~Engine() {
   for (auto& r : retiredScenes_) r->collectGarbage();
   retiredScenes_.clear();
   scene_.reset();
+  // Whatever the push client still has queued runs now (it only logs).
+  s_->push.reset();
   if (s_->prefs) s_->prefs->commit();
   s_->renderer.reset();
   s_->audio.reset();
@@ -361,6 +366,7 @@ void Engine::step() {
     rememberWindow();
   }
   input().beginFrame(frameCount_);
+  if (s_->push) s_->push->beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines
   runStarts();
   runFixedSteps();
@@ -423,6 +429,13 @@ Audio& Engine::audio() { return *s_->audio; }
 Renderer* Engine::renderer() { return s_->renderer.get(); }
 Registry& Engine::registry() { return Registry::instance(); }
 Camera& Engine::camera() { return s_->camera; }
+
+PushClient& Engine::push() {
+  if (!s_->push) s_->push = std::make_unique<OfflinePushClient>();
+  return *s_->push;
+}
+
+void Engine::setPushClient(std::unique_ptr<PushClient> client) { s_->push = std::move(client); }
 
 bool Engine::screenshot(const std::filesystem::path& file) {
   if (!s_->renderer) {

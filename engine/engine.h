@@ -36,6 +36,7 @@ class Audio;
 class Renderer;
 class Registry;
 class Camera;
+class PushClient;
 
 struct EngineConfig {
   bool headless = true;          // no window; fixed frame time; silent audio
@@ -135,6 +136,10 @@ class Engine {
   Renderer* renderer();  // nullptr when not rendering
   Registry& registry();
   Camera& camera();
+  // The push-messaging client: the offline one unless another was set
+  // (--push-script). Set it before the first scene starts.
+  PushClient& push();
+  void setPushClient(std::unique_ptr<PushClient> client);
 
   // Write the last rendered frame as PNG. Returns false (and logs) on failure.
   bool screenshot(const std::filesystem::path& file);

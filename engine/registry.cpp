@@ -46,6 +46,14 @@ void Registry::insert(TypeInfo info) {
   byName_.insert_or_assign(name, std::move(info));
 }
 
+void Registry::addSharedReset(const std::string& owner, void (*reset)()) {
+  if (reset) sharedResets_.insert_or_assign(owner, reset);
+}
+
+void Registry::resetShared() const {
+  for (const auto& [owner, reset] : sharedResets_) reset();
+}
+
 void registerEngineComponents() {
   static bool done = false;
   if (done) return;

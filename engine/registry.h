@@ -276,8 +276,16 @@ class Registry {
   const TypeInfo* find(std::type_index t) const;
   std::vector<const TypeInfo*> all() const;
 
+  // Class-wide fields (state several components share) live as long as the
+  // process, but belong to one run of the game: every new engine calls each
+  // reset registered here, so a second engine (a test, a restart) starts
+  // clean. `owner` names the reset; registering it again replaces it.
+  void addSharedReset(const std::string& owner, void (*reset)());
+  void resetShared() const;
+
  private:
   void insert(TypeInfo info);
+  std::map<std::string, void (*)()> sharedResets_;
   std::map<std::string, TypeInfo> byName_;
   std::map<std::type_index, std::string> byType_;
 };

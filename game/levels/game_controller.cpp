@@ -78,26 +78,23 @@ void GameController::createGame(int gameType, int gameOrder) {
   // A level that cannot be built (damaged catalogue, empty group, a scene
   // object missing) is reported in one line; the game goes on without it.
   built_ = false;
+  const LevelObjects objects{nineObjects.get(), eightObjects.get(), nineObjectsHolder.get(), eightObjectsHolder.get()};
   try {
     switch (gameType) {
       case 3:
         xmlPath = "ShapeObjects/shapeObjects";
-        GamePlay3().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
-                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        built_ = GamePlay3().createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 2:
         xmlPath = "ShapeObjects/objects";
-        GamePlay2().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
-                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        built_ = GamePlay2().createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 1:
         xmlPath = "ShapeObjects/objects";
-        GamePlay1().createGame(xmlPath, gameOrder, myItemValues, nineObjects.get(), eightObjects.get(),
-                               nineObjectsHolder.get(), eightObjectsHolder.get());
+        built_ = GamePlay1().createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       default: return;
     }
-    built_ = true;
   } catch (const std::exception& e) {
     eng::log("LEVEL: cannot build level " + std::to_string(gameOrder) + " of game " + std::to_string(gameType) +
              ": " + e.what());

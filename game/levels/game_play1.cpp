@@ -101,21 +101,19 @@ float scaleOf(ScaleRule rule, size_t k, int v) {
 
 }  // namespace
 
-void GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
-                           eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
-                           eng::Object* eightObjectsHolder) {
+bool GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                           const LevelObjects& objects) {
   fade = levels::refOf(eng::find("fade"));
-  nineHolder = levels::refOf(nineObjectsHolder);
-  eightHolder = levels::refOf(eightObjectsHolder);
+  nineHolder = levels::refOf(objects.nineObjectsHolder);
+  eightHolder = levels::refOf(objects.eightObjectsHolder);
   gameOrder = order;
 
   if (order > kLastOrder) {
     const int r = levels::range(7, 22);
     eng::log(std::to_string(r) + ":RND");
-    createGame(xmlPath, r, myItemValues, nineObjects, eightObjects, nineObjectsHolder, eightObjectsHolder);
-    return;
+    return createGame(xmlPath, r, myItemValues, objects);
   }
-  if (order <= 0) return;
+  if (order <= 0) return false;
   const Row& row = kTable[order - 1];
 
   const int n = levels::range(1, 5);
@@ -163,7 +161,7 @@ void GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
     default: break;
   }
 
-  eng::Object* layout = row.nine ? nineObjects : eightObjects;
+  eng::Object* layout = row.nine ? objects.nineObjects : objects.eightObjects;
   if (!layout) throw LevelError("the item layouts are not assigned in the scene");
   layout->setActive(true);
   const int size = row.nine ? levels::kNine : levels::kEight;
@@ -205,6 +203,7 @@ void GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
     setHolders(1, a.color, b.color, c->color, n);
   else
     setHolders(0, a.color, b.color, std::nullopt, n);
+  return true;
 }
 
 void GamePlay1::setHolders(int type, const std::string& color1, const std::string& color2,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "game/levels/level_builder.h"
 
 namespace eng {
 class Object;
@@ -23,10 +24,10 @@ class GamePlay1 {
   int gameOrder = 0;
 
   // Builds level `order` in place. `myItemValues` is the controller's list
-  // 1..9; an eight-layout level removes its 9. Throws CatalogueError or
+  // 1..9; an eight-layout level removes its 9. Returns whether a level was
+  // laid out (an order below 1 lays out nothing). Throws CatalogueError or
   // LevelError when the level cannot be built.
-  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
-                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  bool createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, const LevelObjects& objects);
   // Dresses the holders (type 1: nine layout, 0: eight layout) with the
   // colours as keys and hands the field over. `group` picks the holder pictures.
   void setHolders(int type, const std::string& color1, const std::string& color2,

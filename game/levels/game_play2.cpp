@@ -71,19 +71,17 @@ const char* houseOrForest() { return levels::range(0, 2) == 0 ? "Backgrounds/a_o
 
 }  // namespace
 
-void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
-                           eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
-                           eng::Object* eightObjectsHolder) {
+bool GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                           const LevelObjects& objects) {
   fade = levels::refOf(eng::find("fade"));
-  nineHolder = levels::refOf(nineObjectsHolder);
-  eightHolder = levels::refOf(eightObjectsHolder);
+  nineHolder = levels::refOf(objects.nineObjectsHolder);
+  eightHolder = levels::refOf(objects.eightObjectsHolder);
 
-  if (order <= 0) return;
+  if (order <= 0) return false;
   if (order > kLastOrder) {
     const int r = levels::range(10, 19);
     eng::log(std::to_string(r) + ":RND");
-    createGame(xmlPath, r, myItemValues, nineObjects, eightObjects, nineObjectsHolder, eightObjectsHolder);
-    return;
+    return createGame(xmlPath, r, myItemValues, objects);
   }
   const Row& row = kTable[order - 1];
   const bool nine = order % 2 == 0;
@@ -132,7 +130,7 @@ void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
   }
   const ObjectItem& c = records[ic];
 
-  eng::Object* layout = nine ? nineObjects : eightObjects;
+  eng::Object* layout = nine ? objects.nineObjects : objects.eightObjects;
   if (!layout) throw LevelError("the item layouts are not assigned in the scene");
   layout->setActive(true);
 
@@ -206,6 +204,7 @@ void GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
   }
 
   setHolders(nine ? 1 : 0, n);
+  return true;
 }
 
 void GamePlay2::setHolders(int type, int group) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "game/levels/level_builder.h"
 
 namespace eng {
 class Object;
@@ -22,8 +23,7 @@ class GamePlay2 {
   eng::Ref<eng::Object> eightHolder;
 
   // Builds level `order` in place (see GamePlay1::createGame).
-  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
-                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  bool createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, const LevelObjects& objects);
   // Dresses the holders (type != 0: nine layout "g" "m" "s", 0: eight layout
   // "g" "s") with one picture chosen by `group` and hands the field over.
   void setHolders(int type, int group);

@@ -1,5 +1,6 @@
 #include "game/levels/game_play3.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -115,51 +116,150 @@ std::vector<ObjectItem> readGroup(const std::string& xmlPath, const std::string&
   return records;
 }
 
+// The three records a designed level is made of: A (the anchor), B (its
+// partner) and, in every family but the pairs, C.
+struct Picks {
+  const ObjectItem* a = nullptr;
+  const ObjectItem* b = nullptr;
+  const ObjectItem* c = nullptr;
+};
+
+// B by the family's rule: the same look as A in the matched families (drawn
+// at random in the drawn triple), another look everywhere else.
+const ObjectItem* pickSecond(const std::vector<ObjectItem>& records, const Row& row, Look look, const ObjectItem& a,
+                             const std::string& level) {
+  const auto differentShape = [&](const ObjectItem& r) { return r.shape != a.shape; };
+  switch (row.family) {
+    case Family::MatchedPair:
+    case Family::MatchedTriple:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look == a.*look;
+      })];
+    case Family::DrawnTriple:
+      return &levels::drawRecord(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look == a.*look;
+      }, level + " second record");
+    default:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return differentShape(r) && r.*look != a.*look;
+      })];
+  }
+}
+
+// C by the family's rule (none for the matched and two-look pairs).
+const ObjectItem* pickThird(const std::vector<ObjectItem>& records, const Row& row, Look look, const ObjectItem& a,
+                            const ObjectItem& b, const std::string& level) {
+  const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b.shape; };
+  switch (row.family) {
+    case Family::MatchedTriple:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look == a.*look && r.*look == b.*look;
+      })];
+    case Family::DrawnTriple:
+      return &levels::drawRecord(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look == a.*look && r.*look == b.*look;
+      }, level + " third record");
+    case Family::TwoLookTriple:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && (r.*look == a.*look || r.*look == b.*look);
+      })];
+    case Family::ThreeLookPair:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return (r.shape == a.shape || r.shape == b.shape) && r.*look != a.*look && r.*look != b.*look;
+      })];
+    case Family::ThreeLookTriple:
+      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
+        return newShape(r) && r.*look != a.*look && r.*look != b.*look;
+      })];
+    default: return nullptr;
+  }
+}
+
+using Filler = std::function<const ObjectItem&(const std::string& shape, size_t k)>;
+
+// The record shown at position `k` of the item sequence: A, B and C at their
+// family's places, a filler of the position's shape everywhere else.
+const ObjectItem& recordAt(Family family, size_t k, const Picks& p, const Filler& filler) {
+  const ObjectItem &a = *p.a, &b = *p.b;
+  switch (family) {
+    case Family::MatchedPair: return k < 4 ? a : b;
+    case Family::MatchedTriple:
+    case Family::DrawnTriple: return k < 3 ? a : k < 6 ? b : *p.c;
+    case Family::TwoLookPair:
+      if (k == 0) return a;
+      if (k == 4) return b;
+      return filler(k < 4 ? a.shape : b.shape, k);
+    case Family::TwoLookTriple:
+      if (k == 0) return a;
+      if (k == 3) return b;
+      return filler(k < 3 ? a.shape : k < 6 ? b.shape : p.c->shape, k);
+    case Family::ThreeLookPair:
+      if (k == 0) return a;
+      if (k == 4) return b;
+      if (k == 1 && p.c->shape == a.shape) return *p.c;
+      if (k == 5 && p.c->shape == b.shape) return *p.c;
+      return filler(k < 4 ? a.shape : b.shape, k);
+    case Family::ThreeLookTriple:
+      if (k == 0) return a;
+      if (k == 3) return b;
+      if (k == 6) return *p.c;
+      return filler(k < 3 ? a.shape : k < 6 ? b.shape : p.c->shape, k);
+  }
+  return a;
+}
+
 }  // namespace
 
-void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
-                           eng::Object* nineObjects, eng::Object* eightObjects, eng::Object* nineObjectsHolder,
-                           eng::Object* eightObjectsHolder) {
+bool GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                           const LevelObjects& objects) {
   fade = levels::refOf(eng::find("fade"));
-  nineHolder = levels::refOf(nineObjectsHolder);
-  eightHolder = levels::refOf(eightObjectsHolder);
-  if (order < 1) return;
-  if (!nineObjects || !eightObjects) throw LevelError("the item layouts are not assigned in the scene");
+  nineHolder = levels::refOf(objects.nineObjectsHolder);
+  eightHolder = levels::refOf(objects.eightObjectsHolder);
+  if (order < 1) return false;
+  if (!objects.nineObjects || !objects.eightObjects) throw LevelError("the item layouts are not assigned in the scene");
+  if (order > kLastOrder)
+    createCrossGroup(xmlPath, order, myItemValues, objects);
+  else
+    createDesigned(xmlPath, order, myItemValues, objects);
+  return true;
+}
 
-  if (order > kLastOrder) {
-    // Cross-group triple: one shape from each of the three groups.
-    const std::vector<ObjectItem> groups[3] = {readGroup(xmlPath, "g5"), readGroup(xmlPath, "g6"),
-                                               readGroup(xmlPath, "g7")};
-    levels::setBackground(kBackground);
-    const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
-    const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
-      return r.shape != a.shape;
-    })];
-    const ObjectItem& c = groups[2][levels::partnerIndex(groups[2], [&](const ObjectItem& r) {
-      return r.shape != a.shape && r.shape != b.shape;
-    })];
-    nineObjects->setActive(true);
-    const std::vector<int> sequence = levels::makeItemSequence(myItemValues, levels::kNine);
-    const LevelTilt tilt = makeTilt(Tilt::FirstNumber, sequence);
-    const ObjectItem* picks[3] = {&a, &b, &c};
-    for (size_t k = 0; k < sequence.size(); ++k) {
-      eng::log(std::to_string(sequence[k]) + "-");
-      const ObjectItem& own = *picks[k / 3];
-      const ObjectItem* record = &own;
-      if (k % 3 != 0) {
-        const std::vector<ObjectItem>& from = groups[levels::range(1, 4) - 1];
-        const std::string what = "shape level " + std::to_string(order) + " filler at position " + std::to_string(k);
-        // A group without this shape falls back on the three groups in
-        // order, so the item always shows a shape that has a box.
-        record = &levels::drawRecord(from, [&](const ObjectItem& r) { return r.shape == own.shape; }, what,
-                                     {&groups[0], &groups[1], &groups[2]});
-      }
-      fill(levels::itemObject(sequence[k]), *record, tilt.next());
+void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                                 const LevelObjects& objects) {
+  // One shape from each of the three groups.
+  const std::vector<ObjectItem> groups[3] = {readGroup(xmlPath, "g5"), readGroup(xmlPath, "g6"),
+                                             readGroup(xmlPath, "g7")};
+  levels::setBackground(kBackground);
+  const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
+  const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
+    return r.shape != a.shape;
+  })];
+  const ObjectItem& c = groups[2][levels::partnerIndex(groups[2], [&](const ObjectItem& r) {
+    return r.shape != a.shape && r.shape != b.shape;
+  })];
+  objects.nineObjects->setActive(true);
+  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, levels::kNine);
+  const LevelTilt tilt = makeTilt(Tilt::FirstNumber, sequence);
+  const ObjectItem* picks[3] = {&a, &b, &c};
+  for (size_t k = 0; k < sequence.size(); ++k) {
+    eng::log(std::to_string(sequence[k]) + "-");
+    const ObjectItem& own = *picks[k / 3];
+    const ObjectItem* record = &own;
+    if (k % 3 != 0) {
+      const std::vector<ObjectItem>& from = groups[levels::range(1, 4) - 1];
+      const std::string what = "shape level " + std::to_string(order) + " filler at position " + std::to_string(k);
+      // A group without this shape falls back on the three groups in
+      // order, so the item always shows a shape that has a box.
+      record = &levels::drawRecord(from, [&](const ObjectItem& r) { return r.shape == own.shape; }, what,
+                                   {&groups[0], &groups[1], &groups[2]});
     }
-    setHolders(1, a.shape, b.shape, c.shape);
-    return;
+    fill(levels::itemObject(sequence[k]), *record, tilt.next());
   }
+  setHolders(1, a.shape, b.shape, c.shape);
+}
 
+void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                               const LevelObjects& objects) {
   const Row& row = kTable[order - 1];
   const bool nine = isNine(row.family);
   const Look look = lookOf(row.group);
@@ -167,68 +267,23 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
   const std::vector<ObjectItem> records = readGroup(xmlPath, row.group);
   levels::setBackground(kBackground);
 
+  // A, then B, then C: the order of the random draws is part of the level.
   const std::string level = "shape level " + std::to_string(order);
-  const ObjectItem& a = records[levels::anchorIndex(records)];
-  const auto differentShape = [&](const ObjectItem& r) { return r.shape != a.shape; };
-  const ObjectItem* b = nullptr;
-  const ObjectItem* c = nullptr;
-  switch (row.family) {
-    case Family::MatchedPair:
-    case Family::MatchedTriple:
-      b = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look == a.*look;
-      })];
-      break;
-    case Family::DrawnTriple:
-      b = &levels::drawRecord(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look == a.*look;
-      }, level + " second record");
-      break;
-    default:
-      b = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look != a.*look;
-      })];
-      break;
-  }
-  const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b->shape; };
-  switch (row.family) {
-    case Family::MatchedTriple:
-      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look == a.*look && r.*look == b->*look;
-      })];
-      break;
-    case Family::DrawnTriple:
-      c = &levels::drawRecord(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look == a.*look && r.*look == b->*look;
-      }, level + " third record");
-      break;
-    case Family::TwoLookTriple:
-      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && (r.*look == a.*look || r.*look == b->*look);
-      })];
-      break;
-    case Family::ThreeLookPair:
-      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return (r.shape == a.shape || r.shape == b->shape) && r.*look != a.*look && r.*look != b->*look;
-      })];
-      break;
-    case Family::ThreeLookTriple:
-      c = &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look != a.*look && r.*look != b->*look;
-      })];
-      break;
-    default: break;
-  }
+  Picks p;
+  p.a = &records[levels::anchorIndex(records)];
+  p.b = pickSecond(records, row, look, *p.a, level);
+  p.c = pickThird(records, row, look, *p.a, *p.b, level);
+  const ObjectItem &a = *p.a, &b = *p.b;
 
   if (row.log == LogKind::SummaryTwoPerItem) {
     eng::log("SH1: " + a.pattern);
-    eng::log("SH2: " + b->pattern);
-    eng::log("SH3: " + c->pattern);
+    eng::log("SH2: " + b.pattern);
+    eng::log("SH3: " + p.c->pattern);
   }
-  (nine ? nineObjects : eightObjects)->setActive(true);
+  (nine ? objects.nineObjects : objects.eightObjects)->setActive(true);
   if (row.log == LogKind::NamesAB) {
     eng::log(a.name);
-    eng::log(b->name);
+    eng::log(b.name);
   }
 
   const std::vector<int> sequence = levels::makeItemSequence(myItemValues, nine ? levels::kNine : levels::kEight);
@@ -237,10 +292,10 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
   // Looks a filler may show: A's and B's in the two-look pair, A's, B's and
   // C's in every other family with fillers.
   const auto lookAllowed = [&](const ObjectItem& r) {
-    if (r.*look == a.*look || r.*look == b->*look) return true;
-    return row.family != Family::TwoLookPair && c && r.*look == c->*look;
+    if (r.*look == a.*look || r.*look == b.*look) return true;
+    return row.family != Family::TwoLookPair && p.c && r.*look == p.c->*look;
   };
-  const auto filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
+  const Filler filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
     const std::string what = level + " filler at position " + std::to_string(k);
     return levels::drawRecord(records, [&](const ObjectItem& r) {
       return r.shape == shape && lookAllowed(r);
@@ -250,44 +305,16 @@ void GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
   for (size_t k = 0; k < sequence.size(); ++k) {
     const int number = sequence[k];
     if (row.log == LogKind::PerItem || row.log == LogKind::SummaryTwoPerItem) eng::log(std::to_string(number) + "-");
-    const ObjectItem* record = &a;
-    switch (row.family) {
-      case Family::MatchedPair: record = k < 4 ? &a : b; break;
-      case Family::MatchedTriple:
-      case Family::DrawnTriple: record = k < 3 ? &a : k < 6 ? b : c; break;
-      case Family::TwoLookPair:
-        if (k == 0) record = &a;
-        else if (k == 4) record = b;
-        else record = &filler(k < 4 ? a.shape : b->shape, k);
-        break;
-      case Family::TwoLookTriple:
-        if (k == 0) record = &a;
-        else if (k == 3) record = b;
-        else record = &filler(k < 3 ? a.shape : k < 6 ? b->shape : c->shape, k);
-        break;
-      case Family::ThreeLookPair:
-        if (k == 0) record = &a;
-        else if (k == 4) record = b;
-        else if (k == 1 && c->shape == a.shape) record = c;
-        else if (k == 5 && c->shape == b->shape) record = c;
-        else record = &filler(k < 4 ? a.shape : b->shape, k);
-        break;
-      case Family::ThreeLookTriple:
-        if (k == 0) record = &a;
-        else if (k == 3) record = b;
-        else if (k == 6) record = c;
-        else record = &filler(k < 3 ? a.shape : k < 6 ? b->shape : c->shape, k);
-        break;
-    }
+    const ObjectItem& record = recordAt(row.family, k, p, filler);
     eng::Object& item = levels::itemObject(number);
     if (row.log == LogKind::SummaryTwoPerItem) eng::log(item.name());
-    fill(item, *record, tilt.next());
+    fill(item, record, tilt.next());
   }
 
   if (nine)
-    setHolders(1, a.shape, b->shape, c->shape);
+    setHolders(1, a.shape, b.shape, p.c->shape);
   else
-    setHolders(0, a.shape, b->shape, std::nullopt);
+    setHolders(0, a.shape, b.shape, std::nullopt);
 }
 
 void GamePlay3::setHolders(int type, const std::string& shape1, const std::string& shape2,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "game/levels/level_builder.h"
 
 namespace eng {
 class Object;
@@ -23,11 +24,18 @@ class GamePlay3 {
   eng::Ref<eng::Object> eightHolder;
 
   // Builds level `order` in place (see GamePlay1::createGame).
-  void createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, eng::Object* nineObjects,
-                  eng::Object* eightObjects, eng::Object* nineObjectsHolder, eng::Object* eightObjectsHolder);
+  bool createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues, const LevelObjects& objects);
   // Dresses the shape boxes (type 1: three, 0: two) and hands the field over.
   void setHolders(int type, const std::string& shape1, const std::string& shape2,
                   const std::optional<std::string>& shape3);
+
+ private:
+  // Orders past the table: one shape from each of the three groups.
+  void createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                        const LevelObjects& objects);
+  // Orders 1..18: the table row's family, group, tilt and log.
+  void createDesigned(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
+                      const LevelObjects& objects);
 };
 
 }  // namespace game

@@ -28,6 +28,15 @@ struct LevelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The scene objects a level is laid out on, as the game controller holds
+// them: the two item layouts and the two holder sets.
+struct LevelObjects {
+  eng::Object* nineObjects = nullptr;         // "NineObjects": items 1..9
+  eng::Object* eightObjects = nullptr;        // "EightObjects": items 1..8
+  eng::Object* nineObjectsHolder = nullptr;   // three holders
+  eng::Object* eightObjectsHolder = nullptr;  // two holders
+};
+
 namespace levels {
 
 // Number of random draws after which a draw that may never end gives up and

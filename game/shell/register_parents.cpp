@@ -1,5 +1,8 @@
 #include "engine/registry.h"
+#include "game/levels/board_end.h"
+#include "game/levels/item_creator.h"
 #include "game/register.h"
+#include "game/shell/fbs.h"
 #include "game/shell/parents_zone.h"
 #include "game/shell/slider_button.h"
 
@@ -9,6 +12,9 @@ void registerParentsComponents() {
   auto& r = eng::Registry::instance();
   r.add<SliderButton>("SliderButton", &SliderButton::describe);
   r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
+  r.add<FBS>("FBS", &FBS::describe);
+  r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
+  r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
 }
 
 }  // namespace game

@@ -202,6 +202,25 @@ TEST_F(SceneLoadTest, LoadReplacesAllButKeptObjectsAndStartsBeforeTheFirstUpdate
   EXPECT_EQ(journal(), (Lines{"game.start", "kid.start", "keeper.update", "game.update", "kid.update"}));
 }
 
+// Marking a child to survive keeps its whole root, with every object under
+// it, through a scene load; nothing else of the old scene is kept.
+TEST_F(SceneLoadTest, MarkingAChildKeepsItsWholeRootAcrossALoad) {
+  ASSERT_TRUE(engine->loadSceneNow(1));
+  eng::Object* trunk = engine->scene().createObject("Trunk");
+  engine->scene().createObject("Branch", trunk);
+  eng::Object* leaf = engine->scene().createObject("Leaf", trunk);
+  engine->scene().createObject("Loose");
+  leaf->dontDestroyOnLoad();
+  ASSERT_TRUE(engine->loadSceneNow(2));
+  eng::Object* kept = engine->scene().find("Trunk");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept, trunk);
+  EXPECT_NE(kept->findChild("Branch"), nullptr);
+  EXPECT_EQ(kept->findChild("Leaf"), leaf);
+  EXPECT_EQ(engine->scene().find("Loose"), nullptr);
+  EXPECT_EQ(engine->scene().find("Menu"), nullptr);
+}
+
 TEST_F(SceneLoadTest, ABrokenOrMissingSceneKeepsTheCurrentOne) {
   ASSERT_TRUE(engine->loadSceneNow(1));
   engine->step();

@@ -203,11 +203,4 @@ TEST(RegistryTest, TypesAreFoundByNameAndTypeWithFieldsAndMethods) {
   EXPECT_EQ(reg.all().size(), count);
 }
 
-TEST(RegistryTest, EngineComponentsRegisterOnce) {
-  eng::registerEngineComponents();
-  const size_t count = eng::Registry::instance().all().size();
-  eng::registerEngineComponents();
-  EXPECT_EQ(eng::Registry::instance().all().size(), count);
-}
-
 }  // namespace

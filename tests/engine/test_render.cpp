@@ -347,19 +347,35 @@ TEST_F(RenderTest, TextDrawsInsideItsRect) {
 }
 
 TEST_F(RenderTest, ParticlesDrawAsTintedDiscsOrTheirSprite) {
-  Object* o = scene_->createObject("spark");
-  auto* e = o->addComponent<ParticleEmitter>();
-  e->playOnAwake = false;
-  e->speed = 0;
-  e->gravity = 0;
-  e->startSize = e->endSize = 1.0f;
-  e->startColor = e->endColor = Color{0, 1, 0, 1};
-  e->emit();
-  if (e->particles().empty()) GTEST_SKIP() << "the emitter made no particles";
+  // One still particle per emitter, 1 x 1 world unit: a plain one (a disc,
+  // tinted green) on the left, one with the two-coloured picture (its red
+  // left half and blue right half, tinted white) on the right.
+  auto emitterAt = [&](const char* name, Vec3 pos, Color tint, std::shared_ptr<Sprite> sprite) {
+    Object* o = scene_->createObject(name);
+    o->setPosition(pos);
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->playOnAwake = false;
+    e->speed = 0;
+    e->gravity = 0;
+    e->burstCount = 1;
+    e->startSize = e->endSize = 1.0f;
+    e->startColor = e->endColor = tint;
+    e->sprite = std::move(sprite);
+    e->emit();
+    return e;
+  };
+  ParticleEmitter* disc = emitterAt("disc", {-4, 0, 0}, Color{0, 1, 0, 1}, nullptr);
+  ParticleEmitter* pictured = emitterAt("pictured", {4, 0, 0}, Color{1, 1, 1, 1}, pic("halves"));
+  ASSERT_FALSE(disc->particles().empty());
+  ASSERT_FALSE(pictured->particles().empty());
   auto p = frame();
-  Vec2 at = e->particles().front().pos;
-  Vec3 s = engine_->camera().worldToScreen(Vec3(at, 0));
-  EXPECT_PRED_FORMAT2(ColourNear, p->at(int(s.x), int(s.y)), kGreen);
+  auto at = [&](const ParticleEmitter* e, float dx) {
+    Vec3 s = engine_->camera().worldToScreen(Vec3(e->particles().front().pos + Vec2(dx, 0), 0));
+    return p->at(int(s.x), int(s.y));
+  };
+  EXPECT_PRED_FORMAT2(ColourNear, at(disc, 0), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, -0.25f), kRed);   // the picture's left half
+  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, 0.25f), kBlue);   // and its right half
 }
 
 TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {

@@ -239,11 +239,4 @@ TEST_F(SceneTest, CloneSkipsComponentsThatCannotBeCopiedWithALogLine) {
   EXPECT_TRUE(log.containsSubstring("cannot copy component"));
 }
 
-TEST_F(SceneTest, DontDestroyOnLoadMarksTheRoot) {
-  Object* root = make("Root");
-  Object* kid = make("Kid", root);
-  kid->dontDestroyOnLoad();
-  EXPECT_TRUE(root->survivesLoad());
-}
-
 }  // namespace

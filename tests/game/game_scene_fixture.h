@@ -74,15 +74,10 @@ class GameScene : public ::testing::Test {
     ASSERT_GT(game::DragDrop::MaxScore, 0) << "no level was built";
   }
 
-  // Class-wide play state lives for the whole process; each test starts clean.
-  static void resetShared() {
-    game::DragDrop::DragFlag = false;
-    game::DragDrop::TouchPosition = {0, 0, 0};
-    game::DragDrop::Score = 0;
-    game::DragDrop::MaxScore = 0;
-    game::Tutorial::TutorialFlag = false;
-    game::Tutorial::RandomItemNum = 0;
-  }
+  // Class-wide play state lives for the whole process; every new engine
+  // runs the resets the game registers, so each test starts clean. Registering
+  // first makes that hold for the first engine of the process too.
+  static void resetShared() { game::registerGameComponents(); }
 
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {

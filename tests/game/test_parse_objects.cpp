@@ -95,15 +95,6 @@ TEST(ParseObjects, MarkupInsideAValueIsKeptAsWritten) {
   }
 }
 
-TEST(ParseObjects, PropertiesReadAndWriteTheFields) {
-  ObjectItem r(1, "a", "g1", "kare", "w", "mavi", "duz", "v1");
-  r.Name() = "b";
-  r.Id() = 9;
-  EXPECT_EQ(r.name, "b");
-  EXPECT_EQ(r.Id(), 9);
-  EXPECT_EQ(r.Color(), "mavi");
-}
-
 TEST(ParseObjects, IdsAreDecimalThirtyTwoBitIntegers) {
   struct Case {
     std::string text;

@@ -9,10 +9,12 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/push.h"
 #include "engine/ui.h"
 #include "game/register.h"
 #include "game/shell/slider_button.h"
 #include "shell_scenes.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -210,6 +212,53 @@ TEST_F(SliderGateQuarterFrames, TheSceneChangesOnTheEighthHeldFrame) {
 TEST_F(SliderGate, TheSceneFieldDefaultsToTheGameScene) {
   EXPECT_EQ(SliderButton().scene, 3);
   EXPECT_EQ(gate()->scene, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menu: the gate in its corner leads to the parents' zone.
+class ShippedMenuGate : public ::testing::Test {
+ protected:
+  static eng::EngineConfig config() {
+    eng::EngineConfig c;
+    c.headless = true;
+    c.render = false;
+    c.memoryPrefs = true;
+    c.seed = 9;
+    c.assetDir = test_paths::assetDir();
+    return c;
+  }
+  ShippedMenuGate() : engine_(config()) { game::registerGameComponents(); }
+  eng::Vec2 gateCentre() {
+    auto r = engine_.scene().findPath("ParentsZone")->getComponent<eng::UIRect>()->screenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+  eng::Engine engine_;
+};
+
+TEST_F(ShippedMenuGate, ATapStaysInTheMenuAndAHoldOpensTheParentsZone) {
+  eng::LogCapture log;
+  ASSERT_TRUE(engine_.loadSceneNow(1));
+  engine_.step();
+  auto* gate = engine_.scene().findPath("ParentsZone")->getComponent<SliderButton>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->scene, 2);
+
+  const eng::Vec2 at = gateCentre();
+  engine_.input().press(at);
+  engine_.step();
+  engine_.input().release(at);
+  for (int i = 0; i < 120; ++i) engine_.step();
+  EXPECT_EQ(engine_.scene().number(), 1) << "a tap opens nothing";
+
+  engine_.input().press(at);
+  for (int i = 0; i < 115 && engine_.scene().number() == 1; ++i) engine_.step();
+  EXPECT_EQ(engine_.scene().number(), 2);
+  engine_.push().settle();
+  EXPECT_EQ(log.count("ERROR: could not resolve the push-messaging client's prerequisites: 3"), 1u)
+      << "the menu's push set-up ran once";
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "game/levels/item_creator.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
+#include "game/playfield/drag_drop.h"
+#include "game/playfield/item.h"
+#include "game/playfield/object_animations.h"
+#include "game/playfield/reverse.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kFinalImageZ = 0.99f;
+constexpr float kSpecificShrink = 1.5f;  // 2 x extent / 1.5: two thirds of the fitted size
+
+float screenWidth() { return float(eng::engine().camera().screenWidth()); }
+float screenHeight() { return float(eng::engine().camera().screenHeight()); }
+
+std::shared_ptr<eng::Sprite> picture(const std::string& path) { return eng::engine().resources().sprite(path); }
+
+// <item name="..." group="..." start="x y" target="x y"/> children of the
+// component's element.
+void readBoard(eng::Component& c, const pugi::xml_node& node, eng::LoadContext&) {
+  auto& creator = static_cast<ItemCreator&>(c);
+  creator.board.clear();
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string(child.name()) != "item")
+      throw eng::FieldError("ItemCreator lists <item> elements only, not <" + std::string(child.name()) + ">",
+                            child.offset_debug());
+    for (pugi::xml_attribute a : child.attributes()) {
+      const std::string n = a.name();
+      if (n != "name" && n != "group" && n != "start" && n != "target")
+        throw eng::FieldError("unknown attribute \"" + n + "\" on <item>", child.offset_debug());
+    }
+    for (const char* required : {"name", "group", "start", "target"})
+      if (!child.attribute(required))
+        throw eng::FieldError("<item> needs " + std::string(required), child.offset_debug());
+    try {
+      std::vector<float> start = eng::parseFloats(child.attribute("start").value(), 2, "start");
+      std::vector<float> target = eng::parseFloats(child.attribute("target").value(), 2, "target");
+      creator.board.emplace_back(start[0], start[1], target[0], target[1], child.attribute("name").value(),
+                                 child.attribute("group").value());
+    } catch (const eng::FieldError& e) {
+      throw eng::FieldError(std::string("<item>: ") + e.what(), child.offset_debug());
+    }
+  }
+}
+
+}  // namespace
+
+// Written out as the conversion has always been done, in single precision and
+// in this order; the screen size cancels out within rounding.
+float ItemCreator::worldX(float x) {
+  return x * screenWidth() * 0.00048828125f / (screenWidth() / 20.48f) - 10.24f;
+}
+
+float ItemCreator::worldY(float y) {
+  return (1536.0f - y) * screenHeight() / 1536.0f / (screenHeight() / 15.36f) - 7.68f;
+}
+
+void ItemCreator::start() {
+  if (board.empty()) return;
+  // The listed board stays in reference pixels; the creator converts a copy.
+  std::vector<ItemProperities> items = board;
+  createItems(items, 0, 0);
+  // The play field counts down from the board's size to its end.
+  DragDrop::MaxScore = int(items.size());
+  DragDrop::Score = DragDrop::MaxScore;
+  eng::log("ItemCreator: board of " + std::to_string(items.size()) + " items laid out");
+}
+
+void ItemCreator::createItems(std::vector<ItemProperities>& itemList, int level, int type) {
+  if (type >= 0 && type <= 2) {
+    eng::Scene& scene = eng::scene();
+    for (size_t i = 0; i < itemList.size(); ++i) {
+      ItemProperities& record = itemList[i];
+      eng::Object* o = scene.createObject("Item" + std::to_string(i));
+      auto* sr = o->addComponent<eng::SpriteRenderer>();
+      sr->setSprite(picture(sourcePath + record.name));
+
+      record.setCoordinateX1(worldX(record.getCoordinateX1()));
+      record.setCoordinateY1(worldY(record.getCoordinateY1()));
+      record.setCoordinateX2(worldX(record.getCoordinateX2()));
+      record.setCoordinateY2(worldY(record.getCoordinateY2()));
+      o->setPosition({record.getCoordinateX1(), record.getCoordinateY1(), 0});
+
+      auto* collider = o->addComponent<eng::BoxCollider2D>();
+      if (SpecificCollider) {
+        eng::Bounds b = collider->bounds();
+        collider->setSize({2 * b.extents.x / kSpecificShrink, 2 * b.extents.y / kSpecificShrink});
+      }
+
+      auto* item = o->addComponent<Item>();
+      item->TrueSlot = {record.getCoordinateX2(), record.getCoordinateY2(), 0};
+      item->Properity = record.getGroup();
+
+      o->addComponent<ObjectAnimations>()->objectSwing = true;
+    }
+  }
+  createFinalImages(itemList);
+  if (auto* reverse = object().getComponent<Reverse>()) reverse->SetReverse();
+}
+
+void ItemCreator::createFinalImages(std::vector<ItemProperities>& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string itemName = "Item" + std::to_string(i);
+    eng::Object* item = eng::find(itemName);
+    if (!item) {
+      eng::log("ItemCreator: no \"" + itemName + "\" for its final image; skipped");
+      continue;
+    }
+    eng::Object* final = eng::scene().createObject("FinalItem" + std::to_string(i));
+    final->addComponent<eng::SpriteRenderer>()->setSprite(picture(sourcePath + list[i].getName() + TrueImageTag));
+    final->setParent(item, true);
+    eng::Vec3 p = item->position();
+    final->setPosition({p.x, p.y, kFinalImageZ});
+    final->setActive(false);
+  }
+}
+
+void ItemCreator::createTutorialImages(std::vector<ItemProperities>& list) {}
+
+void ItemCreator::describe(eng::TypeBuilder<ItemCreator>& t) {
+  t.field("sourcePath", &ItemCreator::sourcePath)
+      .field("TrueImageTag", &ItemCreator::TrueImageTag)
+      .field("SpecificCollider", &ItemCreator::SpecificCollider)
+      .markup(&readBoard);
+}
+
+}  // namespace game
