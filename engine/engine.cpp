@@ -148,10 +148,7 @@ bool Engine::exists() { return current != nullptr; }
 // --- scenes -----------------------------------------------------------------
 
 void Engine::destroyAllObjects(bool keepPersistent) {
-  std::vector<Object*> doomed;
-  for (const auto& r : scene_->roots())
-    if (!keepPersistent || !r->survivesLoad()) doomed.push_back(r.get());
-  for (Object* o : doomed) scene_->destroy(o);
+  scene_->destroyRoots(keepPersistent);
 }
 
 bool Engine::loadScene(int number) {
@@ -177,18 +174,16 @@ bool Engine::loadSceneNow(int number) {
     eng::log("ENGINE: no scene " + std::to_string(number) + " (" + fileName + ")");
     return false;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    eng::log("ENGINE: cannot read " + fileName);
-    return false;
-  }
+  std::string text;
   PreparedScene prepared;
   SceneLoadError error;
+  if (!readSceneFile(*file, fileName, text, &error)) {
+    eng::log("ENGINE: cannot read " + error.text());
+    return false;
+  }
   // Pictures the new scene does not name are released once it is in place.
   resources().beginSceneNames();
-  if (!prepareSceneText(text.str(), fileName, *scene_, prepared, &error)) {
+  if (!prepareSceneText(text, fileName, *scene_, prepared, &error)) {
     resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;

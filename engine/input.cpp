@@ -83,6 +83,15 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
   return true;
 }
 
+// Appends a whole script after the events not yet applied (from `from` on)
+// and sorts once: same-frame events keep their order, as addScripted would
+// leave them, without its per-event insertion.
+void appendSorted(std::vector<ScriptedEvent>& script, size_t from, const std::vector<ScriptedEvent>& more) {
+  script.insert(script.end(), more.begin(), more.end());
+  std::stable_sort(script.begin() + long(from), script.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+}
+
 }  // namespace
 
 void Input::press(Vec2 screen) { feed(ScriptedEvent::Down, screen); }
@@ -221,7 +230,7 @@ bool Input::parseScript(const std::string& text, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  for (const auto& e : parsed) addScripted(e);
+  appendSorted(script_, scriptPos_, parsed);
   return true;
 }
 
@@ -239,7 +248,7 @@ bool Input::loadScript(const std::filesystem::path& file) {
     log("INPUT: bad input script " + file.string() + " " + why);
     return false;
   }
-  for (const auto& e : parsed) addScripted(e);
+  appendSorted(script_, scriptPos_, parsed);
   return true;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -17,10 +20,11 @@ namespace {
 
 // Marks a database as ours, laid out as below; anything else is a wrong schema.
 constexpr int kSchemaVersion = 1;
-constexpr const char* kSchema =
+constexpr const char* kTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')));"
-    "PRAGMA user_version = 1;";
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')))";
+// SQLite's own index of the primary key: the only other object a store of ours holds.
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
 
 // What went wrong while opening: a damaged file is set aside, any other
 // failure (no permission, a full disk, a folder in the way) leaves the file
@@ -30,10 +34,31 @@ struct OpenError {
   std::string reason;
 };
 
+// Errors that say the file itself cannot serve as our database: not one at
+// all, broken, laid out in a format this SQLite does not read ("unsupported
+// file format" comes as a plain SQLITE_ERROR), or a schema that does not parse.
+// Our own statements are fixed and valid, so a plain error while reading the
+// file comes from the file. Environment failures (permissions, a full disk,
+// input/output errors, another program's lock, memory) are not damage.
 bool isDamageCode(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
+  }
 }
+
+// How long the last commit before exit may wait for another program's lock.
+constexpr int kExitWaitMs = 2000;
+// How long opening may wait for it (start-up, before the first frame).
+constexpr int kOpenWaitMs = 100;
 
 // Percent-escapes what a URI file name may not hold as it is.
 std::string uriEscape(const std::string& path) {
@@ -49,6 +74,12 @@ std::string uriEscape(const std::string& path) {
     }
   }
   return out;
+}
+
+// The file and its folder may be written by this process.
+bool writable(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
 }
 
 std::string timestamp() {
@@ -114,9 +145,8 @@ struct Prefs::Db {
     // journal files: a damaged store is kept aside whole.
     setKeepJournal(true);
     sqlite3_extended_result_codes(db, 1);
-    // Short: a commit blocked by another process is retried next frame rather
-    // than stalling this one.
-    sqlite3_busy_timeout(db, 100);
+    // Opening may wait a moment for another program's lock; frame commits never do (see below).
+    sqlite3_busy_timeout(db, kOpenWaitMs);
 
     // Integrity first: a file that is not a database fails right here.
     sqlite3_stmt* st = nullptr;
@@ -135,8 +165,7 @@ struct Prefs::Db {
     }
 
     // Schema: a fresh file gets ours; a file of ours must have exactly it.
-    int version = -1, tables = -1, columns = 0;
-    bool columnsMatch = true;
+    int version = -1, tables = -1;
     auto scalar = [&](const char* sql, int& v) {
       sqlite3_stmt* s = nullptr;
       int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -149,17 +178,28 @@ struct Prefs::Db {
       return fail(rc, message());
     if (version == 0 && tables == 0) {
       if (readOnly) return std::nullopt;  // an empty file: nothing saved yet
-      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
+      const std::string schema = std::string(kTable) + "; PRAGMA user_version = 1;";
+      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
         return fail(rc, message());
     } else {
-      rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr);
-      while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        columnsMatch = columnsMatch && name == (columns == 0 ? "key" : "value");
-        ++columns;
+      // Exactly our table and its key index: another check, a trigger or an
+      // extra table could refuse or undo every write we make.
+      rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, message());
+      std::vector<std::string> found;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < 3; ++c) {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          row += std::string(t ? t : "(null)", t ? size_t(sqlite3_column_bytes(st, c)) : 6) + '\n';
+        }
+        found.push_back(std::move(row));
       }
       sqlite3_finalize(st);
-      if (version != kSchemaVersion || columns != 2 || !columnsMatch)
+      if (rc != SQLITE_DONE) return fail(rc, message());
+      const std::vector<std::string> ours = {"table\nprefs\n" + std::string(kTable) + "\n",
+                                             "index\n" + std::string(kKeyIndex) + "\n(null)\n"};
+      if (version != kSchemaVersion || found.size() != 2 || found[0] != ours[0] || found[1] != ours[1])
         return fail(SQLITE_FORMAT, "not a preference database of this program");
     }
 
@@ -169,6 +209,24 @@ struct Prefs::Db {
     if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
                       (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
       return fail(rc, message());
+    // A header that forbids writing (a newer write format) makes SQLite refuse
+    // every commit although the file and folder are ours to write: damage, or
+    // every run would lose its changes. Found by a write that is rolled back.
+    if (!readOnly) {
+      rc = exec("BEGIN IMMEDIATE");
+      if (rc == SQLITE_OK) {
+        rc = exec("PRAGMA user_version = 1");  // a real write, taken back at once
+        exec("ROLLBACK");
+      }
+      // Another program writing right now: nothing is known yet, commits will retry.
+      if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
+      if (rc != SQLITE_OK) {
+        const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
+        std::string why = message();
+        close();
+        return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
+      }
+    }
 
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, message());
@@ -194,6 +252,9 @@ struct Prefs::Db {
     }
 
     setKeepJournal(false);
+    // The frame loop never waits on another program's lock: a blocked commit
+    // fails at once, keeps its changes and is tried again next frame.
+    sqlite3_busy_timeout(db, 0);
     if ((rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", -1, &put, nullptr)) !=
             SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
@@ -306,6 +367,15 @@ Prefs::Prefs(const fs::path& dataDir) {
 Prefs::~Prefs() {
   try {
     commit();
+    if (pending_.empty() || !db_) return;
+    // The last chance: wait a bounded time for another program's lock, then
+    // say plainly which keys are lost.
+    sqlite3_busy_timeout(db_->db, kExitWaitMs);
+    if (db_->write(pending_)) return;
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+        "); not saved: " + keys);
   } catch (...) {
     try {
       log("PREFS: the last changes could not be saved at exit");

@@ -2,8 +2,11 @@
 // The persistent preference store: string keys to integers or strings, on
 // SQLite. Reads see writes at once (an in-memory map is the truth during the
 // run); writes reach the database at the end of the frame they were made in,
-// one transaction per frame at most. A damaged database (not a database, a
-// failed integrity check, a wrong schema) is reported in one log line, renamed
+// one transaction per frame at most, never waiting for another program's
+// lock (a blocked commit keeps its changes for the next frame; only the last
+// one, at exit, waits a bounded time). A damaged database (not a database, a
+// failed integrity check, a format this SQLite cannot read or write, a
+// wrong schema) is reported in one log line, renamed
 // aside with its journal files (never deleted), and the store starts empty. A
 // database that cannot be opened or written for any other reason (no
 // permission, a full disk) is left as it is; the store then keeps the run's
@@ -26,7 +29,7 @@ class Prefs {
   explicit Prefs(const std::filesystem::path& dataDir);
   // $XDG_DATA_HOME/kidsort, else ~/.local/share/kidsort; empty when neither is known.
   static std::filesystem::path defaultDataDir();
-  ~Prefs();  // commits what is pending
+  ~Prefs();  // commits what is pending, waiting up to 2 s for a lock; logs what it could not save
 
   bool hasKey(const std::string& key) const;
   int getInt(const std::string& key) const;            // 0 when missing or not an int

@@ -132,10 +132,30 @@ void Scene::destroy(Object* o) {
   auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
   std::shared_ptr<Object> keep = it != list.end() ? *it : o->shared_from_this();
   if (it != list.end()) list.erase(it);
-  graveyard_.push_back(keep);
+  retire(o, std::move(keep), wasActive);
+}
+
+void Scene::retire(Object* o, std::shared_ptr<Object> keep, bool wasActive) {
+  graveyard_.push_back(std::move(keep));
   // Everything below leaves the queries before any callback runs.
   o->markDestroyedRecursive();
   destroySubtree(*o, wasActive);
+}
+
+void Scene::destroyRoots(bool keepPersistent) {
+  // Erasing roots one at a time from the front of the list would make a whole
+  // scene's teardown quadratic; they leave the list in one pass at the end.
+  // Until then destroyed roots are skipped by every query, as after destroy().
+  std::vector<std::shared_ptr<Object>> doomed;
+  for (const auto& r : roots_)
+    if (!keepPersistent || !r->survivesLoad()) doomed.push_back(r);
+  for (auto& o : doomed) {
+    if (o->isDestroyed()) continue;  // a callback destroyed it already
+    const bool wasActive = o->activeInHierarchy();
+    Object* raw = o.get();
+    retire(raw, std::move(o), wasActive);
+  }
+  std::erase_if(roots_, [](const auto& r) { return r->isDestroyed(); });
 }
 
 Object* Scene::find(const std::string& name) const { return findIn(roots_, name, true); }

@@ -37,6 +37,10 @@ class Scene {
   // once; their routines stop, onDisable (if it was active) and onDestroy (if
   // it was awoken) run now; memory is freed at the end of the frame.
   void destroy(Object* o);
+  // Destroys every root object (but those marked to survive loads when
+  // `keepPersistent`), in order, as destroy() would one by one, in time linear
+  // in the number of objects.
+  void destroyRoots(bool keepPersistent);
 
   // First object active in the hierarchy with this name, in hierarchy order
   // (depth first, roots in order, children in order).
@@ -73,6 +77,9 @@ class Scene {
     // Children may be added during the visit; index loop keeps it safe.
     for (size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], f, activeOnly);
   }
+
+  // Takes `o` (held by `keep`) out of the queries and runs its teardown calls.
+  void retire(Object* o, std::shared_ptr<Object> keep, bool wasActive);
 
   int number_;
   Color background_{0.55f, 0.8f, 0.95f, 1.0f};

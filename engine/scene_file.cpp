@@ -309,15 +309,29 @@ bool loadSceneText(const std::string& text, const std::string& fileName, Scene& 
   return true;
 }
 
-bool loadSceneFile(const std::filesystem::path& file, Scene& scene, SceneLoadError* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = SceneLoadError{file.string(), 0, "cannot open the file"};
+bool readSceneFile(const std::filesystem::path& file, const std::string& fileName, std::string& text,
+                   SceneLoadError* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = SceneLoadError{fileName, 0, std::move(why)};
     return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadSceneText(text.str(), file.string(), scene, error);
+  };
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return fail("cannot open the file");
+  if (size > kMaxSceneFileBytes)
+    return fail("file too large (" + std::to_string(size) + " bytes, at most " + std::to_string(kMaxSceneFileBytes) +
+                ")");
+  std::ifstream in(file, std::ios::binary);
+  std::string data(size_t(size), '\0');
+  if (!in || !in.read(data.data(), std::streamsize(size))) return fail("cannot read the file");
+  text = std::move(data);
+  return true;
+}
+
+bool loadSceneFile(const std::filesystem::path& file, Scene& scene, SceneLoadError* error) {
+  std::string text;
+  if (!readSceneFile(file, file.string(), text, error)) return false;
+  return loadSceneText(text, file.string(), scene, error);
 }
 
 }  // namespace eng

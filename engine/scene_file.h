@@ -23,6 +23,7 @@
 // `preload` lists pictures (or folders ending in "/") decoded while the scene
 // is entered, so that play never waits for a first-time picture load.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,6 +60,13 @@ bool prepareSceneText(const std::string& text, const std::string& fileName, Scen
 // there) and takes its number and background. Awake calls are the caller's
 // (Object::runPendingAwakes on each root).
 void commitPreparedScene(PreparedScene& prepared, Scene& scene);
+
+// Scene files are text resources and share their size bound.
+constexpr std::uintmax_t kMaxSceneFileBytes = 64u << 20;
+// Reads a whole scene file; refuses one that cannot be read or is larger than
+// the bound. On error returns false and fills `error`.
+bool readSceneFile(const std::filesystem::path& file, const std::string& fileName, std::string& text,
+                   SceneLoadError* error);
 
 // Builds the file's objects into `scene` (after the objects already there) and
 // runs their awake calls.

@@ -23,6 +23,12 @@ inline long long stop() {
 
 }  // namespace alloc_counter
 
+// These replacements pair malloc with free themselves; once they are inlined
+// into the including file GCC cannot see that and warns of a mismatch there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
   if (alloc_counter::counting) ++alloc_counter::count;
   if (void* p = std::malloc(size ? size : 1)) return p;

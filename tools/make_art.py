@@ -28,7 +28,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, catalogue, characters, fit, holders, icon, items, menu, toys, ui  # noqa: E402
+from art import backgrounds, catalogue, characters, fit, holders, icon, items, menu, room, toys, ui  # noqa: E402
 
 
 def fail(message):
@@ -41,7 +41,7 @@ def all_pictures(catalogue_dir, measurer):
     records = catalogue.read_all(catalogue_dir)
     pictures = {}
     sources = [items.pictures(records, measurer), holders.pictures(records), toys.pictures(), characters.pictures(),
-               ui.pictures(), backgrounds.pictures(), menu.pictures(), icon.pictures()]
+               ui.pictures(), backgrounds.pictures(), menu.pictures(), icon.pictures(), room.pictures()]
     for source in sources:
         for name, svg in source:
             if name in pictures:

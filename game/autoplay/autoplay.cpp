@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
+#include "game/shell/saved_keys.h"
+#include "game/toyroom/toy_controller.h"
+#include "game/toyroom/toy_room.h"
 #include "game/shell/main_menu.h"
 
 namespace game {
@@ -81,9 +85,12 @@ struct LevelRecord {
 // One step of a visit to a shell scene: wait, tap a UI object by name, press
 // the back key, or quit.
 struct Action {
-  enum Kind { Wait, Tap, Back, Quit } kind = Wait;
+  enum Kind { Wait, Tap, Back, Quit, Press, Move, Release, ToyPlay } kind = Wait;
   std::string target;    // Tap: the object's name
   long long frames = 0;  // Wait: how many frames
+  eng::Vec3 point{0, 0, 0};  // Press, Move, Release: the finger's world point
+  // ToyPlay: the toy room's play, planned when it is reached (the room has
+  // set itself up by then).
 };
 
 struct Driver {
@@ -333,8 +340,63 @@ Action wait(long long frames) { return {Action::Wait, "", frames}; }
 Action tap(const char* name) { return {Action::Tap, name, 0}; }
 Action back() { return {Action::Back, "", 0}; }
 
-// The toy room: a look around, then back to the menu with the back key.
-std::vector<Action> toyRoomVisit(Driver& d) { return {wait(40 + d.pick(60)), back(), wait(kSceneChangeFrames)}; }
+Action finger(Action::Kind kind, const eng::Vec3& p) { return {kind, "", 0, p}; }
+
+// One slide of the finger from `from` to `to`, as a child drags a toy.
+void dragToy(Driver& d, std::vector<Action>& plan, const eng::Vec3& from, const eng::Vec3& to) {
+  const int frames = kMinDragFrames + d.pick(kMaxDragFrames - kMinDragFrames + 1);
+  plan.push_back(finger(Action::Press, from));
+  for (int k = 1; k <= frames; ++k) plan.push_back(finger(Action::Move, from + (to - from) * (float(k) / float(frames))));
+  plan.push_back(finger(Action::Release, to));
+  plan.push_back(wait(3 + d.pick(8)));  // the holder judges the drop at its next contact step
+}
+
+// In the toy room the child tidies up and plays: every toy that belongs on
+// the fridge or the bookshelf is put there, one or two others are moved about
+// the floor, and the fridge is tapped twice to look inside.
+std::vector<Action> playWithToys(Driver& d) {
+  std::vector<Action> plan;
+  eng::Object* room = eng::find("ToyRoom");
+  auto* tc = room ? room->getComponent<ToyController>() : nullptr;
+  if (!tc) return plan;
+  auto middle = [](const char* holder) {
+    eng::Object* o = eng::find(holder);
+    auto* box = o ? o->getComponent<eng::BoxCollider2D>() : nullptr;
+    return box ? std::optional<eng::Vec3>(box->bounds().center) : std::nullopt;
+  };
+  const auto fridge = middle(toyroom::kFridge), shelf = middle(toyroom::kBookshelf);
+  int moved = 0, putAway = 0;
+  for (int n = 0; n < tc->giftNum; ++n) {
+    const std::string t = SavedKeys::toyName(tc->giftNamePattern, n);
+    eng::Object* toy = eng::find(t);
+    auto* box = toy ? toy->getComponent<eng::BoxCollider2D>() : nullptr;
+    if (!box || !box->enabled()) continue;  // not won, or put away
+    const eng::Vec3 from = toy->position();
+    std::optional<eng::Vec3> home;
+    if (toyroom::listed(tc->holdItemsRef, t)) home = fridge;
+    if (toyroom::listed(tc->holdItemsLib, t)) home = shelf;
+    if (home) {
+      dragToy(d, plan, from, *home);
+      ++putAway;
+    } else if (moved < 2 && d.chance(50)) {
+      dragToy(d, plan, from, {float(d.pick(1700) - 850) / 100.0f, float(-d.pick(560) - 60) / 100.0f, 0});
+      ++moved;
+    }
+  }
+  std::printf("toy room: %d toys to put away, %d to move\n", putAway, moved);
+  std::fflush(stdout);
+  if (fridge) {
+    plan.push_back(tap(toyroom::kFridge));
+    plan.push_back(wait(20 + d.pick(30)));
+    plan.push_back(tap(toyroom::kFridge));
+  }
+  return plan;
+}
+
+// The toy room: a look around, some play, then back to the menu with the back key.
+std::vector<Action> toyRoomVisit(Driver& d) {
+  return {wait(40 + d.pick(60)), {Action::ToyPlay}, wait(30 + d.pick(30)), back(), wait(kSceneChangeFrames)};
+}
 
 // The menu: now and then a tap on the character (the next one slides
 // forward and calls), after each round of the three games a look into the
@@ -423,6 +485,14 @@ bool runPlan(Driver& d, eng::Engine& engine) {
     case Action::Quit:
       engine.quit();
       break;
+    case Action::Press: input.press(toScreen(a.point)); break;
+    case Action::Move: input.move(toScreen(a.point)); break;
+    case Action::Release: input.release(toScreen(a.point)); break;
+    case Action::ToyPlay: {
+      std::vector<Action> play = playWithToys(d);
+      d.plan.insert(d.plan.begin() + std::ptrdiff_t(d.planStep), play.begin(), play.end());
+      break;
+    }
   }
   return true;
 }

@@ -126,13 +126,16 @@ void SavedKeys::setFloatText(const std::string& key, float value) { setString(ke
 std::optional<float> SavedKeys::getFloatText(const std::string& key) {
   if (!has(key)) return std::nullopt;
   std::string text = getString(key);
+  std::optional<float> v = parseFloatText(text);
+  if (!v) eng::log("PREFS: \"" + key + "\" holds \"" + text + "\", which is not a number; ignored");
+  return v;
+}
+
+std::optional<float> SavedKeys::parseFloatText(std::string_view text) {
   float v = 0;
   const char* end = text.data() + text.size();
   auto r = std::from_chars(text.data(), end, v);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) {
-    eng::log("PREFS: \"" + key + "\" holds \"" + text + "\", which is not a number; ignored");
-    return std::nullopt;
-  }
+  if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

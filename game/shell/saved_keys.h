@@ -84,6 +84,9 @@ struct SavedKeys {
   // is reported in one log line and read as missing.
   static void setFloatText(const std::string& key, float value);
   static std::optional<float> getFloatText(const std::string& key);
+  // The matching text-to-float conversion, without the log line: the whole
+  // text must be one finite number.
+  static std::optional<float> parseFloatText(std::string_view text);
   // The game's float-to-text conversion: shortest text that reads back to the
   // same float ("2.5", "-3", "0.1").
   static std::string floatText(float value);

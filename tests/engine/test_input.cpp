@@ -119,6 +119,25 @@ TEST(InputScript, EventsOfSkippedFramesStillApplyInOrder) {
   EXPECT_EQ(in.touch(0).position, Vec2(5, 5));
 }
 
+// A script written backwards, with several events in one frame, then a
+// second script with more events in a frame already listed: sorted once by
+// frame, same-frame events in the order they were given.
+TEST(InputScript, BackwardsScriptsAreSortedKeepingSameFrameOrder) {
+  Input in;
+  ASSERT_TRUE(in.parseScript("4 up 9 9 screen\n3 move 8 8 screen\n2 move 5 5 screen\n2 move 6 6 screen\n"
+                             "1 down 1 1 screen\n"));
+  ASSERT_TRUE(in.parseScript("2 move 7 7 screen\n1 move 2 2 screen\n"));
+  std::vector<Vec2> positions;
+  std::string seen;
+  for (long long f = 1; f <= 4; ++f) {
+    in.beginFrame(f);
+    seen += (seen.empty() ? "" : " ") + state(in);
+    positions.push_back(in.touch(0).position);
+  }
+  EXPECT_EQ(seen, "BDH MH MH EU");
+  EXPECT_EQ(positions, (std::vector<Vec2>{{2, 2}, {7, 7}, {8, 8}, {9, 9}}));
+}
+
 struct BadLine {
   const char* text;
   int line;

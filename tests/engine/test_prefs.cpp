@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -265,6 +266,13 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
   ASSERT_GT(good.size(), 40000u);
   std::string badHeader = good;
   for (int i = 16; i < 100; ++i) badHeader[i] = char(0xA5);
+  // Header fields a newer or foreign SQLite would write: the schema format
+  // number (offset 44) and the write format version (offset 18).
+  auto patched = [&](size_t at, std::string bytes) {
+    std::string s = good;
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
   std::string badPage = good;
   for (size_t i = 4096 * 3; i < 4096 * 4; ++i) badPage[i] = char(i * 7);
 
@@ -283,9 +291,22 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
       {"truncated mid-page", good.substr(0, 4096 * 2 + 123)},
       {"truncated header", good.substr(0, 60)},
       {"damaged header", badHeader},
+      {"unsupported schema format", patched(44, std::string("\0\0\0\x05", 4))},
+      {"newer write format", patched(18, "\x03")},
+      {"newer read format", patched(19, "\x03")},
       {"damaged page", badPage},
       {"another program's database", foreignDatabase(scratch, "CREATE TABLE scores(name TEXT, points INT);")},
       {"wrong columns", foreignDatabase(scratch, "CREATE TABLE prefs(k TEXT, v INT); PRAGMA user_version = 1;")},
+      {"a check refusing text", foreignDatabase(scratch,
+                                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                                                 " CHECK (typeof(value) IN ('integer', 'inte')));"
+                                                 " PRAGMA user_version = 1;")},
+      {"a trigger undoing writes",
+       foreignDatabase(scratch,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                       " CHECK (typeof(value) IN ('integer', 'text')));"
+                       " CREATE TRIGGER undo AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"
+                       " PRAGMA user_version = 1;")},
       {"newer schema", foreignDatabase(scratch,
                                        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA user_version = 2;")},
   };
@@ -433,6 +454,69 @@ TEST_F(PrefsFile, BlockedCommitIsRetried) {
   sqlite3_close(other);
   p.commit();
   EXPECT_EQ(eng::Prefs(dir).all(), (std::map<std::string, Value>{{"j", std::string("two")}, {"k", 1}}));
+}
+
+// Holds the write lock of a store from another connection, as another program would.
+struct LockHolder {
+  explicit LockHolder(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~LockHolder() { release(); }
+  void release() {
+    if (!db) return;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  sqlite3* db = nullptr;
+};
+
+// A lock that outlasts the run: the last commit waits a bounded time, then one
+// error line names every key that was not saved; what was saved before stays.
+TEST_F(PrefsFile, LockHeldPastExitNamesWhatWasNotSaved) {
+  { eng::Prefs(dir).setInt("a_toy_0", 1); }
+  LockHolder other(db);
+  eng::LogCapture cap;
+  {
+    eng::Prefs p(dir);
+    p.setInt("a_toy_3", 1);
+    p.setString("a_toy_3_x", "1.5");
+    p.commit();
+  }
+  auto lines = cap.lines();
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("ERROR") != std::string::npos; }),
+            1)
+      << all;
+  EXPECT_TRUE(cap.containsSubstring("not saved: a_toy_3, a_toy_3_x")) << all;
+  other.release();
+  EXPECT_EQ(eng::Prefs(dir).all(), (std::map<std::string, Value>{{"a_toy_0", 1}}));
+}
+
+// A lock released while the program is closing: the last commit gets through.
+TEST_F(PrefsFile, LockReleasedDuringExitSavesEverything) {
+  { eng::Prefs(dir).setInt("a_toy_0", 1); }
+  LockHolder other(db);
+  eng::LogCapture cap;
+  std::thread releaser;
+  {
+    eng::Prefs p(dir);
+    p.setInt("a_toy_3", 1);
+    p.commit();  // blocked: kept for later
+    p.setInt("NewToy", 1);
+    // Released while the store waits at exit; the delay is far below that wait,
+    // so the outcome does not depend on timing.
+    releaser = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      other.release();
+    });
+  }
+  releaser.join();
+  EXPECT_FALSE(cap.containsSubstring("ERROR"));
+  EXPECT_EQ(eng::Prefs(dir).all(), (std::map<std::string, Value>{{"NewToy", 1}, {"a_toy_0", 1}, {"a_toy_3", 1}}));
 }
 
 }  // namespace

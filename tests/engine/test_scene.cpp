@@ -119,6 +119,52 @@ TEST_F(SceneTest, DestroyingDuringUpdateIsSafeAndSkipsNobodyElse) {
   EXPECT_EQ(pb->updates, 2);
 }
 
+// Destroys another object from its own teardown.
+class TakesAlong : public eng::Component {
+ public:
+  Object* victim = nullptr;
+  void onDestroy() override { eng::destroy(victim); }
+};
+
+// Tearing down every root: in order, each seeing the later ones still in the
+// queries, persistent roots kept when asked, a root destroyed by an earlier
+// one's teardown torn down once, and objects made during teardown kept.
+TEST_F(SceneTest, DestroyRootsTearsDownInOrderOnce) {
+  Object* a = make("A");
+  Object* b = make("B");
+  Object* c = make("C");
+  Object* keep = make("Keep");
+  Object* d = make("D");
+  for (Object* o : {a, b, c, keep, d}) probe(o);
+  keep->dontDestroyOnLoad();
+  a->addComponent<TakesAlong>()->victim = c;  // C goes during A's teardown
+  struct LooksAhead : eng::Component {
+    bool sawD = false;
+    void onDestroy() override {
+      sawD = eng::Engine::get().scene().find("D") != nullptr;
+      eng::Engine::get().scene().createObject("MadeLate");
+    }
+  };
+  auto* look = b->addComponent<LooksAhead>();
+
+  scene().destroyRoots(true);
+
+  EXPECT_EQ(entriesOf("A.onDestroy").size(), 1u);
+  EXPECT_EQ(entriesOf("C.onDestroy").size(), 1u);
+  EXPECT_TRUE(look->sawD);
+  std::vector<std::string> order;
+  for (const auto& e : journal())
+    if (e.find(".onDestroy") != std::string::npos) order.push_back(e);
+  EXPECT_EQ(order, (std::vector<std::string>{"A.onDestroy", "C.onDestroy", "B.onDestroy", "D.onDestroy"}));
+  std::vector<std::string> left;
+  for (const auto& r : scene().roots()) left.push_back(r->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"Keep", "MadeLate"}));
+
+  scene().destroyRoots(false);
+  EXPECT_TRUE(scene().roots().empty());
+  EXPECT_EQ(entriesOf("Keep.onDestroy").size(), 1u);
+}
+
 // Adds a component and destroys another while the loop walks the components.
 class Reshuffler : public eng::Component {
  public:

@@ -8,6 +8,7 @@
 using namespace coretest;
 using eng::Object;
 using eng::Vec3;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -209,6 +210,25 @@ TEST_F(SceneFileTest, AbsurdNestingIsRefused) {
 TEST_F(SceneFileTest, ErrorTextNamesFileAndLine) {
   eng::SceneLoadError e{"scenes/scene3.xml", 12, "unknown component \"Foo\""};
   EXPECT_EQ(e.text(), "scenes/scene3.xml:12: unknown component \"Foo\"");
+}
+
+// Scene files share the bound of text resources: a larger one is refused
+// before anything is read (the file here is sparse, so it costs no disk).
+TEST_F(SceneFileTest, OversizedFileIsRefusedUnread) {
+  fs::path dir = fs::temp_directory_path() / ("kidsort_scene_size_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "scene9.xml";
+  std::ofstream(file) << "<scene><object name=\"A\"/></scene>";
+  eng::SceneLoadError error;
+  EXPECT_TRUE(eng::loadSceneFile(file, scene(), &error)) << error.text();
+  fs::resize_file(file, eng::kMaxSceneFileBytes + 1);
+  EXPECT_FALSE(eng::loadSceneFile(file, scene(), &error));
+  EXPECT_NE(error.message.find("file too large"), std::string::npos) << error.message;
+  EXPECT_EQ(scene().roots().size(), 1u);
+  fs::resize_file(file, eng::kMaxSceneFileBytes);  // at the bound: read whole (the markup ends at the first NUL)
+  EXPECT_TRUE(eng::loadSceneFile(file, scene(), &error)) << error.text();
+  EXPECT_EQ(scene().roots().size(), 2u);
+  fs::remove_all(dir);
 }
 
 TEST_F(SceneFileTest, MissingFileIsAnError) {

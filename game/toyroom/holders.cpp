@@ -1,0 +1,46 @@
+#include "game/toyroom/holders.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "game/shell/saved_keys.h"
+#include "game/toyroom/move_toys.h"
+
+namespace game {
+
+void Holders::onTriggerStay(eng::Collider2D& other) {
+  eng::Object& toy = other.object();
+  auto* mover = toy.getComponent<MoveToys>();
+  // Still in the child's hand. That includes the frame of the press, before
+  // the toy starts to follow: its collider has just grown, and a toy resting
+  // beside its holder must not be snatched from under the finger.
+  if (!mover || mover->held()) return;
+  const std::string& holder = object().name();
+  const bool shelf = holder == toyroom::kBookshelf;
+  if (!shelf && holder != toyroom::kFridge) return;
+  const std::string name = toy.name();
+  if (!toyroom::listed(shelf ? holdItemsLib : holdItemsRef, name)) return;
+  // With no picture on the holder to show it by, the toy would vanish: it
+  // stays free instead (the room logged the missing picture when it opened).
+  if (!eng::find(name + toyroom::kPutAwaySuffix)) return;
+  putAway(toy);
+  if (!shelf) openRef();
+  toyroom::showPicture(name + toyroom::kPutAwaySuffix, true);
+}
+
+void Holders::putAway(eng::Object& toy) {
+  eng::log(object().name());
+  toyroom::showToy(toy, false);
+  const auto x = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkX));
+  const auto y = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkY));
+  if (x && y) toy.setPosition({*x, *y, 0});
+  SavedKeys::setInt(toy.name(), SavedKeys::kToyPutAway);
+}
+
+void Holders::openRef() {
+  if (eng::Object* fridge = eng::find(toyroom::kFridge)) toyroom::setPicture(*fridge, toyroom::kFridgeOpenPicture);
+  toyroom::showPutAwayPictures(giftNamePattern, giftNum, holdItemsLib, toyroom::PutAway::All);
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/toyroom/move_toys.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/sprite.h"
+#include "game/shell/audio_controller.h"
+#include "game/shell/saved_keys.h"
+#include "game/toyroom/toy_room.h"
+
+namespace game {
+
+namespace {
+
+// Collider of the held toy (large, so a quick finger does not slip off it),
+// and of a toy at rest; drawing orders of the held toy and of the others.
+constexpr eng::Vec2 kHeldCollider{3, 3};
+constexpr eng::Vec2 kRestingCollider{2, 2};
+constexpr int kHeldOrder = 5;
+constexpr int kOthersOrder = 4;
+constexpr int kPickSound = 15;
+
+eng::Vec3 pointerWorld() {
+  const eng::Vec2 s = eng::engine().input().pointerPosition();
+  return eng::engine().camera().screenToWorld({s.x, s.y, 0});
+}
+
+bool hitsObjectNamed(const eng::Vec3& p, const std::string& name) {
+  for (eng::Collider2D* hit : eng::engine().physics().collidersAt({p.x, p.y}))
+    if (hit->object().name() == name) return true;
+  return false;
+}
+
+}  // namespace
+
+void MoveToys::start() { moveFlag = false; }
+
+void MoveToys::update() {
+  eng::Input& input = eng::engine().input();
+  const std::string& self = object().name();
+  if (input.pointerDown()) {
+    pos = pointerWorld();
+    for (eng::Collider2D* hit : eng::engine().physics().collidersAt({pos.x, pos.y}))
+      if (hit->object().name() == self) grab();
+  } else if (input.pointerHeld()) {
+    pos = pointerWorld();
+    // A toy that was picked follows from the first held frame, however far
+    // the finger has already run; a finger sliding onto a toy takes it too.
+    if (grabbed_ || hitsObjectNamed(pos, self)) moveFlag = true;
+  }
+  if (input.pointerUp()) letGo();
+  if (moveFlag) object().setPosition(toyroom::keepInView(object(), {pos.x, pos.y, object().position().z}));
+}
+
+void MoveToys::grab() {
+  grabbed_ = true;
+  const std::string& self = object().name();
+  for (int n = 0; n < giftNum; ++n) {
+    eng::Object* toy = eng::find(SavedKeys::toyName(giftNamePattern, n));
+    if (!toy) continue;
+    auto* box = toy->getComponent<eng::BoxCollider2D>();
+    auto* sr = toy->getComponent<eng::SpriteRenderer>();
+    if (toy->name() == self) {
+      if (box) box->setSize(kHeldCollider);
+      if (sr) sr->sortingOrder = kHeldOrder;
+      if (eng::Object* o = eng::find("AudioController"))
+        if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(kPickSound, 1.0f);
+    } else {
+      if (box) box->setEnabled(false);
+      if (sr) sr->sortingOrder = kOthersOrder;
+    }
+  }
+}
+
+// Every free toy stores its own place at every release, moved or not.
+void MoveToys::letGo() {
+  moveFlag = false;
+  grabbed_ = false;
+  const std::string& self = object().name();
+  for (int n = 0; n < giftNum; ++n) {
+    const std::string t = SavedKeys::toyName(giftNamePattern, n);
+    if (t != self || SavedKeys::getInt(t) != SavedKeys::kToyFree) continue;
+    if (auto* box = object().getComponent<eng::BoxCollider2D>()) {
+      box->setEnabled(true);
+      box->setSize(kRestingCollider);
+    }
+    const eng::Vec3 p = object().position();
+    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
+  }
+}
+
+}  // namespace game

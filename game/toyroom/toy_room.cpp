@@ -1,0 +1,65 @@
+#include "game/toyroom/toy_room.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
+#include "game/shell/saved_keys.h"
+
+namespace game::toyroom {
+
+std::vector<std::string> fridgeToys() {
+  return {"a_toy_6", "a_toy_13", "a_toy_21", "a_toy_32", "a_toy_33", "a_toy_34", "a_toy_35", "a_toy_36"};
+}
+
+std::vector<std::string> shelfToys() { return {"a_toy_14", "a_toy_15", "a_toy_16"}; }
+
+bool listed(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void showToy(eng::Object& toy, bool shown) {
+  if (auto* sr = toy.getComponent<eng::SpriteRenderer>()) sr->setEnabled(shown);
+  if (auto* box = toy.getComponent<eng::BoxCollider2D>()) box->setEnabled(shown);
+}
+
+void showPicture(const std::string& name, bool shown) {
+  eng::Object* o = eng::find(name);
+  if (auto* sr = o ? o->getComponent<eng::SpriteRenderer>() : nullptr) sr->setEnabled(shown);
+}
+
+void setPicture(eng::Object& o, const std::string& picture) {
+  if (auto* sr = o.getComponent<eng::SpriteRenderer>()) sr->setSprite(eng::engine().resources().sprite(picture));
+}
+
+void showPutAwayPictures(const std::string& pattern, int count, const std::vector<std::string>& shelf,
+                         PutAway which) {
+  for (int n = 0; n < count; ++n) {
+    const std::string t = SavedKeys::toyName(pattern, n);
+    if (SavedKeys::getInt(t) != SavedKeys::kToyPutAway) continue;
+    const bool onShelf = listed(shelf, t);
+    if (which == PutAway::All || onShelf)
+      showPicture(t + kPutAwaySuffix, true);
+    else if (which == PutAway::ShelfOnly)
+      showPicture(t + kPutAwaySuffix, false);
+  }
+}
+
+eng::Vec3 keepInView(const eng::Object& toy, eng::Vec3 p) {
+  const eng::Camera& cam = eng::engine().camera();
+  const eng::Vec2 half = cam.halfExtents();
+  const eng::Vec3 centre = cam.position();
+  eng::Vec3 e{0, 0, 0};
+  if (auto* sr = toy.getComponent<eng::SpriteRenderer>()) e = sr->bounds().extents;
+  // A toy larger than the screen is centred (never the case with the room's toys).
+  const float rx = std::max(half.x - e.x, 0.0f), ry = std::max(half.y - e.y, 0.0f);
+  p.x = std::clamp(p.x, centre.x - rx, centre.x + rx);
+  p.y = std::clamp(p.y, centre.y - ry, centre.y + ry);
+  return p;
+}
+
+}  // namespace game::toyroom
