@@ -395,7 +395,7 @@ std::vector<Action> playWithToys(Driver& d) {
 
 // The toy room: a look around, some play, then back to the menu with the back key.
 std::vector<Action> toyRoomVisit(Driver& d) {
-  return {wait(40 + d.pick(60)), {Action::ToyPlay}, wait(30 + d.pick(30)), back(), wait(kSceneChangeFrames)};
+  return {wait(40 + d.pick(60)), {Action::ToyPlay, "", 0}, wait(30 + d.pick(30)), back(), wait(kSceneChangeFrames)};
 }
 
 // The menu: now and then a tap on the character (the next one slides

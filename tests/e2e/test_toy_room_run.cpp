@@ -133,7 +133,9 @@ TEST_F(ToyRoomRun, APlainAutoplayRunAlsoTidiesAndMovesToysInTheToyRoom) {
   EXPECT_TRUE(keys.contains("a_toy_3_x")) << "a free toy's place is saved";
   EXPECT_EQ(keys["ref"], "ref_open") << "the fridge was opened with two taps";
   for (const auto& [k, v] : keys.items())
-    if (k.rfind("a_toy_", 0) == 0 && k.find('_', 6) == std::string::npos) EXPECT_TRUE(v == 0 || v == 1 || v == 2) << k;
+    if (k.rfind("a_toy_", 0) == 0 && k.find('_', 6) == std::string::npos) {
+      EXPECT_TRUE(v == 0 || v == 1 || v == 2) << k;
+    }
 }
 
 }  // namespace
