@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "headless_config.h"
 
 namespace shell_test {
 
@@ -62,13 +63,7 @@ class AssetDir {
   }
 
   eng::EngineConfig config(unsigned long long seed = 3) const {
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = seed;
-    c.assetDir = root_;
-    return c;
+    return test_paths::headlessConfig(seed, root_);
   }
 
  private:

@@ -24,6 +24,7 @@
 #include "game/playfield/slot.h"
 #include "game/register.h"
 #include "game_scene_fixture.h"
+#include "headless_config.h"
 #include "test_paths.h"
 
 namespace {
@@ -37,13 +38,7 @@ bool picturesGenerated() { return fs::exists(test_paths::assetDir() / ".generate
 class ItemCreatorTest : public ::testing::Test {
  protected:
   static eng::EngineConfig config() {
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 5;
-    c.assetDir = test_paths::assetDir();
-    return c;
+    return test_paths::headlessConfig(5);
   }
   ItemCreatorTest() : engine_(config()) {
     game::registerGameComponents();

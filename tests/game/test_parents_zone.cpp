@@ -16,6 +16,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/parents_zone.h"
 #include "shell_scenes.h"
+#include "headless_config.h"
 #include "test_paths.h"
 
 namespace {
@@ -149,13 +150,7 @@ TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {
 class ShippedParentsZone : public ::testing::Test {
  protected:
   static eng::EngineConfig config() {
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 5;
-    c.assetDir = test_paths::assetDir();
-    return c;
+    return test_paths::headlessConfig(5);
   }
   ShippedParentsZone() : engine_(config()) { game::registerGameComponents(); }
   template <class T>

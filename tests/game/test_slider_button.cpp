@@ -14,6 +14,7 @@
 #include "game/register.h"
 #include "game/shell/slider_button.h"
 #include "shell_scenes.h"
+#include "headless_config.h"
 #include "test_paths.h"
 
 namespace {
@@ -222,13 +223,7 @@ namespace {
 class ShippedMenuGate : public ::testing::Test {
  protected:
   static eng::EngineConfig config() {
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 9;
-    c.assetDir = test_paths::assetDir();
-    return c;
+    return test_paths::headlessConfig(9);
   }
   ShippedMenuGate() : engine_(config()) { game::registerGameComponents(); }
   eng::Vec2 gateCentre() {
