@@ -9,12 +9,12 @@
 
 #include "engine/command_line.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/push_script.h"
-#include "engine/resources.h"
-#include "engine/state_dump.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/data/push_script.h"
+#include "engine/data/resources.h"
+#include "engine/core/state_dump.h"
 #include "game/autoplay/autoplay.h"
 #include "game/register.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

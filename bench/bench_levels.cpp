@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "game/levels/game_controller.h"
 #include "game/levels/parse_objects.h"
 #include "game/register.h"

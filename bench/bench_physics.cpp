@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
 
 using namespace eng;
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/picture_decoder.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/data/prefs.h"
 #include "game/register.h"
 
 namespace fs = std::filesystem;

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/prefs.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/prefs.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/prefs.h"
+#include "engine/data/prefs.h"
 
 namespace {
 

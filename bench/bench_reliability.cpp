@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/scene.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <unistd.h>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/renderer.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

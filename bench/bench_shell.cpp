@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "game/register.h"
 
 namespace {

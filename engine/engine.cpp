@@ -8,20 +8,20 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/prefs.h"
-#include "engine/push.h"
-#include "engine/random.h"
-#include "engine/registry.h"
-#include "engine/renderer.h"
-#include "engine/resources.h"
-#include "engine/scene_file.h"
-#include "engine/sprite.h"
-#include "engine/window_state.h"
+#include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/data/prefs.h"
+#include "engine/data/push.h"
+#include "engine/core/random.h"
+#include "engine/core/registry.h"
+#include "engine/render/renderer.h"
+#include "engine/data/resources.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/sprite.h"
+#include "engine/platform/window_state.h"
 
 namespace eng {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/scene.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace eng {
 

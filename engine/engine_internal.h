@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 
 namespace eng {
 

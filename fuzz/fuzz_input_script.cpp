@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/log.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (eng::Log::instance().setStderr(false), true);

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 
 namespace fs = std::filesystem;
 

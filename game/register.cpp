@@ -1,7 +1,7 @@
 #include "game/register.h"
 
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

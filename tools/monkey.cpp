@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/prefs.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/data/prefs.h"
+#include "engine/data/resources.h"
+#include "engine/core/scene.h"
 #include "game/levels/game_controller.h"
 #include "game/autoplay/autoplay.h"
 #include "game/playfield/drag_drop.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/random.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/platform/input.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/random.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 
 namespace game {

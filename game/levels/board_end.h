@@ -4,8 +4,8 @@
 // and the fade); there is no next level to build, so once the fade is over
 // this opens the scene the board leads to (the menu, or the board again).
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 template <class C>

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
+#include "engine/render/sprite.h"
 #include "game/levels/game_play1.h"
 #include "game/levels/game_play2.h"
 #include "game/levels/game_play3.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/resources.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/data/resources.h"
+#include "engine/render/sprite.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/parse_objects.h"
 #include "game/playfield/slot.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "game/levels/level_builder.h"
 
 namespace eng {

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
+#include "engine/data/resources.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/animation.h"
+#include "engine/core/animation.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/random.h"
-#include "engine/resources.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/core/random.h"
+#include "engine/data/resources.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/levels/parse_objects.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"

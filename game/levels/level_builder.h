@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "game/levels/object_item.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
 #include "game/levels/level_pictures.h"
 
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/data/resources.h"
 #include "game/playfield/drag_drop.h"
 #include "game/shell/saved_keys.h"
 

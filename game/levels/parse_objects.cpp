@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "engine/resources.h"
+#include "engine/data/resources.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/levels/game_controller.h"
 #include "game/levels/level_pictures.h"
 #include "game/register.h"

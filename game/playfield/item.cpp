@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 class Object;

@@ -1,8 +1,8 @@
 #include "game/playfield/object_animations.h"
 
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 //   8 bigger_changeAlpha        grow and fade in                   (per frame)
 //   9 turn_smaller_changeAlpha  spin, shrink and fade, then hide   (per frame)
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace eng {
 template <class C>

@@ -1,8 +1,8 @@
 #pragma once
 // Removes its own scene object `Timer` seconds after the object starts.
 
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 template <class C>

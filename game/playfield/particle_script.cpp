@@ -1,7 +1,7 @@
 #include "game/playfield/particle_script.h"
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"

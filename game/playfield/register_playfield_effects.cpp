@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_destroyer.h"
 #include "game/playfield/particle_script.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/tutorial.h"

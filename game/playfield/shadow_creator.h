@@ -3,9 +3,9 @@
 // half-transparent, inactive copy of the item as its first child, shifted by
 // MarginX/MarginY at world z 1), then hands the level's items to the hint hand.
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 template <class C>

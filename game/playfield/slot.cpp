@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/animation.h"
+#include "engine/core/animation.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/shell/audio_controller.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace eng {
 class Object;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/random.h"
-#include "engine/resources.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/core/random.h"
+#include "engine/data/resources.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/shell/saved_keys.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/shell/saved_keys.h"
 
 namespace game {

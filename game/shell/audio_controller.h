@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/ref.h"
+#include "engine/audio/audio.h"
+#include "engine/core/ref.h"
 #include "game/shell/singleton.h"
 
 namespace eng {

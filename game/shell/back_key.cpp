@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
 #include "game/shell/load_level.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 // quits, but only once it has been held for `quitHold` seconds, so that a
 // child hitting keys cannot leave by accident.
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 template <class C>

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/push.h"
-#include "engine/registry.h"
+#include "engine/core/log.h"
+#include "engine/data/push.h"
+#include "engine/core/registry.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 // from any thread, and touch no game state. The token is a secret: its line
 // shows only its length and a short fingerprint.
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace eng {
 class PushClient;

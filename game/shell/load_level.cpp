@@ -1,8 +1,8 @@
 #include "game/shell/load_level.h"
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"

@@ -1,7 +1,7 @@
 #include "game/shell/loading_script.h"
 
 #include "engine/engine.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace game {
 

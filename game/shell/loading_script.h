@@ -2,9 +2,9 @@
 // The loading overlay: a picture whose fill grows from 0 to 1 in `treshold`
 // seconds while the next scene is waited for.
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/ui.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui.h"
 
 namespace eng {
 template <class C>

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"

@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-#include "engine/sprite.h"
+#include "engine/core/animation.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 template <class C>

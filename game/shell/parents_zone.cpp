@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/ui/ui.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 #include "game/shell/slider_button.h"

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 class Image;

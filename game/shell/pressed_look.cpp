@@ -1,7 +1,7 @@
 #include "game/shell/pressed_look.h"
 
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/core/object.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // finger lets go or slides off. The Button keeps the rectangle of the press,
 // so the smaller picture never loses the press.
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace eng {
 template <class C>

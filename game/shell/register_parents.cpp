@@ -1,4 +1,4 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/levels/board_end.h"
 #include "game/levels/item_creator.h"
 #include "game/register.h"

@@ -1,4 +1,4 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/register.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/back_key.h"

@@ -3,10 +3,10 @@
 // instance survives scene loads and a later persistent one removes its own
 // scene object; without it each new instance simply takes over.
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ref.h"
-#include "engine/scene.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 
 namespace game {
 

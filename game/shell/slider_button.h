@@ -5,9 +5,9 @@
 // quickly, then slowly. The press and release of the button are bound to
 // ParentZoneButtonDrag and ParentZoneDragButtonExit in the scene description.
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace eng {
 class Image;

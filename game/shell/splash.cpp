@@ -1,8 +1,8 @@
 #include "game/shell/splash.h"
 
-#include "engine/animation.h"
+#include "engine/core/animation.h"
 #include "engine/engine.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 #include "game/shell/audio_controller.h"
 
 namespace game {

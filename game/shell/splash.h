@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/audio/audio.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 template <class C>

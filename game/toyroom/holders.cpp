@@ -1,9 +1,9 @@
 #include "game/toyroom/holders.h"
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/move_toys.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 #include "game/toyroom/toy_room.h"
 
 namespace eng {

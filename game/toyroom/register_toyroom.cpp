@@ -1,4 +1,4 @@
-#include "engine/registry.h"
+#include "engine/core/registry.h"
 #include "game/register.h"
 #include "game/toyroom/holders.h"
 #include "game/toyroom/move_toys.h"

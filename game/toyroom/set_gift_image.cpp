@@ -1,9 +1,9 @@
 #include "game/toyroom/set_gift_image.h"
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
 
 namespace game {
 

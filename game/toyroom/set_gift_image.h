@@ -2,7 +2,7 @@
 // SetGiftImage: places the picture it sits on just outside the bottom-right
 // corner of the screen, for the screen size taken when it starts.
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace eng {
 template <class C>

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/resources.h"
-#include "engine/sprite.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/data/resources.h"
+#include "engine/render/sprite.h"
 #include "game/shell/saved_keys.h"
 
 namespace game::toyroom {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
 
 namespace coretest {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
+#include "engine/core/animation.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/registry.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/render/particles.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 using namespace eng;
 

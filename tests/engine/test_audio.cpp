@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/data/resources.h"
+#include "engine/core/scene.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

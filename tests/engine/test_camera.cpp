@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 using namespace eng;
 

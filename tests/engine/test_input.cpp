@@ -8,10 +8,10 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

@@ -1,7 +1,7 @@
 // The frame loop: fixed steps, clocks, quitting and loading scenes by number.
 
 #include "core_support.h"
-#include "engine/prefs.h"
+#include "engine/data/prefs.h"
 
 using namespace coretest;
 using eng::Object;

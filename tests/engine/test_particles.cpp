@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/registry.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
+#include "engine/core/log.h"
+#include "engine/render/particles.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
 
 using namespace eng;
 

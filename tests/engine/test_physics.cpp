@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/sprite.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "engine/prefs.h"
+#include "engine/data/prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 
 namespace {
 

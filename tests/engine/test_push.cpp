@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/push.h"
-#include "engine/push_script.h"
+#include "engine/core/log.h"
+#include "engine/data/push.h"
+#include "engine/data/push_script.h"
 
 namespace {
 

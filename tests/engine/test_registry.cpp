@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "core_support.h"
-#include "engine/audio.h"
-#include "engine/sprite.h"
+#include "engine/audio/audio.h"
+#include "engine/render/sprite.h"
 
 using namespace coretest;
 using nlohmann::json;

@@ -15,16 +15,16 @@
 #include <functional>
 #include <unistd.h>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/registry.h"
-#include "engine/renderer.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/render/particles.h"
+#include "engine/core/registry.h"
+#include "engine/render/renderer.h"
+#include "engine/data/resources.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

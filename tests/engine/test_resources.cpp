@@ -1,4 +1,4 @@
-#include "engine/resources.h"
+#include "engine/data/resources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio.h"
-#include "engine/log.h"
-#include "engine/sprite.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "core_support.h"
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 using namespace coretest;
 using eng::Object;

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "core_support.h"
-#include "engine/prefs.h"
-#include "engine/sprite.h"
-#include "engine/state_dump.h"
+#include "engine/data/prefs.h"
+#include "engine/render/sprite.h"
+#include "engine/core/state_dump.h"
 
 using namespace coretest;
 using eng::Object;

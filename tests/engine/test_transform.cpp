@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core_support.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 using namespace coretest;
 using eng::Object;

@@ -4,15 +4,15 @@
 
 #include <memory>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/scene.h"
-#include "engine/scene_file.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 using namespace eng;
 

@@ -1,6 +1,6 @@
 // What the window would be asked to be, and how it is remembered; no display needed.
 
-#include "engine/window_state.h"
+#include "engine/platform/window_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "engine/prefs.h"
-#include "engine/renderer.h"
+#include "engine/data/prefs.h"
+#include "engine/render/renderer.h"
 
 namespace {
 

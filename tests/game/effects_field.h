@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/sprite.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/shadow_creator.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/random.h"
+#include "engine/core/animation.h"
+#include "engine/core/random.h"
 #include "game/playfield/object_animations.h"
 #include "game_scene_fixture.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/push.h"
-#include "engine/push_script.h"
-#include "engine/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/data/push.h"
+#include "engine/data/push_script.h"
+#include "engine/core/state_dump.h"
 #include "game/register.h"
 #include "game/shell/fbs.h"
 #include "shell_scenes.h"

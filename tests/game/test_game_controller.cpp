@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
 #include "game/shell/audio_controller.h"

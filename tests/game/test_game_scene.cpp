@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
+#include "engine/core/animation.h"
+#include "engine/render/particles.h"
+#include "engine/ui/ui.h"
 #include "game/playfield/particle_destroyer.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/shadow_creator.h"

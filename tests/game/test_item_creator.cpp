@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/scene_file.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/sprite.h"
 #include "game/levels/board_end.h"
 #include "game/levels/item_creator.h"
 #include "game/playfield/drag_drop.h"

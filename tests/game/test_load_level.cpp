@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/ui.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/ui/ui.h"
 #include "game/register.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/load_level.h"

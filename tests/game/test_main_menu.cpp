@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
+#include "engine/core/animation.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "engine/render/sprite.h"
 #include "game/register.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"

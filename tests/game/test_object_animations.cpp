@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/object_animations.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/particle_destroyer.h"
 #include "game/playfield/particle_script.h"
 

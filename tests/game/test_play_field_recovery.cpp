@@ -10,9 +10,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/animation.h"
-#include "engine/resources.h"
-#include "engine/ui.h"
+#include "engine/core/animation.h"
+#include "engine/data/resources.h"
+#include "engine/ui/ui.h"
 #include "game/shell/loading_script.h"
 #include "game_scene_fixture.h"
 

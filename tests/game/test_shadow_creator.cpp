@@ -7,7 +7,7 @@
 #include <string>
 
 #include "effects_field.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/prefs.h"
-#include "engine/ui.h"
+#include "engine/platform/input.h"
+#include "engine/data/prefs.h"
+#include "engine/ui/ui.h"
 #include "game/register.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/main_menu.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/push.h"
-#include "engine/ui.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/data/push.h"
+#include "engine/ui/ui.h"
 #include "game/register.h"
 #include "game/shell/slider_button.h"
 #include "shell_scenes.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "game/shell/loading_script.h"
 #include "game/toyroom/holders.h"
 #include "game/toyroom/set_gift_image.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "effects_field.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
 #include "game/shell/saved_keys.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <variant>
 #include <vector>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/physics.h"
-#include "engine/prefs.h"
-#include "engine/sprite.h"
+#include "engine/platform/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "engine/data/prefs.h"
+#include "engine/render/sprite.h"
 #include "game/register.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"

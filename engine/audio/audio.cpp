@@ -1,0 +1,213 @@
+// Sound on SDL2_mixer, with a silent backend for headless and muted runs.
+// Both backends keep the same book: each voice of a source knows when it ends
+// in game time, so "is playing" (which the game waits on) reads the same with
+// and without a sound device.
+
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_internal.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+
+namespace eng {
+
+namespace {
+constexpr int kChannels = 32;     // one-shots overlap; a few sources play at once
+constexpr int kMaxChannels = 128;  // grown on demand when every channel is busy
+}  // namespace
+
+struct Audio::Impl {
+  bool open = false;  // the mixer plays for real
+  int channels = 0;
+  // Bumped each time a channel starts a sound: a voice whose serial no longer
+  // matches has lost the channel to another sound and must not stop it.
+  std::vector<unsigned long long> serials;
+  unsigned long long nextSerial = 1;
+
+  int play(Mix_Chunk* chunk, bool looping, float volume, unsigned long long& serial) {
+    int ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+    if (ch < 0 && channels < kMaxChannels) {
+      channels = Mix_AllocateChannels(std::min(kMaxChannels, channels + 16));
+      serials.resize(size_t(std::max(channels, 0)), 0);
+      ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
+    }
+    if (ch < 0 || ch >= int(serials.size())) return -1;
+    Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    serial = serials[size_t(ch)] = nextSerial++;
+    return ch;
+  }
+
+  void halt(int ch, unsigned long long serial) {
+    if (ch >= 0 && ch < int(serials.size()) && serials[size_t(ch)] == serial) {
+      Mix_HaltChannel(ch);
+      serials[size_t(ch)] = 0;
+    }
+  }
+};
+
+namespace {
+// The open mixer, if any. Clips and sources may outlive the Audio that played
+// them (caches, scene teardown order), so they check here before touching it.
+Audio::Impl* gMixer = nullptr;
+
+double now() { return Engine::exists() ? Engine::get().time() : 0.0; }
+}  // namespace
+
+float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample) {
+  if (frequency <= 0 || channels <= 0 || bytesPerSample <= 0) return 0.0f;
+  return float(double(bytes) / (double(frequency) * channels * bytesPerSample));
+}
+
+// --- clips ---------------------------------------------------------------------
+
+AudioClip::AudioClip(std::string path, float lengthSeconds, void* chunk)
+    : path_(std::move(path)), length_(lengthSeconds), chunk_(chunk) {}
+
+AudioClip::~AudioClip() {
+  // Mix_FreeChunk also halts any channel still playing it.
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path) {
+  return std::make_shared<AudioClip>(path, 0.0f, nullptr);
+}
+
+std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path) {
+  const std::string name = file.string();
+  if (gMixer && gMixer->open) {
+    Mix_Chunk* chunk = Mix_LoadWAV(name.c_str());
+    if (!chunk) {
+      log("AUDIO: cannot decode sound " + path + " (" + name + "): " + Mix_GetError());
+      return emptyAudioClip(path);
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    float seconds = audioDataSeconds(chunk->alen, freq, channels, SDL_AUDIO_BITSIZE(format) / 8);
+    return std::make_shared<AudioClip>(path, seconds, chunk);
+  }
+  // Silent: decode the file only to learn its length.
+  SDL_AudioSpec wav{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(name.c_str(), &wav, &data, &bytes)) {
+    log("AUDIO: cannot decode sound " + path + " (" + name + "): " + SDL_GetError());
+    return emptyAudioClip(path);
+  }
+  float seconds = audioDataSeconds(bytes, wav.freq, wav.channels, SDL_AUDIO_BITSIZE(wav.format) / 8);
+  SDL_FreeWAV(data);
+  return std::make_shared<AudioClip>(path, seconds, nullptr);
+}
+
+// --- sources ---------------------------------------------------------------------
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::dropFinished() const {
+  double t = now();
+  voices.erase(std::remove_if(voices.begin(), voices.end(), [t](const Voice& x) { return !x.looping && t >= x.endsAt; }),
+               voices.end());
+}
+
+void AudioSource::startVoice(const std::shared_ptr<AudioClip>& c, float vol, bool looping, bool oneShot) {
+  dropFinished();
+  // An empty clip (missing file) sounds for no time at all, looping or not.
+  if (!c || c->length() <= 0.0f) return;
+  Voice v;
+  v.looping = looping;
+  v.oneShot = oneShot;
+  v.endsAt = now() + c->length();
+  if (gMixer && gMixer->open && c->chunk())
+    v.channel = gMixer->play(static_cast<Mix_Chunk*>(c->chunk()), looping, vol, v.serial);
+  voices.push_back(v);
+}
+
+void AudioSource::play() {
+  // Only the source's own clip restarts; one-shots go on.
+  for (auto it = voices.begin(); it != voices.end();) {
+    if (!it->oneShot) {
+      if (gMixer) gMixer->halt(it->channel, it->serial);
+      it = voices.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  startVoice(clip, volume, loop, false);
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+  startVoice(c, volume * volumeScale, false, true);
+}
+
+void AudioSource::stop() {
+  for (auto& v : voices)
+    if (gMixer) gMixer->halt(v.channel, v.serial);
+  voices.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  dropFinished();
+  return !voices.empty();
+}
+
+void AudioSource::awake() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDestroy() { stop(); }
+
+// --- output ------------------------------------------------------------------------
+
+Audio::Audio(bool silent) : silent_(silent), impl_(std::make_unique<Impl>()) {
+  if (silent_) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log(std::string("AUDIO: no sound device (") + SDL_GetError() + "); sounds are silent");
+    silent_ = true;
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 && Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log(std::string("AUDIO: cannot open the mixer (") + Mix_GetError() + "); sounds are silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    silent_ = true;
+    return;
+  }
+  impl_->open = true;
+  impl_->channels = Mix_AllocateChannels(kChannels);
+  impl_->serials.assign(size_t(std::max(impl_->channels, 0)), 0);
+  gMixer = impl_.get();
+}
+
+Audio::~Audio() {
+  if (gMixer == impl_.get()) gMixer = nullptr;
+  if (!impl_->open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// --- registration ------------------------------------------------------------------
+
+namespace {
+void describeSource(TypeBuilder<AudioSource>& t) {
+  t.field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .method("play", &AudioSource::play)
+      .method("stop", &AudioSource::stop);
+}
+}  // namespace
+
+void registerAudioComponents() { Registry::instance().add<AudioSource>("AudioSource", &describeSource); }
+
+}  // namespace eng

@@ -1,0 +1,269 @@
+#include "engine/core/registry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/engine_internal.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+// --- registry -------------------------------------------------------------------
+
+Registry& Registry::instance() {
+  static Registry r;
+  return r;
+}
+
+const TypeInfo* Registry::find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* Registry::find(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : find(it->second);
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+  std::vector<const TypeInfo*> out;
+  out.reserve(byName_.size());
+  for (const auto& [n, t] : byName_) out.push_back(&t);
+  return out;
+}
+
+void Registry::insert(TypeInfo info) {
+  // Registering a name again replaces the earlier entry (registration is idempotent).
+  if (auto old = byName_.find(info.name); old != byName_.end()) byType_.erase(old->second.type);
+  if (auto oldType = byType_.find(info.type); oldType != byType_.end() && oldType->second != info.name)
+    byName_.erase(oldType->second);
+  byType_[info.type] = info.name;
+  std::string name = info.name;
+  byName_.insert_or_assign(name, std::move(info));
+}
+
+void Registry::addSharedReset(const std::string& owner, void (*reset)()) {
+  if (reset) sharedResets_.insert_or_assign(owner, reset);
+}
+
+void Registry::resetShared() const {
+  for (const auto& [owner, reset] : sharedResets_) reset();
+}
+
+void registerEngineComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerRenderComponents();
+  registerPhysicsComponents();
+  registerAudioComponents();
+  registerAnimationComponents();
+  registerParticleComponents();
+}
+
+// --- text helpers -----------------------------------------------------------------
+
+std::string trimmed(std::string_view s) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::vector<std::string> splitList(std::string_view text) {
+  std::vector<std::string> out;
+  if (trimmed(text).empty()) return out;
+  size_t from = 0;
+  while (true) {
+    size_t semi = text.find(';', from);
+    out.push_back(trimmed(text.substr(from, semi == std::string_view::npos ? std::string_view::npos : semi - from)));
+    if (semi == std::string_view::npos) break;
+    from = semi + 1;
+  }
+  return out;
+}
+
+namespace {
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool parseIntText(std::string_view text, int& out) {
+  std::string t = trimmed(text);
+  if (t.empty()) return false;
+  const char* b = t.data();
+  const char* e = b + t.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e;
+}
+
+bool parseFloatText(std::string_view text, float& out) {
+  std::string t = trimmed(text);
+  if (t.empty()) return false;
+  const char* b = t.data();
+  const char* e = b + t.size();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<float> parseFloats(std::string_view text, size_t count, const char* what) {
+  std::vector<float> out;
+  std::string t(text);
+  std::replace(t.begin(), t.end(), ',', ' ');
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    if (i >= t.size()) break;
+    size_t j = i;
+    while (j < t.size() && !std::isspace(static_cast<unsigned char>(t[j]))) ++j;
+    float f = 0;
+    if (!parseFloatText(std::string_view(t).substr(i, j - i), f))
+      throw FieldError(std::string(what) + ": not a number: " + inQuotes(t.substr(i, j - i)));
+    out.push_back(f);
+    i = j;
+  }
+  if (out.size() != count)
+    throw FieldError(std::string(what) + ": expected " + std::to_string(count) + " numbers, got " + inQuotes(text));
+  return out;
+}
+
+int parseIntArg(const std::string& a) {
+  int v = 0;
+  if (!parseIntText(a, v)) throw FieldError("not an integer: " + inQuotes(a));
+  return v;
+}
+
+float parseFloatArg(const std::string& a) {
+  float v = 0;
+  if (!parseFloatText(a, v)) throw FieldError("not a number: " + inQuotes(a));
+  return v;
+}
+
+nlohmann::json objectRefJson(const Object* o) {
+  if (!o) return nullptr;
+  return o->path();
+}
+
+nlohmann::json spriteJson(const Sprite* s) {
+  if (!s) return nullptr;
+  return s->path();
+}
+
+nlohmann::json clipJson(const AudioClip* c) {
+  if (!c) return nullptr;
+  return c->path();
+}
+
+// --- codecs ---------------------------------------------------------------------
+
+void FieldCodec<int>::parse(int& v, std::string_view text, LoadContext&) { v = parseIntArg(std::string(text)); }
+
+void FieldCodec<float>::parse(float& v, std::string_view text, LoadContext&) {
+  v = parseFloatArg(std::string(text));
+}
+
+void FieldCodec<bool>::parse(bool& v, std::string_view text, LoadContext&) {
+  std::string t = trimmed(text);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (t == "true" || t == "1") {
+    v = true;
+  } else if (t == "false" || t == "0") {
+    v = false;
+  } else {
+    throw FieldError("not true or false: " + inQuotes(text));
+  }
+}
+
+void FieldCodec<Vec2>::parse(Vec2& v, std::string_view text, LoadContext&) {
+  auto f = parseFloats(text, 2, "vector \"x y\"");
+  v = {f[0], f[1]};
+}
+
+void FieldCodec<Vec3>::parse(Vec3& v, std::string_view text, LoadContext&) {
+  auto f = parseFloats(text, 3, "vector \"x y z\"");
+  v = {f[0], f[1], f[2]};
+}
+
+void FieldCodec<Color>::parse(Color& v, std::string_view text, LoadContext&) {
+  std::string t = trimmed(text);
+  if (!t.empty() && t[0] == '#') {
+    if (t.size() != 7 && t.size() != 9) throw FieldError("colour: expected #rrggbb or #rrggbbaa, got " + inQuotes(t));
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < t.size(); i += 2) {
+      int hi = hexDigit(t[i + 1]), lo = i + 2 < t.size() ? hexDigit(t[i + 2]) : -1;
+      if (hi < 0 || lo < 0) throw FieldError("colour: bad hex digits in " + inQuotes(t));
+      ch[i / 2] = float(hi * 16 + lo) / 255.0f;
+    }
+    v = Color{ch[0], ch[1], ch[2], ch[3]};
+    return;
+  }
+  std::string s = t;
+  std::replace(s.begin(), s.end(), ',', ' ');
+  size_t words = 0;
+  bool inWord = false;
+  for (char c : s) {
+    bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!space && !inWord) ++words;
+    inWord = !space;
+  }
+  // "r g b" means opaque.
+  auto f = parseFloats(t, words == 3 ? 3 : 4, "colour \"r g b a\"");
+  for (float x : f)
+    if (x < 0.0f || x > 1.0f) throw FieldError("colour channels go from 0 to 1, got " + inQuotes(t));
+  v = Color{f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+}
+
+void FieldCodec<std::vector<int>>::parse(std::vector<int>& v, std::string_view text, LoadContext&) {
+  std::vector<int> out;
+  for (const auto& item : splitList(text)) out.push_back(parseIntArg(item));
+  v = std::move(out);
+}
+
+void FieldCodec<Ref<Object>>::parse(Ref<Object>& v, std::string_view text, LoadContext& c) {
+  std::string path = trimmed(text);
+  v = {};
+  if (path.empty()) return;
+  c.resolveObject(path, [&v](Object& o) { v = o.ref(); });
+}
+
+void FieldCodec<std::shared_ptr<Sprite>>::parse(std::shared_ptr<Sprite>& v, std::string_view text, LoadContext& c) {
+  std::string path = trimmed(text);
+  v = path.empty() ? nullptr : c.sprite(path);
+}
+
+void FieldCodec<std::shared_ptr<AudioClip>>::parse(std::shared_ptr<AudioClip>& v, std::string_view text,
+                                                   LoadContext& c) {
+  std::string path = trimmed(text);
+  v = path.empty() ? nullptr : c.audioClip(path);
+}
+
+void FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::parse(std::vector<std::shared_ptr<AudioClip>>& v,
+                                                                std::string_view text, LoadContext& c) {
+  std::vector<std::shared_ptr<AudioClip>> out;
+  // An empty entry keeps its place (a clip number with no sound).
+  for (const auto& item : splitList(text)) out.push_back(item.empty() ? nullptr : c.audioClip(item));
+  v = std::move(out);
+}
+
+nlohmann::json FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::json(
+    const std::vector<std::shared_ptr<AudioClip>>& v) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& c : v) out.push_back(clipJson(c.get()));
+  return out;
+}
+
+}  // namespace eng

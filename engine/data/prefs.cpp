@@ -1,0 +1,434 @@
+#include "engine/data/prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database as ours, laid out as below; anything else is a wrong schema.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text')))";
+// SQLite's own index of the primary key: the only other object a store of ours holds.
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
+
+// What went wrong while opening: a damaged file is set aside, any other
+// failure (no permission, a full disk, a folder in the way) leaves the file
+// alone and the store keeps its changes for this run only.
+struct OpenError {
+  bool damaged = false;
+  std::string reason;
+};
+
+// Errors that say the file itself cannot serve as our database: not one at
+// all, broken, laid out in a format this SQLite does not read ("unsupported
+// file format" comes as a plain SQLITE_ERROR), or a schema that does not parse.
+// Our own statements are fixed and valid, so a plain error while reading the
+// file comes from the file. Environment failures (permissions, a full disk,
+// input/output errors, another program's lock, memory) are not damage.
+bool isDamageCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How long the last commit before exit may wait for another program's lock.
+constexpr int kExitWaitMs = 2000;
+// How long opening may wait for it (start-up, before the first frame).
+constexpr int kOpenWaitMs = 100;
+
+// Percent-escapes what a URI file name may not hold as it is.
+std::string uriEscape(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+      static const char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+// The file and its folder may be written by this process.
+bool writable(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
+}
+
+std::string timestamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+struct Prefs::Db {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  bool saveFailureLogged = false;
+
+  ~Db() { close(); }
+  void close() {
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    put = del = nullptr;
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+  void setKeepJournal(bool on) {
+    int flag = on ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+  }
+
+  // Runs SQL without parameters (pragmas, transaction control).
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // Opens and checks the file, then reads every key into `out`. On failure
+  // returns the error and leaves the connection closed.
+  // `readOnly` only reads what is saved (a folder we may not write to).
+  std::optional<OpenError> open(const fs::path& file, std::map<std::string, Value>& out, bool readOnly = false) {
+    auto fail = [&](int rc, std::string why) -> std::optional<OpenError> {
+      OpenError e{isDamageCode(rc), std::move(why)};
+      close();
+      return e;
+    };
+    int rc = SQLITE_OK;
+    if (readOnly) {
+      // Without write access SQLite cannot make the WAL index; "immutable" reads
+      // the main file alone, which holds everything after a clean close.
+      std::string uri = "file:" + uriEscape(file.string()) + "?mode=ro";
+      rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK && exec("PRAGMA quick_check") != SQLITE_OK) {
+        close();
+        uri += "&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      }
+    } else {
+      rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    if (rc != SQLITE_OK) return fail(rc, message());
+    // Until the file has passed its checks, closing it must not remove its
+    // journal files: a damaged store is kept aside whole.
+    setKeepJournal(true);
+    sqlite3_extended_result_codes(db, 1);
+    // Opening may wait a moment for another program's lock; frame commits never do (see below).
+    sqlite3_busy_timeout(db, kOpenWaitMs);
+
+    // Integrity first: a file that is not a database fails right here.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, message());
+    if (check != "ok") {
+      for (char& ch : check)
+        if (ch == '\n') ch = ' ';
+      return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+    }
+
+    // Schema: a fresh file gets ours; a file of ours must have exactly it.
+    int version = -1, tables = -1;
+    auto scalar = [&](const char* sql, int& v) {
+      sqlite3_stmt* s = nullptr;
+      int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+      if (r == SQLITE_OK && (r = sqlite3_step(s)) == SQLITE_ROW) v = sqlite3_column_int(s, 0), r = SQLITE_OK;
+      sqlite3_finalize(s);
+      return r;
+    };
+    if ((rc = scalar("PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = scalar("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
+      return fail(rc, message());
+    if (version == 0 && tables == 0) {
+      if (readOnly) return std::nullopt;  // an empty file: nothing saved yet
+      const std::string schema = std::string(kTable) + "; PRAGMA user_version = 1;";
+      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
+        return fail(rc, message());
+    } else {
+      // Exactly our table and its key index: another check, a trigger or an
+      // extra table could refuse or undo every write we make.
+      rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, message());
+      std::vector<std::string> found;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < 3; ++c) {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          row += std::string(t ? t : "(null)", t ? size_t(sqlite3_column_bytes(st, c)) : 6) + '\n';
+        }
+        found.push_back(std::move(row));
+      }
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) return fail(rc, message());
+      const std::vector<std::string> ours = {"table\nprefs\n" + std::string(kTable) + "\n",
+                                             "index\n" + std::string(kKeyIndex) + "\n(null)\n"};
+      if (version != kSchemaVersion || found.size() != 2 || found[0] != ours[0] || found[1] != ours[1])
+        return fail(SQLITE_FORMAT, "not a preference database of this program");
+    }
+
+    // WAL: a commit is one append, and a killed process never leaves the file half written.
+    // synchronous=NORMAL: a commit survives the process being killed at any
+    // moment; only a power cut can take back the last commits, never corrupt.
+    if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
+                      (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
+      return fail(rc, message());
+    // A header that forbids writing (a newer write format) makes SQLite refuse
+    // every commit although the file and folder are ours to write: damage, or
+    // every run would lose its changes. Found by a write that is rolled back.
+    if (!readOnly) {
+      rc = exec("BEGIN IMMEDIATE");
+      if (rc == SQLITE_OK) {
+        rc = exec("PRAGMA user_version = 1");  // a real write, taken back at once
+        exec("ROLLBACK");
+      }
+      // Another program writing right now: nothing is known yet, commits will retry.
+      if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
+      if (rc != SQLITE_OK) {
+        const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
+        std::string why = message();
+        close();
+        return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
+      }
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, message());
+    std::map<std::string, Value> read;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0)));
+      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (v < INT_MIN || v > INT_MAX) continue;  // never written by us; ignore rather than wrap
+        read[key] = int(v);
+      } else {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+      }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(rc, message());
+    out = std::move(read);
+    if (readOnly) {
+      close();
+      return std::nullopt;
+    }
+
+    setKeepJournal(false);
+    // The frame loop never waits on another program's lock: a blocked commit
+    // fails at once, keeps its changes and is tried again next frame.
+    sqlite3_busy_timeout(db, 0);
+    if ((rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", -1, &put, nullptr)) !=
+            SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
+      return fail(rc, message());
+    return std::nullopt;
+  }
+
+  // One transaction for every pending change. False (and rolled back) on failure.
+  bool write(const std::map<std::string, std::optional<Value>>& pending) {
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+      lastError = message();
+      return false;
+    }
+    for (const auto& [key, value] : pending) {
+      sqlite3_stmt* s = value ? put : del;
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+      sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+      if (value) {
+        if (auto* i = std::get_if<int>(&*value))
+          sqlite3_bind_int(s, 2, *i);
+        else {
+          const auto& t = std::get<std::string>(*value);
+          sqlite3_bind_text(s, 2, t.data(), int(t.size()), SQLITE_TRANSIENT);
+        }
+      }
+      int rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      if (rc != SQLITE_DONE) {
+        std::string why = message();
+        exec("ROLLBACK");
+        lastError = why;
+        return false;
+      }
+    }
+    if (exec("COMMIT") != SQLITE_OK) {
+      lastError = message();
+      exec("ROLLBACK");
+      return false;
+    }
+    return true;
+  }
+  std::string lastError;
+};
+
+fs::path Prefs::defaultDataDir() {
+  // Relative XDG paths are to be ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "kidsort";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kidsort";
+  return {};
+}
+
+Prefs::Prefs(const fs::path& dataDir) {
+  if (dataDir.empty()) return;  // in memory only
+  dbPath_ = dataDir / "prefs.sqlite";
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    log("PREFS: cannot use the data folder " + dataDir.string() + " (" +
+        (ec ? ec.message() : std::string("not a folder")) + "); changes last this run only");
+    return;
+  }
+
+  auto db = std::make_unique<Db>();
+  auto err = db->open(dbPath_, values_);
+  if (err && err->damaged) {
+    // Keep the damaged file (and its journal files) under a new name, never delete it.
+    std::string aside = dbPath_.filename().string() + ".damaged-" + timestamp();
+    for (int n = 2; fs::exists(dataDir / aside, ec); ++n)
+      aside = dbPath_.filename().string() + ".damaged-" + timestamp() + "-" + std::to_string(n);
+    fs::rename(dbPath_, dataDir / aside, ec);
+    if (ec) {
+      log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + ") and cannot be moved aside (" +
+          ec.message() + "); changes last this run only");
+      return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      fs::path side = dbPath_.string() + suffix;
+      if (!fs::exists(side, ec)) continue;
+      fs::rename(side, dataDir / (aside + suffix), ec);
+      if (ec) {
+        // A new store must not start on top of the old journal.
+        log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "); kept aside as " + aside +
+            ", but its journal cannot be moved (" + ec.message() + "); changes last this run only");
+        values_.clear();
+        return;
+      }
+    }
+    log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "), starting empty; kept aside as " + aside);
+    values_.clear();
+    err = db->open(dbPath_, values_);
+  }
+  if (err) {
+    // Not damaged, only out of reach for writing: show what is saved, keep it as it is.
+    values_.clear();
+    std::error_code ec2;
+    Db reader;
+    if (!err->damaged && fs::is_regular_file(dbPath_, ec2) && !reader.open(dbPath_, values_, true))
+      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason +
+          "); saved settings are read, changes last this run only");
+    else
+      log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
+    return;
+  }
+  db_ = std::move(db);
+}
+
+// A destructor must not throw: a failure of the last commit (out of memory
+// while building the statement, say) is logged and the run ends anyway.
+Prefs::~Prefs() {
+  try {
+    commit();
+    if (pending_.empty() || !db_) return;
+    // The last chance: wait a bounded time for another program's lock, then
+    // say plainly which keys are lost.
+    sqlite3_busy_timeout(db_->db, kExitWaitMs);
+    if (db_->write(pending_)) return;
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+        "); not saved: " + keys);
+  } catch (...) {
+    try {
+      log("PREFS: the last changes could not be saved at exit");
+    } catch (...) {
+    }
+  }
+}
+
+bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+int Prefs::getInt(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : 0;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string();
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::deleteKey(const std::string& key) {
+  if (values_.erase(key) == 0 && !pending_.count(key)) return;
+  pending_[key] = std::nullopt;
+}
+
+void Prefs::commit() {
+  if (pending_.empty()) return;
+  if (!db_) {
+    pending_.clear();
+    return;
+  }
+  if (db_->write(pending_)) {
+    pending_.clear();
+    db_->saveFailureLogged = false;
+    return;
+  }
+  // Kept pending: the next frame's commit tries again. Logged once per failing spell.
+  if (!db_->saveFailureLogged) log("PREFS: cannot save to " + dbPath_.string() + " (" + db_->lastError + "); will retry");
+  db_->saveFailureLogged = true;
+}
+
+}  // namespace eng

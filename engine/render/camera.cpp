@@ -1,0 +1,33 @@
+// The main camera's mapping between screen pixels and world units.
+
+#include "engine/render/camera.h"
+
+#include <algorithm>
+
+namespace eng {
+
+float Camera::unitsPerPixel() const {
+  // Letterbox: whichever side of the reference area is tighter decides, so the
+  // whole area stays visible and the other axis shows more world.
+  float w = float(std::max(width_, 1)), h = float(std::max(height_, 1));
+  return std::max(kReferenceWidth / w, kReferenceHeight / h);
+}
+
+Vec2 Camera::halfExtents() const {
+  float u = unitsPerPixel();
+  return {float(std::max(width_, 1)) * u * 0.5f, float(std::max(height_, 1)) * u * 0.5f};
+}
+
+Vec3 Camera::screenToWorld(const Vec3& screen) const {
+  float u = unitsPerPixel();
+  return {position_.x + (screen.x - float(width_) * 0.5f) * u, position_.y + (float(height_) * 0.5f - screen.y) * u,
+          position_.z + screen.z};
+}
+
+Vec3 Camera::worldToScreen(const Vec3& world) const {
+  float u = unitsPerPixel();
+  return {(world.x - position_.x) / u + float(width_) * 0.5f, float(height_) * 0.5f - (world.y - position_.y) / u,
+          world.z - position_.z};
+}
+
+}  // namespace eng

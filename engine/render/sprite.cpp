@@ -1,0 +1,110 @@
+// Pictures and the sprite renderer. A sprite reads its size from the file's
+// header and decodes its pixels (as an RGBA SDL surface) only when asked;
+// textures are made later by whichever renderer draws it, so pictures load
+// with no video subsystem at all (logic tests, benchmarks).
+
+#include "engine/render/sprite.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace eng {
+
+Sprite::Sprite(std::string path, int width, int height, std::filesystem::path file, bool opaque)
+    : path_(std::move(path)), width_(width), height_(height), file_(std::move(file)), opaque_(opaque) {}
+
+Sprite::~Sprite() {
+  if (job_ && queue_) queue_->cancel(*job_);
+}
+
+std::shared_ptr<Sprite> emptySprite(const std::string& path) { return std::make_shared<Sprite>(path, 0, 0); }
+
+std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& path) {
+  PictureHeader h = readPictureHeader(file);
+  if (!h.error.empty()) {
+    log("RESOURCES: cannot use picture " + path + " (" + file.string() + "): " + h.error);
+    return emptySprite(path);
+  }
+  return std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque);
+}
+
+void Sprite::fitSize(float w, float h, int& outW, int& outH) const {
+  auto fit = [](float v, int most) {
+    if (!(v < float(most))) return most;  // also NaN
+    return std::clamp(int(std::lround(v)), 1, most);
+  };
+  outW = fit(w, width_);
+  outH = fit(h, height_);
+}
+
+void Sprite::adopt(DecodeResult r) {
+  if (!r.pixels) {
+    if (!broken_) log("RESOURCES: cannot decode picture " + path_ + " (" + file_.string() + "): " + r.error);
+    broken_ = true;
+    return;
+  }
+  pixels_ = std::move(r.pixels);
+  opaque_ = opaque_ || r.opaque;
+}
+
+void Sprite::requestDecode(const std::shared_ptr<DecodeQueue>& queue, int w, int h) {
+  if (!queue || empty() || broken_ || file_.empty()) return;
+  if (shownWidth >= w && shownHeight >= h) return;
+  if (pixels_ && pixels_.width() >= w && pixels_.height() >= h) return;
+  if (job_ && job_->width >= w && job_->height >= h) return;
+  if (job_) queue_->cancel(*job_);
+  queue_ = queue;
+  job_ = queue_->submit(file_, w, h);
+}
+
+bool Sprite::pollDecode() {
+  if (!job_ || !queue_->done(*job_)) return false;
+  auto job = std::move(job_);
+  adopt(queue_->take(*job));
+  return bool(pixels_);
+}
+
+bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat) {
+  if (empty() || broken_ || file_.empty()) return false;
+  if (job_ && job_->width >= w && job_->height >= h) {
+    auto job = std::move(job_);
+    adopt(queue_->take(*job));
+    if (pixels_ || broken_) return bool(pixels_);
+  }
+  if (pixels_ && pixels_.width() >= w && pixels_.height() >= h) return true;
+  if (job_) {
+    queue_->cancel(*job_);
+    job_.reset();
+  }
+  adopt(decodePicture(file_, w, h, alphaFormat, opaqueFormat));
+  return bool(pixels_);
+}
+
+void Sprite::release() {
+  if (job_) queue_->cancel(*job_);
+  job_.reset();
+  pixels_.reset();
+  shownWidth = shownHeight = 0;
+  ++generation_;
+}
+
+Bounds SpriteRenderer::bounds() const {
+  Bounds b;
+  const Object& o = object();
+  b.center = o.position();
+  if (!sprite || sprite->empty()) return b;
+  Vec3 scale = o.lossyScale();
+  float w = std::fabs(sprite->worldSize().x * scale.x);
+  float h = std::fabs(sprite->worldSize().y * scale.y);
+  float angle = glm::radians(o.eulerAngles().z);
+  float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+  b.extents = Vec3((w * c + h * s) * 0.5f, (w * s + h * c) * 0.5f, 0.0f);
+  return b;
+}
+
+}  // namespace eng

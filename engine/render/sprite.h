@@ -1,0 +1,115 @@
+#pragma once
+// Sprites (pictures at 100 pixels per world unit) and the sprite renderer.
+//
+// A sprite knows its size from its file's header as soon as it is loaded;
+// its pixels are decoded only when something draws it (or asks for them
+// ahead, see Resources), at no more pixels than it is shown at. Headless
+// runs that draw nothing never decode a pixel.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/picture_decoder.h"
+
+namespace eng {
+
+constexpr float kPixelsPerUnit = 100.0f;
+
+// A picture. An empty sprite (missing or unusable file) has size 0 and draws nothing.
+class Sprite {
+ public:
+  // A picture of `width` x `height` pixels decoded from `file` when needed.
+  Sprite(std::string path, int width, int height, std::filesystem::path file = {}, bool opaque = false);
+  ~Sprite();
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+
+  const std::string& path() const { return path_; }  // resource path without extension
+  int width() const { return width_; }                // pixels of the picture itself
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  Vec2 worldSize() const { return {width_ / kPixelsPerUnit, height_ / kPixelsPerUnit}; }
+
+  // --- pixels (engine internal: resources and drawing) -----------------------
+  const std::filesystem::path& file() const { return file_; }
+  // Every pixel fully opaque: known from the header, or learned at a decode.
+  bool opaque() const { return opaque_; }
+  // A decode failed (logged once); the picture keeps its size and draws nothing.
+  bool broken() const { return broken_; }
+  // Pixels decoded and not yet turned into a texture (may be empty).
+  Pixels& pixels() { return pixels_; }
+  // The pixel size that covers `w` x `h` shown pixels: never more than the
+  // picture's own, never less than one.
+  void fitSize(float w, float h, int& outW, int& outH) const;
+  // Asks `queue` to decode at w x h ahead of use, unless pixels, a texture or
+  // a pending decode of at least that size exist already.
+  void requestDecode(const std::shared_ptr<DecodeQueue>& queue, int w, int h);
+  // Pixels of at least w x h now: a pending decode that big is finished (or
+  // waited for), otherwise the file is decoded on this thread. False when
+  // the picture cannot be decoded.
+  // The pixels come in the given SDL layouts (see decodePicture).
+  bool decodeNow(int w, int h, unsigned alphaFormat = kRgba32, unsigned opaqueFormat = kRgba32);
+  // Takes a finished pending decode, if any; true when new pixels arrived.
+  bool pollDecode();
+  bool decodePending() const { return job_ != nullptr; }
+  // Size of the texture last made from these pixels (0 x 0: none). Kept by the renderer.
+  int shownWidth = 0, shownHeight = 0;
+  // Drops pixels, pending decode and (through the generation) the texture;
+  // the next draw decodes again.
+  void release();
+  unsigned generation() const { return generation_; }
+
+ private:
+  void adopt(DecodeResult r);
+
+  std::string path_;
+  int width_, height_;
+  std::filesystem::path file_;
+  bool opaque_ = false;
+  bool broken_ = false;
+  Pixels pixels_;
+  std::shared_ptr<DecodeQueue> queue_;
+  std::shared_ptr<DecodeQueue::Job> job_;
+  unsigned generation_ = 0;
+};
+
+// Axis-aligned box in world units.
+struct Bounds {
+  Vec3 center{0, 0, 0};
+  Vec3 extents{0, 0, 0};  // half size
+  Vec3 size() const { return extents * 2.0f; }
+  bool contains(const Vec2& p) const {
+    return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
+           p.y <= center.y + extents.y;
+  }
+};
+
+// A sprite named `path` for a PNG file (resources.cpp calls this). Only the
+// header is read. A file that is not a usable picture (not a PNG, a damaged
+// header, over the size limit) gives an empty sprite and one log line.
+std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<Sprite> emptySprite(const std::string& path);
+
+class SpriteRenderer : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color;        // tint with alpha
+  int sortingOrder = 0;
+  // Drawing only: the picture is drawn this much larger and this far (world
+  // units) from the object's place. Nothing but the renderer reads these, so
+  // a bounce or a shake (animation keys drawScale / drawOffset) never moves
+  // what the game measures: the transform, the bounds, the colliders.
+  float drawScale = 1.0f;
+  Vec2 drawOffset{0, 0};
+
+  // World bounds: the picture's size times the world scale, rotated, as an
+  // axis-aligned box around the object's world position.
+  Bounds bounds() const;
+  void setSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
+  std::string spritePath() const { return sprite ? sprite->path() : std::string(); }
+};
+
+}  // namespace eng
