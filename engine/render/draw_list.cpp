@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"

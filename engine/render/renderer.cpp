@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/render/null/null_backend.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/sdl_backend.h"

@@ -1,6 +1,6 @@
 #include "game/toyroom/toy_controller.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
@@ -21,6 +21,7 @@ std::string placeText(const eng::Vec3& p) {
 }  // namespace
 
 void ToyController::start() {
+  giftNum = toyroom::toysInScene("ToyController", giftNamePattern, giftNum);
   SavedKeys::setInt(SavedKeys::kNewToy, 0);
 
   if (SavedKeys::has(SavedKeys::kRef)) {
