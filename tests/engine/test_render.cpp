@@ -331,6 +331,23 @@ TEST_F(RenderTest, StretchedImageCoversTheMarginsOfAWideScreen) {
     EXPECT_PRED_FORMAT2(ColourNear, p->at(pt.x, pt.y), kWhite) << pt.x << "," << pt.y;
 }
 
+// A fade: a one-colour picture stretched past every edge, half transparent,
+// over what lies below; each part of the screen shows its own mix.
+TEST_F(RenderTest, AFadeOverTheWholeScreenBlendsWhatLiesBelow) {
+  sprite("red", {-2, 0, 0});
+  sprite("halves", {2, 0, 0});
+  Object* o = uiObject("fade", {4000, 3000});  // well past the screen
+  auto* img = o->addComponent<Image>();
+  img->sprite = pic("white");
+  img->color = Color{0, 0, 1, 0.5f};  // blue at half
+  auto p = frame();
+  // Half of 255 blue over each colour below (alpha 128 of 255).
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412, 384), (Rgba{127, 0, 128, 255}));  // over red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612 + 12, 384), (Rgba{0, 0, 255, 255}));  // over the blue half
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), (Rgba{0, 0, 128, 255}));  // over the black background
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), (Rgba{0, 0, 128, 255}));
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsRect) {
   Object* o = uiObject("label", {800, 200});  // 400 x 100 px at the centre
   auto* t = o->addComponent<Text>();

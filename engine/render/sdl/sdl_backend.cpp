@@ -70,6 +70,52 @@ bool drawsOnTheProcessor(SDL_Renderer* ren) {
   return false;
 }
 
+// True (and the colour) when every pixel of `s` is the same.
+bool uniformColour(SDL_Surface* s, SDL_Color& colour) {
+  if (!s || s->w <= 0 || s->h <= 0 || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const auto* row = static_cast<const Uint8*>(s->pixels);
+  const Uint32 first = *reinterpret_cast<const Uint32*>(row);
+  for (int y = 0; y < s->h; ++y, row += s->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < s->w; ++x)
+      if (px[x] != first) return false;
+  }
+  SDL_GetRGBA(first, s->format, &colour.r, &colour.g, &colour.b, &colour.a);
+  return true;
+}
+
+// Two 8-bit values, in the low bytes of two 16-bit lanes, times `f` / 255
+// (rounded down, as SDL's own blending rounds).
+inline Uint32 mulDiv255(Uint32 lanes, Uint32 f) {
+  const Uint32 x = lanes * f;
+  return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Blends `c` over `dst` of `s` the way SDL's software renderer blends a
+// filled rectangle, pixel for pixel the same, but four bytes at a time.
+// False (nothing done) for pixel layouts other than four 8-bit channels.
+bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss) || SDL_MUSTLOCK(s))
+    return false;
+  // The rectangle as SDL's renderer makes it whole, clipped to the target.
+  SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)}, clipped;
+  if (!SDL_IntersectRect(&r, &s->clip_rect, &clipped)) return true;
+  const auto mul = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+  const Uint32 add = SDL_MapRGBA(f, mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a);
+  const Uint32 keep = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+  const Uint32 inva = 255u - c.a;
+  auto* row = static_cast<Uint8*>(s->pixels) + clipped.y * s->pitch + clipped.x * 4;
+  for (int y = 0; y < clipped.h; ++y, row += s->pitch) {
+    auto* px = reinterpret_cast<Uint32*>(row);
+    for (int x = 0; x < clipped.w; ++x) {
+      const Uint32 v = px[x];
+      px[x] = ((mulDiv255(v & 0x00ff00ffu, inva) | (mulDiv255((v >> 8) & 0x00ff00ffu, inva) << 8)) + add) & keep;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 class SdlBackend : public RenderBackend {
@@ -132,6 +178,11 @@ class SdlBackend : public RenderBackend {
     unsigned generation = 0;   // the sprite's, when the texture was made
     long long used = 0;        // frame last drawn
     int lastW = 0, lastH = 0;  // size wanted in the previous frame that asked for more
+    // Every pixel the same colour (a fade, a plain panel): drawn unturned
+    // it is a filled rectangle, which software draws far faster than a
+    // stretched copy of a small picture over the whole screen.
+    bool uniform = false;
+    SDL_Color texel{};
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
   std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
@@ -162,6 +213,9 @@ class SdlBackend : public RenderBackend {
   void drawParticle(const DrawItem& d);
   void drawImage(const DrawItem& d);
   void drawText(const DrawItem& d);
+  // Draws an unturned picture of one colour as a rectangle; false when the
+  // texture is not of one colour (nothing drawn).
+  bool drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque);
   void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
                 bool opaque = false, int texW = 0, int texH = 0);
   void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
@@ -293,6 +347,7 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   e.tex = tex;
   e.w = px.width();
   e.h = px.height();
+  e.uniform = uniformColour(surface, e.texel);
   s.shownWidth = e.w;
   s.shownHeight = e.h;
   // The texture holds its own copy: the decoded pixels are not needed any more.
@@ -536,10 +591,34 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
   SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
 }
 
+bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
+  if (!e.uniform) return false;
+  if (tint.a == 0) return true;
+  note(e.tex, dst, 0, 0, tint);
+  // The texture's colour modulated by the tint, as a copy would give it.
+  const auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+  const SDL_Color c{mod(e.texel.r, tint.r), mod(e.texel.g, tint.g), mod(e.texel.b, tint.b), mod(e.texel.a, tint.a)};
+  if (c.a == 0) return true;
+  const bool blend = !(opaque && tint.a == 255) && c.a != 255;
+  // A see-through fill over a software target (a fade over the whole
+  // screen) is blended here: SDL's own blended fill takes several times as long.
+  SDL_Surface* target = softwareWindow ? SDL_GetWindowSurface(window) : surface;
+  if (blend && target) {
+    SDL_RenderFlush(ren);  // what was drawn before lies under it
+    if (blendFill(target, dst, c)) return true;
+  }
+  if (!blend) SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(ren, &dst);
+  if (!blend) SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 void SdlBackend::drawPicture(const DrawItem& d) {
   const TextureEntry* e = nullptr;
   SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e);
   if (!tex) return;
+  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, toSdl(d.dst), toSdl(d.colour), d.opaque)) return;
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
   drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e->w, e->h);
 }
@@ -612,7 +691,8 @@ void SdlBackend::drawImage(const DrawItem& d) {
     SDL_RenderFillRectF(ren, &dst);
     return;
   }
-  if (src.w == entry->w) {
+  if (src.w == entry->w || entry->uniform) {
+    if (drawUniform(*entry, dst, col, d.opaque)) return;
     drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, col, d.opaque, entry->w, entry->h);
     return;
   }
