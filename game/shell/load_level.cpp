@@ -6,12 +6,11 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"
+#include "game/scene_numbers.h"
 
 namespace game {
 
 namespace {
-constexpr int kMenuScene = 1;
-constexpr int kSecondShellScene = 2;
 constexpr int kBackgroundMusic = 0;
 constexpr int kPlaySound = 0;
 constexpr int kBackSound = 1;
@@ -37,7 +36,7 @@ void LoadLevel::start() {
   AudioController* ac = findController();
   controller_ = eng::refTo(ac);
   const int sceneNumber = object().scene().number();
-  if (sceneNumber != kMenuScene && sceneNumber != kSecondShellScene) return;
+  if (sceneNumber != kMenuScene && sceneNumber != kParentsScene) return;
   if (!ac) {
     eng::log("LOADLEVEL: scene " + std::to_string(sceneNumber) + " has no \"AudioController\"; no music");
     return;
