@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/data/asset_files.h"
 #include "engine/platform/input.h"
 
 namespace eng {
@@ -70,11 +71,13 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   if (!options.icon.empty()) {
-    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+    std::string why;
+    SDL_RWops* in = openAsset(options.icon, &why);
+    if (SDL_Surface* icon = in ? IMG_Load_RW(in, 1) : nullptr) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     } else {
-      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + IMG_GetError());
+      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + (in ? IMG_GetError() : why));
     }
   }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/data/asset_files.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/sprite.h"
@@ -30,8 +31,9 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+// The system's font folder, and the fonts tried in it in order.
+constexpr const char* kFontFolder = "/usr/share/fonts";
+constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
 constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
 
@@ -437,7 +439,8 @@ TTF_Font* SdlBackend::font(int px) {
   }
   TTF_Font* f = nullptr;
   for (const char* file : kFontFiles)
-    if ((f = TTF_OpenFont(file, px))) break;
+    if (SDL_RWops* in = openAsset(AssetFile(kFontFolder, file)))
+      if ((f = TTF_OpenFontRW(in, 1, px))) break;
   if (!f && !fontMissingLogged) {
     log("RENDER: no font found (install fonts-dejavu-core); texts are not drawn");
     fontMissingLogged = true;
