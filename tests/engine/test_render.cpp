@@ -113,10 +113,13 @@ class RenderTest : public ::testing::Test {
     engine_.reset();
     fs::remove_all(dir_);
   }
-  void start(int w, int h, bool drawPixels = true) {
+  void start(int w, int h, bool drawPixels = true, bool windowed = false) {
     engine_.reset();
     EngineConfig cfg;
-    cfg.headless = true;
+    cfg.headless = !windowed;
+    cfg.mute = true;
+    cfg.fullscreen = false;
+    cfg.windowSizeGiven = windowed;
     cfg.render = true;
     cfg.drawPixels = drawPixels;
     cfg.memoryPrefs = true;
@@ -346,6 +349,27 @@ TEST_F(RenderTest, AFadeOverTheWholeScreenBlendsWhatLiesBelow) {
   EXPECT_PRED_FORMAT2(ColourNear, p->at(612 + 12, 384), (Rgba{0, 0, 255, 255}));  // over the blue half
   EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), (Rgba{0, 0, 128, 255}));  // over the black background
   EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), (Rgba{0, 0, 128, 255}));
+}
+
+// A window drawn by software (SDL's dummy video driver here) blends tinted
+// and see-through pictures itself; they come out as off-screen drawing does.
+TEST_F(RenderTest, TintedPicturesInASoftwareWindow) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  sprite("halves", {-2, 0, 0})->color = Color{1, 1, 1, 0.5f};
+  sprite("halves", {2, 0, 0})->color = Color{0, 1, 1, 1};
+  SpriteRenderer* big = sprite("halves", {0, 4, 0});
+  big->object().setLocalScale({3, 2, 1});  // 150 x 100 px: a scaled copy
+  big->color = Color{1, 1, 1, 0.5f};
+  auto p = frame();
+  ASSERT_EQ(p->width(), 1024);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412 - 12, 384), (Rgba{128, 0, 0, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412 + 12, 384), (Rgba{0, 0, 128, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612 - 12, 384), kBlack);  // red tinted without red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612 + 12, 384), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 - 50, 184), (Rgba{128, 0, 0, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 50, 184), (Rgba{0, 0, 128, 255}));
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 90, 184), kBlack);  // beside it
 }
 
 TEST_F(RenderTest, TextDrawsInsideItsRect) {

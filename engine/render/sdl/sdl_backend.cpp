@@ -118,6 +118,42 @@ bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
   return true;
 }
 
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }  // x / 255 rounded down, x < 65536
+
+// Copies the `sw` x `sh` picture at `src` (32-bit pixels with red, green and
+// blue at bits 16, 8 and 0, and alpha at 24 when `srcAlpha`) over `dst` of
+// `s`, nearest pixel, tinted by `c` and blended. False (nothing done) for a
+// target of another layout. SDL's own tinted blending takes about ten
+// nanoseconds a pixel: a burst of a hundred sparks would cost most of a frame.
+bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitch, int sw, int sh, bool srcAlpha,
+                SDL_Color c) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Rmask != 0xff0000u || f->Gmask != 0xff00u || f->Bmask != 0xffu || SDL_MUSTLOCK(s) ||
+      sw <= 0 || sh <= 0)
+    return false;
+  // The rectangle as SDL's renderer makes it whole, clipped to the target.
+  SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)}, clipped;
+  if (!SDL_IntersectRect(&r, &s->clip_rect, &clipped)) return true;
+  const Uint32 stepX = (Uint32(sw) << 16) / Uint32(r.w), stepY = (Uint32(sh) << 16) / Uint32(r.h);
+  for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+    const int sy = std::min(int((Uint32(y - r.y) * stepY + stepY / 2) >> 16), sh - 1);
+    const auto* in = reinterpret_cast<const Uint32*>(src + sy * pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
+      const int sx = std::min(int((Uint32(x - r.x) * stepX + stepX / 2) >> 16), sw - 1);
+      const Uint32 p = in[sx];
+      const Uint32 a = div255((srcAlpha ? p >> 24 : 255u) * c.a);
+      if (a == 0) continue;
+      const Uint32 inva = 255u - a, d = out[x];
+      const Uint32 sr = div255(div255(((p >> 16) & 0xffu) * c.r) * a), sg = div255(div255(((p >> 8) & 0xffu) * c.g) * a),
+                   sb = div255(div255((p & 0xffu) * c.b) * a);
+      out[x] = (d & 0xff000000u) | (sr + div255(((d >> 16) & 0xffu) * inva)) << 16 |
+               (sg + div255(((d >> 8) & 0xffu) * inva)) << 8 | (sb + div255((d & 0xffu) * inva));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 class SdlBackend : public RenderBackend {
@@ -185,6 +221,8 @@ class SdlBackend : public RenderBackend {
     // stretched copy of a small picture over the whole screen.
     bool uniform = false;
     SDL_Color texel{};
+    // Software windows: the texture's own pixels can be read (tintedCopy).
+    bool readable = false;
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
   std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
@@ -219,7 +257,7 @@ class SdlBackend : public RenderBackend {
   // texture is not of one colour (nothing drawn).
   bool drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque);
   void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
-                bool opaque = false, int texW = 0, int texH = 0);
+                bool opaque = false, const TextureEntry* e = nullptr);
   void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
   SDL_Texture* stamped(SDL_Texture* tex);
   void showChanges();
@@ -338,7 +376,20 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
       surface = converted;
     }
   }
-  SDL_Texture* tex = stamped(SDL_CreateTextureFromSurface(ren, surface));
+  // Software windows keep every picture in a texture whose pixels can be
+  // read back, for tinted copies drawn faster than SDL draws them.
+  SDL_Texture* tex = nullptr;
+  bool readable = false;
+  if (softwareWindow && SDL_BYTESPERPIXEL(format) == 4) {
+    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+    readable = tex != nullptr;
+  }
+  if (!tex) tex = SDL_CreateTextureFromSurface(ren, surface);
+  tex = stamped(tex);
   if (!tex) {
     log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
     return false;
@@ -350,6 +401,7 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   e.w = px.width();
   e.h = px.height();
   e.uniform = uniformColour(surface, e.texel);
+  e.readable = readable;
   s.shownWidth = e.w;
   s.shownHeight = e.h;
   // The texture holds its own copy: the decoded pixels are not needed any more.
@@ -568,9 +620,26 @@ void SdlBackend::showChanges() {
 
 
 void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
-                          bool opaque, int texW, int texH) {
+                          bool opaque, const TextureEntry* e) {
   if (col.a == 0) return;
+  const int texW = e ? e->w : 0, texH = e ? e->h : 0;
   note(tex, dst, angle, flip, col);
+  // Tinted or see-through, unturned, in a software window: blended here.
+  const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
+  if (e && e->readable && tinted && std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
+    void* px = nullptr;
+    int pitch = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if ((alpha || format == SDL_PIXELFORMAT_RGB888) && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+      SDL_RenderFlush(ren);  // what was drawn before lies under it
+      const bool done = tintedCopy(SDL_GetWindowSurface(window), dst, static_cast<const Uint8*>(px), pitch, e->w,
+                                   e->h, alpha, col);
+      SDL_UnlockTexture(tex);
+      if (done) return;
+    }
+  }
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   // An opaque picture drawn at full alpha needs no blending.
@@ -623,14 +692,18 @@ void SdlBackend::drawPicture(const DrawItem& d) {
   if (!tex) return;
   if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, toSdl(d.dst), toSdl(d.colour), d.opaque)) return;
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-  drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e->w, e->h);
+  drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e);
 }
 
 void SdlBackend::drawParticle(const DrawItem& d) {
-  SDL_Texture* tex = d.sprite ? texture(*d.sprite, d.needW, d.needH) : nullptr;
-  if (!tex) tex = discTexture();
+  const TextureEntry* e = nullptr;
+  SDL_Texture* tex = d.sprite ? texture(*d.sprite, d.needW, d.needH, &e) : nullptr;
+  if (!tex) {
+    tex = discTexture();
+    e = nullptr;
+  }
   if (!tex) return;
-  drawQuad(tex, toSdl(d.dst), 0.0, SDL_FLIP_NONE, toSdl(d.colour));
+  drawQuad(tex, toSdl(d.dst), 0.0, SDL_FLIP_NONE, toSdl(d.colour), false, e);
 }
 
 void SdlBackend::drawImage(const DrawItem& d) {
@@ -696,7 +769,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
   }
   if (src.w == entry->w || entry->uniform) {
     if (drawUniform(*entry, dst, col, d.opaque)) return;
-    drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, col, d.opaque, entry->w, entry->h);
+    drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, col, d.opaque, entry);
     return;
   }
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
