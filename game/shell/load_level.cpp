@@ -7,6 +7,7 @@
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"
 #include "game/scene_numbers.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -99,5 +100,12 @@ void LoadLevel::backGameSound() {
 }
 
 void LoadLevel::onApplicationQuit() { SavedKeys::clearGameOrders(); }
+
+void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
+  t.field("objectLoading", &LoadLevel::objectLoading)
+      .method("openScene", &LoadLevel::openScene)
+      .method("playGameSound", &LoadLevel::playGameSound)
+      .method("backGameSound", &LoadLevel::backGameSound);
+}
 
 }  // namespace game
