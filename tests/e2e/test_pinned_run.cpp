@@ -16,7 +16,6 @@
 // the hash must not depend on where the test runs).
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cinttypes>
 #include <cstdint>
@@ -74,22 +73,10 @@ std::string withoutTimings(const std::string& out) {
   return kept;
 }
 
-// Every saved key and value, one "key=value" line each, in key order.
+// Every saved key, its type and value, one line each, in key order.
 std::string savedKeys(const fs::path& db) {
   std::string out;
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT key, typeof(value), value FROM prefs ORDER BY key", -1, &st, nullptr) ==
-        SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 3; ++c) {
-          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-          out += std::string(t ? t : "") + (c == 2 ? "\n" : c == 0 ? "=" : ":");
-        }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
+  for (const auto& k : e2e::savedKeys(db)) out += k.key + "=" + k.type + ":" + k.value + "\n";
   return out;
 }
 

@@ -366,4 +366,22 @@ inline void expectNothingBuilt(World& w, const std::string& backgroundBefore) {
   EXPECT_TRUE(w.levelLog().empty()) << w.levelLog().front();
 }
 
+// One game's part of the every-order test (test_every_order.cpp): orders 1
+// to `tableRows` build their table row; orders past it replay a drawn row
+// from `replayLo` to `replayHi` (no replay when 0: the game has an endless
+// row, which `check` knows). `check` compares the built level with the row;
+// `itemCount` gives its number of items.
+struct GameLevels {
+  const char* name;
+  int game;
+  int tableRows;
+  int replayLo, replayHi;
+  void (*check)(World& w, int row, const std::vector<std::string>& log, eng::Random* replay);
+  size_t (*itemCount)(int row);
+};
+// Defined beside each game's level table.
+const GameLevels& colourLevels();
+const GameLevels& sizeLevels();
+const GameLevels& shapeLevels();
+
 }  // namespace levels_test

@@ -204,38 +204,6 @@ void checkColourLevel(World& w, int order, const std::vector<std::string>& log, 
   EXPECT_EQ(log, expected);
 }
 
-class ColourLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(ColourLevels, EveryOrderBuildsItsTableRow) {
-  const int order = GetParam();
-  for (auto [source, seed] : kRuns) {
-    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed) + " on the " +
-                 sourceName(source));
-    World w(seed, source);
-    ASSERT_TRUE(w.loaded());
-    const std::string bgBefore = w.background();
-    eng::Random replay = w.engine().random();
-    w.build(1, order);
-    std::vector<std::string> log = w.levelLog();
-    if (order <= 0) {
-      expectNothingBuilt(w, bgBefore);
-      continue;
-    }
-    int row = order;
-    if (order >= 22) {
-      row = takeReplayedOrder(log, replay, 7, 21);
-      if (row == 0) continue;
-    }
-    checkColourLevel(w, row, log, nullptr, &replay);
-    EXPECT_EQ(w.controller().myItemValues.size(), kLevels[row - 1].nine ? 9u : 8u);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, ColourLevels, ::testing::Range(-1, 26),
-                         [](const auto& info) {
-                           return info.param < 0 ? "minus" + std::to_string(-info.param) : "order" + std::to_string(info.param);
-                         });
-
 // Late orders replay a random table order from 7 to 21, and over many seeds
 // every one of them comes up.
 TEST(ColourLevelsReplay, LateOrdersCoverSevenToTwentyOne) {
@@ -284,3 +252,14 @@ TEST(ColourLevelsScenery, EveryBackgroundComesUp) {
 }
 
 }  // namespace
+
+// The colour game's row of the every-order table.
+const levels_test::GameLevels& levels_test::colourLevels() {
+  static const GameLevels g{
+      "colour", 1, 21, 7, 21,
+      [](World& w, int row, const std::vector<std::string>& log, eng::Random* replay) {
+        checkColourLevel(w, row, log, nullptr, replay);
+      },
+      [](int row) -> size_t { return kLevels[row - 1].nine ? 9 : 8; }};
+  return g;
+}
