@@ -14,7 +14,7 @@
 #include "engine/data/prefs.h"
 #include "engine/data/push_script.h"
 #include "engine/data/resources.h"
-#include "engine/core/state_dump.h"
+#include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
 #include "game/register.h"
 

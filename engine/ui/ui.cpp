@@ -8,12 +8,11 @@
 #include <typeindex>
 
 #include "engine/render/camera.h"
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -48,12 +47,8 @@ struct FieldCodec<Text::Align> {
   }
 };
 
-void registerRenderComponents() {
+void registerUiComponents() {
   Registry& r = Registry::instance();
-  r.add<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field(
-        "sortingOrder", &SpriteRenderer::sortingOrder);
-  });
   r.add<UIRect>("UIRect", [](TypeBuilder<UIRect>& t) {
     t.field("anchor", &UIRect::anchor)
         .field("anchoredPosition", &UIRect::anchoredPosition)
@@ -90,8 +85,8 @@ namespace {
 // Screen size of the main camera (the render target), or the default target
 // size when no engine runs.
 Vec2 screenSize() {
-  if (Engine::exists()) {
-    const Camera& c = Engine::get().camera();
+  if (services().camera) {
+    const Camera& c = *services().camera;
     return {float(c.screenWidth()), float(c.screenHeight())};
   }
   Camera c;
@@ -224,10 +219,10 @@ void Button::click() {
 }
 
 void Button::update() {
-  if (!Engine::exists()) return;
+  if (!services().input) return;
   auto* rect = object().getComponent<UIRect>();
   if (!rect) return;
-  Input& in = Engine::get().input();
+  Input& in = *services().input;
   // While pressed, the rectangle of the press counts: a button that dips or
   // shrinks under the finger keeps its press.
   auto within = [&](const UIRect::ScreenRect& r) {
