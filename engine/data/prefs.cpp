@@ -76,18 +76,10 @@ std::string uriEscape(const std::string& path) {
   return out;
 }
 
-// The file and its folder may be written by this process. Asked of SQLite's
-// file layer, the one that opened the file, so that both answers come from
-// the same place (on the desktop it asks the system).
+// The file and its folder may be written by this process.
 bool writable(const fs::path& file) {
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  auto mayWrite = [vfs](const fs::path& p) {
-    int yes = 0;
-    if (!vfs || !vfs->xAccess) return access(p.c_str(), W_OK) == 0;
-    return vfs->xAccess(vfs, p.c_str(), SQLITE_ACCESS_READWRITE, &yes) == SQLITE_OK && yes != 0;
-  };
-  return mayWrite(file) && mayWrite(dir);
+  return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
 }
 
 std::string timestamp() {

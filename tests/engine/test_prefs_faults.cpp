@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
@@ -33,13 +35,20 @@ struct Case {
   const char* name;
   unsigned faults;
   When when;
-  // Whether the change made while the fault was on reaches the file once it
-  // clears: a commit that failed is tried again in the same run; a store
-  // that opened without write access keeps the run's changes in memory only.
+  // Whether the change made while the fault was on is in the file after it
+  // clears: a commit that failed is tried again at the next frame, in the
+  // same run; the last one, at exit, has no next frame, and a store that
+  // opened without write access keeps the run's changes in memory only.
   bool changeSaved;
+  // Log lines (a part of each) that must each show exactly once.
+  std::vector<const char*> lines;
 };
 
-std::string describe(const Case& c) { return c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kRetry = "PREFS: cannot save to";
+constexpr const char* kLostAtExit = "before exit";
+constexpr const char* kReadOnly = "saved settings are read, changes last this run only";
 
 class PrefsFaults : public ::testing::TestWithParam<Case> {
  protected:
@@ -103,21 +112,34 @@ TEST_P(PrefsFaults, NothingSavedIsLostAndTheStoreRecovers) {
   after.setInt("NewToy", 1);
   after.commit();
   EXPECT_EQ(eng::Prefs(dir).getInt("NewToy"), 1);
-  std::string log;
-  for (const auto& l : cap.lines()) log += l + "\n";
-  std::cout << log;
+
+  // Said once each, plainly; never taken for damage.
+  const auto lines = cap.lines();
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  for (const char* part : c.lines)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }),
+              1)
+        << part << " in:\n" << all;
+  if (!c.changeSaved && c.when != When::AtOpen) {
+    EXPECT_NE(all.find("not saved: a_toy_2"), std::string::npos) << all;
+  }
+  EXPECT_EQ(all.find("damaged"), std::string::npos) << all;
+  EXPECT_EQ(lines.size(), c.lines.size()) << all;
 }
 
 const Case kCases[] = {
-    {"FullDiskAtOpen", failing_vfs::FullDisk, When::AtOpen, false},
-    {"FullDiskDuringTheRun", failing_vfs::FullDisk, When::DuringTheRun, true},
-    {"FullDiskAtExit", failing_vfs::FullDisk, When::AtExit, false},
-    {"ReadOnlyAtOpen", failing_vfs::ReadOnly, When::AtOpen, false},
-    {"ReadOnlyDuringTheRun", failing_vfs::ReadOnly, When::DuringTheRun, true},
-    {"FailedSyncAtOpen", failing_vfs::FailedSync, When::AtOpen, true},
-    {"FailedSyncDuringTheRun", failing_vfs::FailedSync, When::DuringTheRun, true},
-    {"FailedSyncAtExit", failing_vfs::FailedSync, When::AtExit, true},
-    {"EverythingAtOpen", failing_vfs::FullDisk | failing_vfs::ReadOnly | failing_vfs::FailedSync, When::AtOpen, false},
+    {"FullDiskAtOpen", failing_vfs::FullDisk, When::AtOpen, false, {kRetry, kLostAtExit}},
+    {"FullDiskDuringTheRun", failing_vfs::FullDisk, When::DuringTheRun, true, {kRetry}},
+    {"FullDiskAtExit", failing_vfs::FullDisk, When::AtExit, false, {kRetry, kLostAtExit}},
+    {"ReadOnlyAtOpen", failing_vfs::ReadOnly, When::AtOpen, false, {kReadOnly}},
+    // A file that turns read-only under an open store: the store's own handle still writes.
+    {"ReadOnlyDuringTheRun", failing_vfs::ReadOnly, When::DuringTheRun, true, {}},
+    {"FailedSyncAtOpen", failing_vfs::FailedSync, When::AtOpen, false, {kRetry, kLostAtExit}},
+    {"FailedSyncDuringTheRun", failing_vfs::FailedSync, When::DuringTheRun, true, {kRetry}},
+    {"FailedSyncAtExit", failing_vfs::FailedSync, When::AtExit, false, {kRetry, kLostAtExit}},
+    {"EverythingAtOpen", failing_vfs::FullDisk | failing_vfs::ReadOnly | failing_vfs::FailedSync, When::AtOpen, false,
+     {kReadOnly}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefsFaults, ::testing::ValuesIn(kCases),

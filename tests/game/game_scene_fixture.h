@@ -56,12 +56,12 @@ class GameScene : public ::testing::Test {
   void TearDown() override { engine.reset(); }
 
   // Loads the game scene for game type `type` and runs its first frame (the
-  // first level is built there).
-  void load(int type, unsigned long long seed = 7) {
+  // first level is built there). `drawn`: every frame is drawn off screen too.
+  void load(int type, unsigned long long seed = 7, bool drawn = false) {
     resetShared();
     eng::EngineConfig cfg;
     cfg.headless = true;
-    cfg.render = false;
+    cfg.render = drawn;
     cfg.memoryPrefs = true;
     cfg.seed = seed;
     cfg.assetDir = assetDir();

@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/data/prefs.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
