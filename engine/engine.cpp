@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/data/prefs.h"
@@ -19,8 +19,8 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/data/resources.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/core/services.h"
 #include "engine/core/log.h"
 

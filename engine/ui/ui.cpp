@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <typeindex>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
-#include "engine/render/sprite.h"
 
 namespace eng {
 
@@ -96,7 +95,7 @@ Vec2 screenSize() {
 // Screen pixels per reference pixel: the 2048 x 1536 canvas fits the screen
 // the way the camera fits the reference area.
 float canvasScale(Vec2 screen) {
-  return std::min(screen.x / (kReferenceWidth * kPixelsPerUnit), screen.y / (kReferenceHeight * kPixelsPerUnit));
+  return std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight);
 }
 
 }  // namespace

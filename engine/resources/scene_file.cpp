@@ -1,4 +1,4 @@
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/render/sprite.h"

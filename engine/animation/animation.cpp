@@ -1,7 +1,7 @@
 // Keyframe animation states and the animator that picks between them. Both
 // are data from the scene file; see animation.h for the markup.
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 
 #include <pugixml.hpp>
 
