@@ -20,7 +20,7 @@
 #include "engine/data/prefs.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
