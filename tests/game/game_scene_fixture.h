@@ -25,6 +25,7 @@
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
 #include "game/register.h"
+#include "headless_config.h"
 #include "test_paths.h"
 #include "game/shell/audio_controller.h"
 
@@ -59,12 +60,8 @@ class GameScene : public ::testing::Test {
   // first level is built there). `drawn`: every frame is drawn off screen too.
   void load(int type, unsigned long long seed = 7, bool drawn = false) {
     resetShared();
-    eng::EngineConfig cfg;
-    cfg.headless = true;
+    eng::EngineConfig cfg = test_paths::headlessConfig(seed);
     cfg.render = drawn;
-    cfg.memoryPrefs = true;
-    cfg.seed = seed;
-    cfg.assetDir = assetDir();
     engine = std::make_unique<eng::Engine>(cfg);
     game::registerGameComponents();
     engine->prefs().setInt("game_type", type);

@@ -223,20 +223,9 @@ TEST(ColourLevelsReplay, LateOrdersCoverSevenToTwentyOne) {
 // In the eight layout with a known-colour C, C shows at position 1 when it
 // has A's colour and at position 5 when it has B's; over many seeds both happen.
 TEST(ColourLevelsCIfFits, CShowsWhereItsColourFits) {
-  for (int order : {5, 16, 18, 20}) {
-    int atOne = 0, atFive = 0;
-    for (unsigned long long seed = 1; seed <= 60; ++seed) {
-      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-      World w(seed);
-      w.build(1, order);
-      int at = 0;
-      checkColourLevel(w, order, w.levelLog(), &at);
-      atOne += at == 1;
-      atFive += at == 5;
-    }
-    EXPECT_GT(atOne, 0) << "order " << order;
-    EXPECT_GT(atFive, 0) << "order " << order;
-  }
+  expectCShowsAtOneAndAtFive(1, {5, 16, 18, 20}, [](World& w, int order, const std::vector<std::string>& log, int* at) {
+    checkColourLevel(w, order, log, at);
+  });
 }
 
 // Every background of the colour game comes up.

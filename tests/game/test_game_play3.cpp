@@ -326,20 +326,9 @@ namespace {
 // In a three-look pair C itself shows at position 1 when it has A's shape
 // and at position 5 when it has B's; over many seeds both happen.
 TEST(ShapeLevelsThreeLookPair, CShowsWhereItsShapeFits) {
-  for (int order : {9, 10, 17}) {
-    int atOne = 0, atFive = 0;
-    for (unsigned long long seed = 1; seed <= 60; ++seed) {
-      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-      World w(seed);
-      w.build(3, order);
-      int at = 0;
-      checkShapeLevel(w, order, w.levelLog(), &at);
-      atOne += at == 1;
-      atFive += at == 5;
-    }
-    EXPECT_GT(atOne, 0) << "order " << order;
-    EXPECT_GT(atFive, 0) << "order " << order;
-  }
+  expectCShowsAtOneAndAtFive(3, {9, 10, 17}, [](World& w, int order, const std::vector<std::string>& log, int* at) {
+    checkShapeLevel(w, order, log, at);
+  });
 }
 
 }  // namespace
