@@ -78,10 +78,16 @@ std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path) {
   return std::make_shared<AudioClip>(path, 0.0f, nullptr);
 }
 
-std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path) {
-  const std::string name = file.string();
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path) {
+  const std::string name = file.path().string();
+  std::string why;
+  SDL_RWops* in = openAsset(file, &why);
+  if (!in) {
+    log("AUDIO: cannot decode sound " + path + " (" + name + "): " + why);
+    return emptyAudioClip(path);
+  }
   if (gMixer && gMixer->open) {
-    Mix_Chunk* chunk = Mix_LoadWAV(name.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 1);
     if (!chunk) {
       log("AUDIO: cannot decode sound " + path + " (" + name + "): " + Mix_GetError());
       return emptyAudioClip(path);
@@ -96,7 +102,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, 
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(name.c_str(), &wav, &data, &bytes)) {
+  if (!SDL_LoadWAV_RW(in, 1, &wav, &data, &bytes)) {
     log("AUDIO: cannot decode sound " + path + " (" + name + "): " + SDL_GetError());
     return emptyAudioClip(path);
   }

@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/shell/saved_keys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -361,6 +362,23 @@ bool Tutorial::findLastObjects() {
   }
   if (found) LastObjFlag = true;
   return found;
+}
+
+void Tutorial::describe(eng::TypeBuilder<Tutorial>& t) {
+  t.field("allObjects", &Tutorial::allObjects)
+      .field("FirstPosition", &Tutorial::FirstPosition)
+      .field("BaseFlag", &Tutorial::BaseFlag)
+      .field("Position", &Tutorial::Position)
+      .field("Position2", &Tutorial::Position2)
+      .field("Path", &Tutorial::Path)
+      .field("LastObjFlag", &Tutorial::LastObjFlag)
+      .staticField("TutorialFlag", &Tutorial::TutorialFlag)
+      .staticField("RandomItemNum", &Tutorial::RandomItemNum)
+      .staticField("RandomValue1", &Tutorial::RandomValue1)
+      .staticField("RandomValue2", &Tutorial::RandomValue2)
+      .staticField("RandomValue3", &Tutorial::RandomValue3)
+      .method("Rebase", &Tutorial::Rebase)
+      .method("FindLastObjects", &Tutorial::FindLastObjects);
 }
 
 }  // namespace game
