@@ -38,8 +38,8 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x6baee84c1f94840full},
     {"log", 0x2add94bae782b7a0ull},
-    {"dump", 0x4e97fd2893f43712ull},
-    {"saved", 0x16975568ccae82d1ull},
+    {"dump", 0x21b48b190d3deb48ull},
+    {"saved", 0xb4e915455deb301full},
 };
 
 // 64-bit FNV-1a: small, fixed, the same on every machine.
