@@ -9,7 +9,7 @@ void registerGameComponents() {
   eng::registerEngineComponents();
   // Tags of the game's own warnings: these reach the terminal even when the
   // trace lines do not.
-  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop"});
+  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY"});
   registerLevelComponents();
   registerPlayfieldComponents();
   registerPlayfieldEffectsComponents();

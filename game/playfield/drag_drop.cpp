@@ -89,15 +89,7 @@ void DragDrop::start() {
 void DragDrop::boundToyCount() {
   // A toy number names a picture and a saved key: only toys that have a
   // picture can be given.
-  if (giftNum <= 0) return;
-  eng::Resources& res = eng::engine().resources();
-  int there = 0;
-  while (there < giftNum && res.locate("ToyRoom/" + SavedKeys::toyName(giftNamePattern, there), {".png"})) ++there;
-  if (there == giftNum) return;
-  eng::log("DragDrop: giftNum " + std::to_string(giftNum) + " is more than the " + std::to_string(there) +
-           " toys there are; " +
-           (there > 0 ? "toys 0 to " + std::to_string(there - 1) + " are given" : std::string("no toy can be won")));
-  giftNum = there;
+  giftNum = SavedKeys::toysThere("DragDrop", giftNamePattern, giftNum);
 }
 
 void DragDrop::releaseHeld() {

@@ -40,7 +40,8 @@ void Holders::putAway(eng::Object& toy) {
 
 void Holders::openRef() {
   if (eng::Object* fridge = eng::find(toyroom::kFridge)) toyroom::setPicture(*fridge, toyroom::kFridgeOpenPicture);
-  toyroom::showPutAwayPictures(giftNamePattern, giftNum, holdItemsLib, toyroom::PutAway::All);
+  toyroom::showPutAwayPictures(giftNamePattern, toyroom::toysInScene("", giftNamePattern, giftNum), holdItemsLib,
+                               toyroom::PutAway::All);
 }
 
 }  // namespace game

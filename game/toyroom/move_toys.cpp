@@ -35,7 +35,12 @@ bool hitsObjectNamed(const eng::Vec3& p, const std::string& name) {
 
 }  // namespace
 
-void MoveToys::start() { moveFlag = false; }
+void MoveToys::start() {
+  moveFlag = false;
+  // Every toy carries this component; the controller already said it once
+  // when the count is more than the room holds.
+  giftNum = toyroom::toysInScene("", giftNamePattern, giftNum);
+}
 
 void MoveToys::update() {
   eng::Input& input = eng::engine().input();

@@ -21,6 +21,7 @@ std::string placeText(const eng::Vec3& p) {
 }  // namespace
 
 void ToyController::start() {
+  giftNum = toyroom::toysInScene("ToyController", giftNamePattern, giftNum);
   SavedKeys::setInt(SavedKeys::kNewToy, 0);
 
   if (SavedKeys::has(SavedKeys::kRef)) {
