@@ -40,6 +40,21 @@ const char* unsafeReason(const std::string& path) {
   return nullptr;
 }
 
+// True when a part of `rel` below `root` is a symbolic link.
+bool hasLink(const fs::path& root, const std::string& rel) {
+  std::error_code ec;
+  fs::path at = root;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t end = rel.find('/', start);
+    if (end == std::string::npos) end = rel.size();
+    at /= rel.substr(start, end - start);
+    if (fs::is_symlink(fs::symlink_status(at, ec)) || ec) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 void logRefused(const std::string& path, const char* reason) {
   log("RESOURCES: refused path \"" + path + "\" (" + reason + ")");
 }
@@ -79,7 +94,10 @@ static std::optional<fs::path> findFile(const fs::path& root, const std::string&
   for (const char* ext : exts) {
     fs::path file = root / (path + ext);
     if (!fs::is_regular_file(file, ec)) continue;
-    // A symbolic link inside the asset folder may not lead out of it.
+    // A symbolic link inside the asset folder may not lead out of it. The
+    // path has no "." or ".." parts, so without a link among its own parts
+    // it stays inside (the cheap answer for nearly every file).
+    if (!hasLink(root, path + ext)) return file;
     fs::path real = fs::canonical(file, ec);
     fs::path realRoot = ec ? fs::path() : fs::canonical(root, ec);
     if (ec) continue;
