@@ -13,8 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "engine/data/push_script.h"
-#include "engine/data/resources.h"
-#include "engine/core/state_dump.h"
+#include "engine/resources/resources.h"
+#include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
 #include "game/register.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/engine.h"
 
 namespace game {
 

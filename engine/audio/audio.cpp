@@ -14,10 +14,9 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -60,7 +59,7 @@ namespace {
 // them (caches, scene teardown order), so they check here before touching it.
 Audio::Impl* gMixer = nullptr;
 
-double now() { return Engine::exists() ? Engine::get().time() : 0.0; }
+double now() { return clockTime(); }
 }  // namespace
 
 float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample) {
@@ -268,5 +267,10 @@ void describeSource(TypeBuilder<AudioSource>& t) {
 }  // namespace
 
 void registerAudioComponents() { Registry::instance().add<AudioSource>("AudioSource", &describeSource); }
+
+nlohmann::json clipJson(const AudioClip* c) {
+  if (!c) return nullptr;
+  return c->path();
+}
 
 }  // namespace eng

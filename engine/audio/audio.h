@@ -89,4 +89,7 @@ class Audio {
   std::unique_ptr<Impl> impl_;
 };
 
+// Registers AudioSource with the scene loader.
+void registerAudioComponents();
+
 }  // namespace eng

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/render/particles.h"

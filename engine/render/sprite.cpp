@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 
 namespace eng {
 
@@ -105,6 +106,18 @@ Bounds SpriteRenderer::bounds() const {
   float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
   b.extents = Vec3((w * c + h * s) * 0.5f, (w * s + h * c) * 0.5f, 0.0f);
   return b;
+}
+
+nlohmann::json spriteJson(const Sprite* s) {
+  if (!s) return nullptr;
+  return s->path();
+}
+
+void registerSpriteComponents() {
+  Registry::instance().add<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field(
+        "sortingOrder", &SpriteRenderer::sortingOrder);
+  });
 }
 
 }  // namespace eng

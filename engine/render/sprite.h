@@ -112,4 +112,7 @@ class SpriteRenderer : public Component {
   std::string spritePath() const { return sprite ? sprite->path() : std::string(); }
 };
 
+// Registers SpriteRenderer with the scene loader.
+void registerSpriteComponents();
+
 }  // namespace eng

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "engine/core/animation.h"
-#include "engine/render/camera.h"
+#include "engine/animation/animation.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/item.h"

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/shell/saved_keys.h"

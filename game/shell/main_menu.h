@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"

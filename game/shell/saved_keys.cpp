@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/shell/splash.h"
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "game/shell/audio_controller.h"

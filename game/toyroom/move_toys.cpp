@@ -1,6 +1,6 @@
 #include "game/toyroom/move_toys.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"

@@ -1,6 +1,6 @@
 #include "game/toyroom/set_gift_image.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"

@@ -1,6 +1,6 @@
 #include "game/toyroom/toy_controller.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/shell/saved_keys.h"
 

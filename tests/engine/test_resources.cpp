@@ -1,4 +1,4 @@
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

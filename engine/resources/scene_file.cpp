@@ -1,4 +1,4 @@
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "engine/audio/audio.h"
-#include "engine/engine.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -68,8 +68,8 @@ class Builder : public LoadContext {
       } else if (n == "preload") {
         // Pictures the scene will show later (a new level's), decoded now
         // while the scene is being entered rather than in the middle of play.
-        if (Engine::exists())
-          for (const std::string& entry : splitList(a.value())) Engine::get().resources().preload(entry);
+        if (Resources* resources = services().resources)
+          for (const std::string& entry : splitList(a.value())) resources->preload(entry);
       } else if (n == "name") {
         // informative only
       } else {
@@ -93,11 +93,11 @@ class Builder : public LoadContext {
     pending_.push_back(Pending{path, std::move(done), currentNode_, currentField_});
   }
   std::shared_ptr<Sprite> sprite(const std::string& path) override {
-    if (Engine::exists()) return Engine::get().resources().sprite(path);
+    if (Resources* resources = services().resources) return resources->sprite(path);
     return emptySprite(path);
   }
   std::shared_ptr<AudioClip> audioClip(const std::string& path) override {
-    if (Engine::exists()) return Engine::get().resources().audioClip(path);
+    if (Resources* resources = services().resources) return resources->audioClip(path);
     return emptyAudioClip(path);
   }
 

@@ -1,4 +1,4 @@
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 
 #include <algorithm>
 #include <cmath>
