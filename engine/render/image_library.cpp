@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/platform/shared_library.h"
+#include "engine/core/shared_library.h"
 
 namespace {
 
