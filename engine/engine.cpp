@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,7 @@ struct Engine::Services {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
+  madeAt_ = clockSeconds();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   resetServices();
@@ -102,6 +104,11 @@ Engine::Engine(EngineConfig config)
   if (config_.render) {
     WindowOptions window;
     if (!config_.headless) {
+      // Starting video under X opens an input method, which reads the
+      // locale's whole compose table (thousands of lines, tens of
+      // milliseconds before the first frame). The game takes no typed text,
+      // so it needs none; a table the user names is still read.
+      setenv("XCOMPOSEFILE", "/dev/null", 0);
       std::optional<std::pair<int, int>> size;
       if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
       WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,
@@ -210,6 +217,18 @@ bool Engine::loadSceneNow(int number) {
   levelLoadTime_ = time_;
   for (const auto& r : prepared.roots) r->runPendingAwakes();
   return true;
+}
+
+void Engine::prefetchScene(int number) {
+  if (!resources().decodeQueue()) return;
+  const std::string path = "scenes/scene" + std::to_string(number);
+  auto file = resources().locate(path, {".xml"});
+  std::string text;
+  if (!file || !readSceneFile(*file, path + ".xml", text, nullptr)) return;
+  // Building the file aside looks up every picture it names, which asks the
+  // worker for each; the objects are dropped unseen (no lifecycle call).
+  PreparedScene aside;
+  prepareSceneText(text, path + ".xml", *scene_, aside, nullptr);
 }
 
 Scene& Engine::newEmptyScene(int number) {
@@ -388,6 +407,17 @@ void Engine::step() {
       s_->renderer->render(*scene_, s_->camera);
     } catch (...) {
       eng::log("ERROR: rendering: " + describeError(std::current_exception()));
+    }
+    // How long a window takes to show something: a trace line (the file
+    // and --verbose), with the clock reading so a caller that noted the
+    // clock before starting the program can count from there.
+    if (!config_.headless && !firstFrameShown_) {
+      firstFrameShown_ = true;
+      const double now = clockSeconds();
+      char line[160];
+      std::snprintf(line, sizeof line, "first frame shown %.1f ms after the engine started (steady clock %.6f s)",
+                    (now - madeAt_) * 1e3, now);
+      eng::log(line);
     }
   }
   // 7. end of frame

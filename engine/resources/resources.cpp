@@ -184,6 +184,11 @@ std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
   return s;
 }
 
+std::shared_ptr<Sprite> Resources::cachedSprite(const std::string& path) const {
+  auto it = sprites_.find(path);
+  return it == sprites_.end() ? nullptr : it->second;
+}
+
 int Resources::preload(const std::string& entry) {
   if (entry.empty() || entry.back() != '/') return sprite(entry)->empty() ? 0 : 1;
   const std::string folder = entry.substr(0, entry.size() - 1);

@@ -45,6 +45,9 @@ class Resources {
   std::optional<std::string> text(const std::string& path);
   // Sprite (".png"); never null: a missing picture gives an empty sprite and one log line.
   std::shared_ptr<Sprite> sprite(const std::string& path);
+  // The picture at `path` if it was looked up before, else nullptr; unlike
+  // sprite() it reads nothing and asks for no decode.
+  std::shared_ptr<Sprite> cachedSprite(const std::string& path) const;
   // Audio clip (".wav", then ".ogg"); never null: a missing clip is silent with length 0.
   std::shared_ptr<AudioClip> audioClip(const std::string& path);
 

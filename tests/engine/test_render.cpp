@@ -566,6 +566,39 @@ TEST_F(RenderTest, ASceneChangeReleasesWhatTheNewSceneDoesNotName) {
   EXPECT_GT(green->shownWidth, 0);
 }
 
+// Behind a loading overlay the next scene's pictures are asked of the
+// worker before the scene is built; the current scene stays as it is.
+TEST_F(RenderTest, APrefetchedSceneHasItsPicturesAskedForAndNothingBuilt) {
+  registerEngineComponents();
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene91.xml")
+      << "<scene number=\"91\"><object name=\"a\"><SpriteRenderer sprite=\"red\"/></object></scene>";
+  std::ofstream(dir_ / "scenes" / "scene92.xml")
+      << "<scene number=\"92\" preload=\"white\"><object name=\"b\"><SpriteRenderer sprite=\"blue\"/></object>"
+         "</scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(91));
+  engine_->prefetchScene(92);  // no worker (headless): nothing is looked up
+  EXPECT_EQ(engine_->resources().cachedSprite("blue"), nullptr);
+
+  engine_->resources().startBackgroundDecoding();
+  LogCapture cap;
+  engine_->prefetchScene(92);
+  engine_->prefetchScene(93);  // no such scene: left for the load to report
+  for (const char* name : {"blue", "white"}) {
+    SCOPED_TRACE(name);
+    auto s = engine_->resources().cachedSprite(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->decodePending());
+  }
+  EXPECT_EQ(engine_->scene().number(), 91);
+  EXPECT_NE(engine_->scene().find("a"), nullptr);
+  EXPECT_EQ(engine_->scene().find("b"), nullptr);
+  EXPECT_TRUE(cap.lines().empty());
+  ASSERT_TRUE(engine_->loadSceneNow(92));
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
+}
+
 TEST(SpriteBounds, FollowWorldScaleAndRotation) {
   Scene scene;
   fs::path d = freshDir("bounds");
