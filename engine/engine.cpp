@@ -190,7 +190,7 @@ bool Engine::hasScene(int number) {
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
-  auto file = resources().locate(path, {".xml"});
+  auto file = resources().file(path, {".xml"});
   if (!file) {
     eng::log("ENGINE: no scene " + std::to_string(number) + " (" + fileName + ")");
     return false;

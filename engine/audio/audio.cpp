@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -76,26 +75,28 @@ uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
 
-std::optional<float> pcmWavSeconds(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+namespace {
+
+// The length of a plain PCM or floating-point WAV read from `in`, left
+// wherever the header ends.
+std::optional<float> pcmWavSeconds(SDL_RWops* in) {
+  auto read = [in](void* to, size_t n) { return SDL_RWread(in, to, 1, n) == n; };
+  const Sint64 fileSize = SDL_RWsize(in);
   unsigned char riff[12];
-  if (!in.read(reinterpret_cast<char*>(riff), sizeof riff)) return std::nullopt;
+  if (fileSize < 0 || !read(riff, sizeof riff)) return std::nullopt;
   if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(12);
   uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
   uint32_t rate = 0;
   bool haveFormat = false;
   // Chunks until "data"; the format chunk must come first, as every writer puts it.
   for (int chunks = 0; chunks < 64; ++chunks) {
     unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    if (!read(head, sizeof head)) return std::nullopt;
     const uint32_t size = le32(head + 4);
-    const std::streamoff body = in.tellg();
+    const Sint64 body = SDL_RWtell(in);
     if (std::memcmp(head, "fmt ", 4) == 0) {
       unsigned char f[40] = {};
-      if (size < 16 || !in.read(reinterpret_cast<char*>(f), std::min<uint32_t>(size, sizeof f))) return std::nullopt;
+      if (size < 16 || !read(f, std::min<uint32_t>(size, sizeof f))) return std::nullopt;
       tag = le16(f);
       channels = le16(f + 2);
       rate = le32(f + 4);
@@ -110,17 +111,25 @@ std::optional<float> pcmWavSeconds(const std::filesystem::path& file) {
       const bool real = tag == 3 && (bits == 32 || bits == 64);
       if (!(pcm || real) || channels == 0 || rate == 0 || blockAlign != channels * (bits / 8)) return std::nullopt;
       // A data chunk cut short by a damaged file plays what is there.
-      const std::streamoff there = std::max<std::streamoff>(0, fileSize - body);
-      const uint64_t bytes = std::min<uint64_t>(size, uint64_t(there));
-      const uint64_t frames = bytes / blockAlign;
+      const uint64_t there = uint64_t(std::max<Sint64>(0, fileSize - body));
+      const uint64_t frames = std::min<uint64_t>(size, there) / blockAlign;
       if (frames == 0) return std::nullopt;
       return float(double(frames) / double(rate));
     }
     // Chunks are padded to an even length.
-    in.seekg(body + std::streamoff(size) + std::streamoff(size & 1));
-    if (!in) return std::nullopt;
+    if (SDL_RWseek(in, body + Sint64(size) + Sint64(size & 1), RW_SEEK_SET) < 0) return std::nullopt;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<float> pcmWavSeconds(const AssetFile& file) {
+  SDL_RWops* in = openAsset(file);
+  if (!in) return std::nullopt;
+  auto seconds = pcmWavSeconds(in);
+  SDL_RWclose(in);
+  return seconds;
 }
 
 AudioClip::AudioClip(std::string path, float lengthSeconds, void* chunk)
@@ -135,10 +144,16 @@ std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path) {
   return std::make_shared<AudioClip>(path, 0.0f, nullptr);
 }
 
-std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path) {
-  const std::string name = file.string();
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path) {
+  const std::string name = file.path().string();
+  std::string why;
+  SDL_RWops* in = openAsset(file, &why);
+  if (!in) {
+    log("AUDIO: cannot decode sound " + path + " (" + name + "): " + why);
+    return emptyAudioClip(path);
+  }
   if (gMixer && gMixer->open) {
-    Mix_Chunk* chunk = Mix_LoadWAV(name.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 1);
     if (!chunk) {
       log("AUDIO: cannot decode sound " + path + " (" + name + "): " + Mix_GetError());
       return emptyAudioClip(path);
@@ -151,11 +166,15 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, 
   }
   // Silent: only the length is needed. A plain PCM file gives it in its
   // header (a 4 MB music track need not be read); anything else is decoded.
-  if (auto seconds = pcmWavSeconds(file)) return std::make_shared<AudioClip>(path, *seconds, nullptr);
+  if (auto seconds = pcmWavSeconds(in)) {
+    SDL_RWclose(in);
+    return std::make_shared<AudioClip>(path, *seconds, nullptr);
+  }
+  SDL_RWseek(in, 0, RW_SEEK_SET);
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(name.c_str(), &wav, &data, &bytes)) {
+  if (!SDL_LoadWAV_RW(in, 1, &wav, &data, &bytes)) {
     log("AUDIO: cannot decode sound " + path + " (" + name + "): " + SDL_GetError());
     return emptyAudioClip(path);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/asset_files.h"
 
 namespace eng {
 
@@ -29,7 +30,7 @@ class AudioClip {
 
 // Loads a WAV/OGG file as a clip named `path` (resources.cpp calls this). A file
 // that cannot be decoded gives a silent clip of length 0 and one log line.
-std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path);
 std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path);
 
 class AudioSource : public Component {
@@ -68,7 +69,7 @@ class AudioSource : public Component {
 // Length in seconds of a plain PCM or floating-point WAV file, read from its
 // header; nullopt for any other file (compressed, damaged or not a WAV),
 // which must be decoded to learn its length.
-std::optional<float> pcmWavSeconds(const std::filesystem::path& file);
+std::optional<float> pcmWavSeconds(const AssetFile& file);
 
 // Length in seconds of `bytes` of decoded audio data (0 for a bad format).
 float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample);

@@ -18,7 +18,7 @@ namespace {
   X(Mix_CloseAudio)                \
   X(Mix_QuerySpec)                 \
   X(Mix_AllocateChannels)          \
-  X(Mix_LoadWAV)                   \
+  X(Mix_LoadWAV_RW)                \
   X(Mix_FreeChunk)                 \
   X(Mix_PlayChannel)               \
   X(Mix_Volume)                    \
@@ -73,9 +73,11 @@ int Mix_AllocateChannels(int numchans) {
   return m.ok ? m.Mix_AllocateChannels(numchans) : unavailable(0);
 }
 
-Mix_Chunk* Mix_LoadWAV(const char* file) {
+Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
   Mixer& m = mixer();
-  return m.ok ? m.Mix_LoadWAV(file) : unavailable<Mix_Chunk*>(nullptr);
+  if (m.ok) return m.Mix_LoadWAV_RW(src, freesrc);
+  if (src && freesrc) SDL_RWclose(src);
+  return unavailable<Mix_Chunk*>(nullptr);
 }
 
 void Mix_FreeChunk(Mix_Chunk* chunk) {

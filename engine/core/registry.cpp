@@ -242,4 +242,19 @@ nlohmann::json FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::json(
   return out;
 }
 
+void FieldCodec<std::vector<Ref<Object>>>::parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c) {
+  const auto paths = splitList(text);
+  v.assign(paths.size(), {});
+  for (size_t i = 0; i < paths.size(); ++i)
+    c.resolveObject(paths[i], [&v, i](Object& o) {
+      if (i < v.size()) v[i] = o.ref();
+    });
+}
+
+nlohmann::json FieldCodec<std::vector<Ref<Object>>>::json(const std::vector<Ref<Object>>& v) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& r : v) out.push_back(objectRefJson(r.get()));
+  return out;
+}
+
 }  // namespace eng

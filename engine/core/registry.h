@@ -160,6 +160,12 @@ struct FieldCodec<std::vector<std::shared_ptr<AudioClip>>> {
   static void parse(std::vector<std::shared_ptr<AudioClip>>& v, std::string_view text, LoadContext& c);
   static nlohmann::json json(const std::vector<std::shared_ptr<AudioClip>>& v);
 };
+// A list of object references: paths separated by ";".
+template <>
+struct FieldCodec<std::vector<Ref<Object>>> {
+  static void parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c);
+  static nlohmann::json json(const std::vector<Ref<Object>>& v);
+};
 
 struct FieldInfo {
   std::string name;

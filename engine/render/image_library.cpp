@@ -16,6 +16,7 @@ namespace {
 #define KIDSORT_IMAGE_FUNCTIONS(X) \
   X(IMG_Init)                      \
   X(IMG_Load)                      \
+  X(IMG_Load_RW)                   \
   X(IMG_SavePNG)
 
 struct Images {
@@ -56,6 +57,13 @@ int IMG_Init(int flags) {
 SDL_Surface* IMG_Load(const char* file) {
   Images& i = images();
   return i.ok ? i.IMG_Load(file) : unavailable<SDL_Surface*>(nullptr);
+}
+
+SDL_Surface* IMG_Load_RW(SDL_RWops* src, int freesrc) {
+  Images& i = images();
+  if (i.ok) return i.IMG_Load_RW(src, freesrc);
+  if (src && freesrc) SDL_RWclose(src);
+  return unavailable<SDL_Surface*>(nullptr);
 }
 
 int IMG_SavePNG(SDL_Surface* surface, const char* file) {

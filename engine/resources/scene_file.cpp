@@ -1,7 +1,6 @@
 #include "engine/resources/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -309,22 +308,14 @@ bool loadSceneText(const std::string& text, const std::string& fileName, Scene& 
   return true;
 }
 
-bool readSceneFile(const std::filesystem::path& file, const std::string& fileName, std::string& text,
-                   SceneLoadError* error) {
-  auto fail = [&](std::string why) {
+bool readSceneFile(const AssetFile& file, const std::string& fileName, std::string& text, SceneLoadError* error) {
+  std::string why;
+  auto data = readAsset(file, kMaxSceneFileBytes, &why);
+  if (!data) {
     if (error) *error = SceneLoadError{fileName, 0, std::move(why)};
     return false;
-  };
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return fail("cannot open the file");
-  if (size > kMaxSceneFileBytes)
-    return fail("file too large (" + std::to_string(size) + " bytes, at most " + std::to_string(kMaxSceneFileBytes) +
-                ")");
-  std::ifstream in(file, std::ios::binary);
-  std::string data(size_t(size), '\0');
-  if (!in || !in.read(data.data(), std::streamsize(size))) return fail("cannot read the file");
-  text = std::move(data);
+  }
+  text = std::move(*data);
   return true;
 }
 

@@ -16,7 +16,7 @@ namespace {
 #define KIDSORT_FONT_FUNCTIONS(X) \
   X(TTF_Init)                     \
   X(TTF_Quit)                     \
-  X(TTF_OpenFont)                 \
+  X(TTF_OpenFontRW)               \
   X(TTF_CloseFont)                \
   X(TTF_SetFontWrappedAlign)      \
   X(TTF_RenderUTF8_Blended_Wrapped)
@@ -59,9 +59,11 @@ void TTF_Quit(void) {
   if (Fonts& f = fonts(); f.ok) f.TTF_Quit();
 }
 
-TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
+TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
   Fonts& f = fonts();
-  return f.ok ? f.TTF_OpenFont(file, ptsize) : unavailable<TTF_Font*>(nullptr);
+  if (f.ok) return f.TTF_OpenFontRW(src, freesrc, ptsize);
+  if (src && freesrc) SDL_RWclose(src);
+  return unavailable<TTF_Font*>(nullptr);
 }
 
 void TTF_CloseFont(TTF_Font* font) {

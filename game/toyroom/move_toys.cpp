@@ -9,6 +9,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/toy_room.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -95,6 +96,13 @@ void MoveToys::letGo() {
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
   }
+}
+
+void MoveToys::describe(eng::TypeBuilder<MoveToys>& t) {
+  t.field("pos", &MoveToys::pos)
+      .field("moveFlag", &MoveToys::moveFlag)
+      .field("giftNamePattern", &MoveToys::giftNamePattern)
+      .field("giftNum", &MoveToys::giftNum);
 }
 
 }  // namespace game

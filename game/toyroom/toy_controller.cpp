@@ -9,6 +9,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/move_toys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -143,6 +144,13 @@ void ToyController::keepToysInView() {
     eng::log("ToyController: " + t + " at " + placeText(p) + " is off the screen; moved to " + placeText(q));
     toy->setPosition(q);
   }
+}
+
+void ToyController::describe(eng::TypeBuilder<ToyController>& t) {
+  t.field("holdItemsRef", &ToyController::holdItemsRef)
+      .field("holdItemsLib", &ToyController::holdItemsLib)
+      .field("giftNamePattern", &ToyController::giftNamePattern)
+      .field("giftNum", &ToyController::giftNum);
 }
 
 }  // namespace game
