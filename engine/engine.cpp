@@ -187,6 +187,21 @@ bool Engine::hasScene(int number) {
   return resources().locate("scenes/scene" + std::to_string(number), {".xml"}).has_value();
 }
 
+namespace {
+// Pictures drawn scaled are asked for at the size they will be drawn: the
+// worker's decode then serves the first frame as it is (a background drawn
+// a little over the screen would otherwise be decoded again, at once).
+void requestDrawnSizes(Resources& resources, const std::vector<std::shared_ptr<Object>>& objects) {
+  for (const auto& o : objects) {
+    if (auto* r = o->getComponent<SpriteRenderer>(); r && r->sprite) {
+      const Vec3 s = o->lossyScale();
+      resources.requestAhead(*r->sprite, std::fabs(s.x), std::fabs(s.y));
+    }
+    requestDrawnSizes(resources, o->children());
+  }
+}
+}  // namespace
+
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
@@ -204,11 +219,15 @@ bool Engine::loadSceneNow(int number) {
   }
   // Pictures the new scene does not name are released once it is in place.
   resources().beginSceneNames();
+  resources().holdRequests();
   if (!prepareSceneText(text, fileName, *scene_, prepared, &error)) {
+    resources().releaseRequests();
     resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  requestDrawnSizes(resources(), prepared.roots);
+  resources().releaseRequests();
   resources().endSceneNames(true);
   if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
@@ -228,7 +247,9 @@ void Engine::prefetchScene(int number) {
   // Building the file aside looks up every picture it names, which asks the
   // worker for each; the objects are dropped unseen (no lifecycle call).
   PreparedScene aside;
-  prepareSceneText(text, path + ".xml", *scene_, aside, nullptr);
+  resources().holdRequests();
+  if (prepareSceneText(text, path + ".xml", *scene_, aside, nullptr)) requestDrawnSizes(resources(), aside.roots);
+  resources().releaseRequests();
 }
 
 Scene& Engine::newEmptyScene(int number) {
