@@ -118,7 +118,7 @@ Engine::Engine(EngineConfig config)
       window.height = chosen.height;
       window.title = config_.windowTitle;
       if (!config_.windowIcon.empty())
-        if (auto icon = s_->resources->locate(config_.windowIcon, {".png"})) window.icon = *icon;
+        if (auto icon = s_->resources->file(config_.windowIcon, {".png"})) window.icon = *icon;
     }
     if (!config_.headless) {
       s_->platform = makeSdlPlatform(window);

@@ -70,15 +70,18 @@ void Resources::startBackgroundDecoding() {
 }
 
 void Resources::setShownScale(float s) {
-  if (std::isfinite(s) && s > 0) shownScale_ = std::min(s, 1.0f);
+  if (std::isfinite(s) && s > 0) shownScale_ = s;
 }
 
 void Resources::requestAhead(Sprite& s, float scaleX, float scaleY) {
   if (!queue_ || s.empty()) return;
   int w = 0, h = 0;
-  // A hair over, so the renderer's own rounding never finds a big picture one pixel short.
+  // On screen a picture covers its world size in reference pixels, scaled;
+  // never more than its own pixels (fitSize). A hair over, so the
+  // renderer's own rounding never finds a big picture one pixel short.
   constexpr float kOver = 1.002f;
-  s.fitSize(float(s.width()) * shownScale_ * scaleX * kOver, float(s.height()) * shownScale_ * scaleY * kOver, w, h);
+  s.fitSize(s.worldSize().x * kPixelsPerUnit * shownScale_ * scaleX * kOver,
+            s.worldSize().y * kPixelsPerUnit * shownScale_ * scaleY * kOver, w, h);
   s.requestDecode(queue_, w, h);
 }
 

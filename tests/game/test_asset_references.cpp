@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_decoder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,10 +154,13 @@ TEST(AssetReferences, BackgroundsFillTheWidestScreen) {
   if (!picturesGenerated()) GTEST_SKIP() << "this build does not generate pictures (KIDSORT_ASSETS=OFF)";
   for (const char* bg :
        {"a_orman", "a_hangar", "a_lumbo_ev", "a_kutuphane", "menu", "toyroom", "splash", "toyroom_floor"}) {
-    PngInfo p = readPng(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
-    ASSERT_TRUE(p.ok) << bg;
-    EXPECT_GE(p.width, 3669) << bg << ": 3440 x 1440 shows 3669 x 1536";
-    EXPECT_GE(p.height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
+    const eng::PictureHeader p = eng::readPictureHeader(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
+    ASSERT_EQ(p.error, "") << bg;
+    // In reference-screen pixels, whatever the picture's own density.
+    const float width = float(p.width) / p.pixelsPerUnit * 100, height = float(p.height) / p.pixelsPerUnit * 100;
+    EXPECT_GE(width, 3669) << bg << ": 3440 x 1440 shows 3669 x 1536";
+    EXPECT_GE(height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
+    EXPECT_TRUE(p.opaque) << bg;
   }
 }
 

@@ -77,7 +77,7 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     } else {
-      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + (in ? IMG_GetError() : why));
+      log("RENDER: cannot read the window icon " + options.icon.path().string() + ": " + (in ? IMG_GetError() : why));
     }
   }
 }
