@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,16 +25,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path& scratch() {
+  static fs::path dir;
+  return dir;
+}
+
+// The folder every input is tried in; removed when the fuzzer ends normally.
 fs::path scratchDir() {
-  static fs::path dir = [] {
+  if (scratch().empty()) {
     eng::Log::instance().setStderr(false);
     fuzz::useMemoryFiles();
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("kidsort_fuzz_prefs_" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+    scratch() = base / ("kidsort_fuzz_prefs_" + std::to_string(getpid()));
+    fs::create_directories(scratch());
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(scratch(), ec);
+    });
+  }
+  return scratch();
 }
 
 std::string readFile(const fs::path& p) {

@@ -148,9 +148,11 @@ struct Prefs::Db {
     // Opening may wait a moment for another program's lock; frame commits never do (see below).
     sqlite3_busy_timeout(db, kOpenWaitMs);
 
-    // Integrity first: a file that is not a database fails right here.
+    // Integrity first: a file that is not a database fails right here. The
+    // full check, because the quick one skips the contents of the key index,
+    // and a damaged index passes it yet refuses every later write.
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, readOnly ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr);
     std::string check;
     if (rc == SQLITE_OK) {
       rc = sqlite3_step(st);
