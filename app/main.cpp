@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_line.h"
+#include "app/command_line.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "engine/data/push_script.h"
-#include "engine/data/resources.h"
-#include "engine/core/state_dump.h"
+#include "engine/resources/resources.h"
+#include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
 #include "game/register.h"
+#include "game/scene_numbers.h"
 
 namespace {
-
-constexpr int kSplashScene = 0;
 
 // Bad command line: one line, status 2.
 int usageError(const std::string& problem) {
@@ -28,7 +27,7 @@ int usageError(const std::string& problem) {
   return 2;
 }
 
-int run(const eng::CommandLine& cl) {
+int run(const app::CommandLine& cl) {
   namespace fs = std::filesystem;
 
   if (!cl.inputFile.empty() && !fs::is_regular_file(cl.inputFile))
@@ -70,7 +69,7 @@ int run(const eng::CommandLine& cl) {
     engine.setPushClient(std::move(client));
   }
 
-  const int start = cl.scene.value_or(kSplashScene);
+  const int start = cl.scene.value_or(game::kSplashScene);
   if (!engine.loadSceneNow(start)) {
     eng::log("kidsort: cannot start scene " + std::to_string(start));
     return 1;
@@ -98,14 +97,14 @@ int run(const eng::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  eng::CommandLine cl = eng::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  app::CommandLine cl = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) return usageError(cl.error);
   if (cl.help) {
-    std::fputs(eng::CommandLine::usage().c_str(), stdout);
+    std::fputs(app::CommandLine::usage().c_str(), stdout);
     return 0;
   }
   if (cl.version) {
-    std::fputs(eng::CommandLine::versionText().c_str(), stdout);
+    std::fputs(app::CommandLine::versionText().c_str(), stdout);
     return 0;
   }
   eng::Log& log = eng::Log::instance();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"

@@ -9,8 +9,9 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
+#include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/data/prefs.h"
@@ -18,9 +19,11 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/data/resources.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/scene_file.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 #include "engine/platform/window_state.h"
 
 namespace eng {
@@ -42,18 +45,19 @@ double clockSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string describe(std::exception_ptr e) {
-  try {
-    if (e) std::rethrow_exception(e);
-  } catch (const std::exception& x) {
-    return x.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-  return "unknown exception";
-}
-
 }  // namespace
+
+void registerEngineComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerSpriteComponents();
+  registerUiComponents();
+  registerPhysicsComponents();
+  registerAudioComponents();
+  registerAnimationComponents();
+  registerParticleComponents();
+}
 
 struct Engine::Services {
   std::unique_ptr<Prefs> prefs;
@@ -71,6 +75,9 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
+  resetServices();
+  services().clock = this;
+  services().camera = &s_->camera;
   registerEngineComponents();
   Registry::instance().resetShared();
   if (config_.assetDir.empty()) config_.assetDir = Resources::defaultAssetDir();
@@ -86,6 +93,10 @@ Engine::Engine(EngineConfig config)
   s_->resources = std::make_unique<Resources>(config_.assetDir);
   s_->input = std::make_unique<Input>();
   s_->physics = std::make_unique<Physics>();
+  services().random = s_->random.get();
+  services().resources = s_->resources.get();
+  services().input = s_->input.get();
+  services().physics = s_->physics.get();
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
   if (config_.render) {
@@ -128,6 +139,9 @@ Engine::~Engine() {
   // Whatever the push client still has queued runs now (it only logs).
   s_->push.reset();
   if (s_->prefs) s_->prefs->commit();
+  // The rooms lose their access to the services before the services go (a
+  // later engine that replaced this one keeps its own).
+  if (current == this) resetServices();
   s_->renderer.reset();
   s_->audio.reset();
   s_->physics.reset();
@@ -169,7 +183,7 @@ bool Engine::hasScene(int number) {
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
-  auto file = resources().locate(path, {".xml"});
+  auto file = resources().file(path, {".xml"});
   if (!file) {
     eng::log("ENGINE: no scene " + std::to_string(number) + " (" + fileName + ")");
     return false;
@@ -235,7 +249,7 @@ void Engine::runStarts() {
     if (c->createdFrame() >= frameCount_) continue;  // made during this frame: next frame
     if (!c->object().activeInHierarchy()) continue;
     c->markStarted();
-    guarded(c, "start", [c] { c->start(); });
+    callGuarded(c, "start", [c] { c->start(); });
   }
 }
 
@@ -247,11 +261,11 @@ void Engine::runFixedSteps() {
     try {
       physics().step(fixedDeltaTime());
     } catch (...) {
-      eng::log("ERROR: physics step: " + describe(std::current_exception()));
+      eng::log("ERROR: physics step: " + describeError(std::current_exception()));
     }
     for (Component* c : liveComponents(phaseFixed_)) {
       if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
-      guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
+      callGuarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
     }
     inFixedStep_ = false;
   }
@@ -261,7 +275,7 @@ void Engine::runFixedSteps() {
 void Engine::runUpdates() {
   for (Component* c : liveComponents(phaseUpdates_)) {
     if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
-    guarded(c, "update", [c] { c->update(); });
+    callGuarded(c, "update", [c] { c->update(); });
   }
 }
 
@@ -305,7 +319,7 @@ void Engine::deliverQuit() {
   std::vector<Component*> all;
   for (Component* c : liveComponents(all)) {
     if (c->isDestroyed() || !c->awoken()) continue;
-    guarded(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
+    callGuarded(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
   }
   prefs().commit();
 }
@@ -320,7 +334,7 @@ void Engine::endOfFrame() {
   try {
     prefs().commit();
   } catch (...) {
-    eng::log("ERROR: preferences commit: " + describe(std::current_exception()));
+    eng::log("ERROR: preferences commit: " + describeError(std::current_exception()));
   }
   scene_->collectGarbage();
   for (auto& r : retiredScenes_) r->collectGarbage();
@@ -373,7 +387,7 @@ void Engine::step() {
     try {
       s_->renderer->render(*scene_, s_->camera);
     } catch (...) {
-      eng::log("ERROR: rendering: " + describe(std::current_exception()));
+      eng::log("ERROR: rendering: " + describeError(std::current_exception()));
     }
   }
   // 7. end of frame
@@ -394,7 +408,7 @@ void Engine::step() {
     try {
       frameHook_();
     } catch (...) {
-      eng::log("ERROR: frame hook: " + describe(std::current_exception()));
+      eng::log("ERROR: frame hook: " + describeError(std::current_exception()));
     }
   }
 }
@@ -440,12 +454,5 @@ bool Engine::screenshot(const std::filesystem::path& file) {
   return s_->renderer->savePng(file);
 }
 
-void Engine::reportError(const Object* o, const Component* c, const char* where, std::exception_ptr e) {
-  std::string line = "ERROR: ";
-  line += o ? o->path() : std::string("(engine)");
-  if (c) line += " (" + c->typeName() + ")";
-  line += std::string(" in ") + where + ": " + describe(e);
-  eng::log(line);
-}
 
 }  // namespace eng

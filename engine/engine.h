@@ -23,6 +23,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -58,7 +59,7 @@ struct EngineConfig {
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
 };
 
-class Engine {
+class Engine : public FrameClock {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
@@ -106,14 +107,14 @@ class Engine {
 
   // --- time ---------------------------------------------------------------
   // Frame time; inside the fixed steps it is the fixed step.
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : deltaTime_; }
+  float deltaTime() const override { return inFixedStep_ ? fixedDeltaTime() : deltaTime_; }
   static constexpr float fixedDeltaTime() { return 0.02f; }
   // Since the run started; advanced at the start of each frame, so the first
   // frame reads one frame time.
-  double time() const { return time_; }
+  double time() const override { return time_; }
   float timeSinceLevelLoad() const { return float(time_ - levelLoadTime_); }
   // Frames begun so far: 0 before the first frame, 1 during the first.
-  long long frameCount() const { return frameCount_; }
+  long long frameCount() const override { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
   // Whether the platform's start-up splash is still showing. The desktop build
   // has none, so this is false unless a test sets it.
@@ -143,11 +144,6 @@ class Engine {
 
   // Write the last rendered frame as PNG. Returns false (and logs) on failure.
   bool screenshot(const std::filesystem::path& file);
-
-  // Engine internals: routine bookkeeping and error reporting.
-  void reportError(const Object* o, const Component* c, const char* where, std::exception_ptr e);
-  template <class F>
-  void guarded(Component* c, const char* where, F&& f);
 
  private:
   void runStarts();
@@ -185,6 +181,10 @@ class Engine {
   std::function<void()> frameHook_;
 };
 
+// Registers the engine's own component types (sprite renderer, colliders, audio
+// source, animation, UI, particles). Idempotent.
+void registerEngineComponents();
+
 // --- shortcuts for game code ------------------------------------------------
 inline Engine& engine() { return Engine::get(); }
 inline Scene& scene() { return Engine::get().scene(); }
@@ -196,15 +196,6 @@ inline void destroy(Object* o) {
 }
 inline Object* instantiate(const Object& src, const Vec3& pos, const Quat& rot, Object* parent = nullptr) {
   return Engine::get().scene().instantiate(src, pos, rot, parent);
-}
-
-template <class F>
-void Engine::guarded(Component* c, const char* where, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    reportError(c ? &c->object() : nullptr, c, where, std::current_exception());
-  }
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_line.h"
+#include "app/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (!current.empty()) args.push_back(current);
-  eng::CommandLine cl = eng::CommandLine::parse(args);
+  app::CommandLine cl = app::CommandLine::parse(args);
   if (cl.error.empty()) {
     if (cl.width <= 0 || cl.height <= 0 || cl.frames < 0 || cl.autoplayLevels < 0) __builtin_trap();
   }

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 #include "game/register.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/engine.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ void registerGameComponents() {
   eng::registerEngineComponents();
   // Tags of the game's own warnings: these reach the terminal even when the
   // trace lines do not.
-  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop"});
+  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY"});
   registerLevelComponents();
   registerPlayfieldComponents();
   registerPlayfieldEffectsComponents();

@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/data/prefs.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "game/levels/game_controller.h"
 #include "game/autoplay/autoplay.h"

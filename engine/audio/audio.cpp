@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -57,7 +56,7 @@ namespace {
 // them (caches, scene teardown order), so they check here before touching it.
 Audio::Impl* gMixer = nullptr;
 
-double now() { return Engine::exists() ? Engine::get().time() : 0.0; }
+double now() { return clockTime(); }
 }  // namespace
 
 float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample) {
@@ -79,10 +78,16 @@ std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path) {
   return std::make_shared<AudioClip>(path, 0.0f, nullptr);
 }
 
-std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path) {
-  const std::string name = file.string();
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path) {
+  const std::string name = file.path().string();
+  std::string why;
+  SDL_RWops* in = openAsset(file, &why);
+  if (!in) {
+    log("AUDIO: cannot decode sound " + path + " (" + name + "): " + why);
+    return emptyAudioClip(path);
+  }
   if (gMixer && gMixer->open) {
-    Mix_Chunk* chunk = Mix_LoadWAV(name.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 1);
     if (!chunk) {
       log("AUDIO: cannot decode sound " + path + " (" + name + "): " + Mix_GetError());
       return emptyAudioClip(path);
@@ -97,7 +102,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, 
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(name.c_str(), &wav, &data, &bytes)) {
+  if (!SDL_LoadWAV_RW(in, 1, &wav, &data, &bytes)) {
     log("AUDIO: cannot decode sound " + path + " (" + name + "): " + SDL_GetError());
     return emptyAudioClip(path);
   }
@@ -209,5 +214,10 @@ void describeSource(TypeBuilder<AudioSource>& t) {
 }  // namespace
 
 void registerAudioComponents() { Registry::instance().add<AudioSource>("AudioSource", &describeSource); }
+
+nlohmann::json clipJson(const AudioClip* c) {
+  if (!c) return nullptr;
+  return c->path();
+}
 
 }  // namespace eng

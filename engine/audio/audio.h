@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/asset_files.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ class AudioClip {
 
 // Loads a WAV/OGG file as a clip named `path` (resources.cpp calls this). A file
 // that cannot be decoded gives a silent clip of length 0 and one log line.
-std::shared_ptr<AudioClip> loadAudioClipFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path);
 std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path);
 
 class AudioSource : public Component {
@@ -82,5 +83,8 @@ class Audio {
   bool silent_;
   std::unique_ptr<Impl> impl_;
 };
+
+// Registers AudioSource with the scene loader.
+void registerAudioComponents();
 
 }  // namespace eng

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <typeindex>
 
-#include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -35,8 +35,8 @@ void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!object_ || destroyed_ || !awoken_ || !object_->activeInHierarchy()) return;
-  if (Engine::exists()) {
-    Engine::get().guarded(this, e ? "onEnable" : "onDisable", [this, e] { e ? onEnable() : onDisable(); });
+  if (services().clock) {
+    callGuarded(this, e ? "onEnable" : "onDisable", [this, e] { e ? onEnable() : onDisable(); });
   } else {
     e ? onEnable() : onDisable();
   }
@@ -64,7 +64,7 @@ void Component::startRoutine(Routine r) {
   auto it = std::find_if(routines_.begin(), routines_.end(), [h](const Routine& x) { return x.handle() == h; });
   std::exception_ptr error = h.promise().error;
   if (it != routines_.end()) routines_.erase(it);  // the frame is over: nothing of it runs any more
-  if (error && Engine::exists()) Engine::get().reportError(object_, this, "routine", error);
+  if (error && services().clock) reportError(object_, this, "routine", error);
 }
 
 void Component::stopAllRoutines() {

@@ -5,16 +5,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
 namespace {
 
-long long currentFrame() { return Engine::exists() ? Engine::get().frameCount() : 0; }
+long long currentFrame() { return clockFrameCount(); }
 
 float safeDivide(float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; }
 

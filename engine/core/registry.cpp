@@ -5,10 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/audio/audio.h"
-#include "engine/engine_internal.h"
 #include "engine/core/object.h"
-#include "engine/render/sprite.h"
 
 namespace eng {
 
@@ -52,17 +49,6 @@ void Registry::addSharedReset(const std::string& owner, void (*reset)()) {
 
 void Registry::resetShared() const {
   for (const auto& [owner, reset] : sharedResets_) reset();
-}
-
-void registerEngineComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  registerRenderComponents();
-  registerPhysicsComponents();
-  registerAudioComponents();
-  registerAnimationComponents();
-  registerParticleComponents();
 }
 
 // --- text helpers -----------------------------------------------------------------
@@ -156,16 +142,6 @@ float parseFloatArg(const std::string& a) {
 nlohmann::json objectRefJson(const Object* o) {
   if (!o) return nullptr;
   return o->path();
-}
-
-nlohmann::json spriteJson(const Sprite* s) {
-  if (!s) return nullptr;
-  return s->path();
-}
-
-nlohmann::json clipJson(const AudioClip* c) {
-  if (!c) return nullptr;
-  return c->path();
 }
 
 // --- codecs ---------------------------------------------------------------------
@@ -263,6 +239,21 @@ nlohmann::json FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::json(
     const std::vector<std::shared_ptr<AudioClip>>& v) {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& c : v) out.push_back(clipJson(c.get()));
+  return out;
+}
+
+void FieldCodec<std::vector<Ref<Object>>>::parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c) {
+  const auto paths = splitList(text);
+  v.assign(paths.size(), {});
+  for (size_t i = 0; i < paths.size(); ++i)
+    c.resolveObject(paths[i], [&v, i](Object& o) {
+      if (i < v.size()) v[i] = o.ref();
+    });
+}
+
+nlohmann::json FieldCodec<std::vector<Ref<Object>>>::json(const std::vector<Ref<Object>>& v) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& r : v) out.push_back(objectRefJson(r.get()));
   return out;
 }
 

@@ -69,6 +69,7 @@ std::vector<std::string> splitList(std::string_view text);  // "a; b ;c" -> {a, 
 std::vector<float> parseFloats(std::string_view text, size_t count, const char* what);
 std::string trimmed(std::string_view s);
 nlohmann::json objectRefJson(const Object* o);  // path or null
+// Defined beside the types themselves (sprite.cpp, audio.cpp).
 nlohmann::json spriteJson(const Sprite* s);
 nlohmann::json clipJson(const AudioClip* c);
 int parseIntArg(const std::string& a);      // throws FieldError
@@ -158,6 +159,12 @@ template <>
 struct FieldCodec<std::vector<std::shared_ptr<AudioClip>>> {
   static void parse(std::vector<std::shared_ptr<AudioClip>>& v, std::string_view text, LoadContext& c);
   static nlohmann::json json(const std::vector<std::shared_ptr<AudioClip>>& v);
+};
+// A list of object references: paths separated by ";".
+template <>
+struct FieldCodec<std::vector<Ref<Object>>> {
+  static void parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c);
+  static nlohmann::json json(const std::vector<Ref<Object>>& v);
 };
 
 struct FieldInfo {
@@ -289,9 +296,5 @@ class Registry {
   std::map<std::string, TypeInfo> byName_;
   std::map<std::type_index, std::string> byType_;
 };
-
-// Registers the engine's own component types (sprite renderer, colliders, audio
-// source, animation, UI, particles). Idempotent.
-void registerEngineComponents();
 
 }  // namespace eng

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 
 namespace eng {
 

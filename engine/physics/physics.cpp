@@ -15,11 +15,10 @@
 #include <set>
 #include <utility>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -192,8 +191,8 @@ void deliver(const std::shared_ptr<Component>& selfHold, const std::shared_ptr<C
         case Event::Exit: tc->onTriggerExit(other); break;
       }
     };
-    if (Engine::exists())
-      Engine::get().guarded(tc, where, call);
+    if (services().clock)
+      callGuarded(tc, where, call);
     else
       call();
   }
@@ -213,17 +212,17 @@ Collider2D::~Collider2D() {
 const std::string& Collider2D::name() const { return object().name(); }
 
 void Collider2D::awake() {
-  if (enabled() && Engine::exists()) Engine::get().physics().add(this);
+  if (enabled() && services().physics) services().physics->add(this);
 }
 void Collider2D::onEnable() {
-  if (awoken() && Engine::exists()) Engine::get().physics().add(this);
+  if (awoken() && services().physics) services().physics->add(this);
 }
 void Collider2D::onDisable() {
   if (registeredIn) registeredIn->remove(this, false);
 }
 void Collider2D::onDestroy() {
   // Also when already out of the world (disabled first): its pairs go too.
-  Physics* p = registeredIn ? registeredIn : Engine::exists() ? &Engine::get().physics() : nullptr;
+  Physics* p = registeredIn ? registeredIn : services().physics;
   if (p) p->remove(this, true);
 }
 

@@ -93,4 +93,7 @@ class Physics {
   std::unique_ptr<Impl> impl_;
 };
 
+// Registers BoxCollider2D with the scene loader.
+void registerPhysicsComponents();
+
 }  // namespace eng

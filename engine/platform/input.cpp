@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/render/camera.h"
-#include "engine/engine.h"
+#include "engine/platform/camera.h"
+#include "engine/core/services.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -113,7 +113,7 @@ Vec2 Input::sane(Vec2 p) const {
     return kept;
   }
   Camera fallback;
-  const Camera& cam = Engine::exists() ? Engine::get().camera() : fallback;
+  const Camera& cam = services().camera ? *services().camera : fallback;
   const float w = float(cam.screenWidth()), h = float(cam.screenHeight());
   Vec2 c{std::clamp(p.x, -w, 2 * w), std::clamp(p.y, -h, 2 * h)};
   if (c != p) log("INPUT: point " + text(p) + " lies far off the screen; clamped to " + text(c));
@@ -144,7 +144,7 @@ void Input::beginFrame(long long frame) {
     Vec2 p = e.point;  // a cancel's point is never used: it leaves the touch where it is
     if (e.world && e.kind != ScriptedEvent::Cancel) {
       Camera fallback;
-      const Camera& cam = Engine::exists() ? Engine::get().camera() : fallback;
+      const Camera& cam = services().camera ? *services().camera : fallback;
       Vec3 s = cam.worldToScreen(Vec3(p, 0.0f));
       p = {s.x, s.y};
     }

@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -47,7 +46,8 @@ void ParticleEmitter::emit() {
   if (count <= 0) return;
   Vec3 origin = object().position();
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return;
-  Random& random = Engine::get().random();
+  if (!services().random) return;  // no engine runs
+  Random& random = *services().random;
   float half = std::clamp(spread, 0.0f, 360.0f) * 0.5f;
   float variation = std::clamp(speedVariation, 0.0f, 1.0f);
   particles_.reserve(particles_.size() + size_t(count));
@@ -65,7 +65,7 @@ void ParticleEmitter::awake() {
 
 void ParticleEmitter::update() {
   if (particles_.empty()) return;
-  float dt = Engine::get().deltaTime();
+  float dt = clockDeltaTime();
   for (auto& p : particles_) {
     p.age += dt;
     p.vel.y += gravity * dt;

@@ -47,4 +47,7 @@ class ParticleEmitter : public Component {
   std::vector<Particle> particles_;
 };
 
+// Registers ParticleEmitter with the scene loader.
+void registerParticleComponents();
+
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 namespace eng {
@@ -128,15 +127,17 @@ bool allOpaque(const SDL_Surface* s) {
 
 }  // namespace
 
-PictureHeader readPictureHeader(const std::filesystem::path& file) {
+PictureHeader readPictureHeader(const AssetFile& file) {
   PictureHeader h;
-  std::ifstream in(file, std::ios::binary);
+  std::string why;
+  AssetStream in(openAsset(file, &why));
   if (!in) {
-    h.error = "cannot open the file";
+    h.error = why;
     return h;
   }
+  auto read = [&](unsigned char* to, size_t n) { return SDL_RWread(in.get(), to, 1, n) == n; };
   unsigned char b[33];
-  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) {
+  if (!read(b, sizeof b)) {
     h.error = "not a PNG file (too short)";
     return h;
   }
@@ -174,11 +175,11 @@ PictureHeader readPictureHeader(const std::filesystem::path& file) {
     h.opaque = true;
     for (int n = 0; n < 64; ++n) {
       unsigned char c[8];
-      if (!in.read(reinterpret_cast<char*>(c), 8)) break;
+      if (!read(c, 8)) break;
       std::string type(reinterpret_cast<char*>(c + 4), 4);
       if (type == "tRNS") h.opaque = false;
       if (type == "tRNS" || type == "IDAT" || type == "IEND") break;
-      in.seekg(std::streamoff(be32(c)) + 4, std::ios::cur);
+      if (SDL_RWseek(in.get(), Sint64(be32(c)) + 4, RW_SEEK_CUR) < 0) break;
     }
   }
   return h;
@@ -202,7 +203,7 @@ void Pixels::reset() {
 int Pixels::width() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->w : 0; }
 int Pixels::height() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->h : 0; }
 
-DecodeResult decodePicture(const std::filesystem::path& file, int width, int height, unsigned alphaFormat,
+DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat,
                            unsigned opaqueFormat) {
   DecodeResult r;
   // The header is checked again: the file may have changed since it was read.
@@ -211,7 +212,9 @@ DecodeResult decodePicture(const std::filesystem::path& file, int width, int hei
     r.error = h.error;
     return r;
   }
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  SDL_RWops* in = openAsset(file, &r.error);
+  if (!in) return r;
+  SDL_Surface* raw = IMG_Load_RW(in, 1);
   if (!raw) {
     r.error = IMG_GetError();
     return r;
@@ -276,7 +279,7 @@ DecodeQueue::~DecodeQueue() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(std::filesystem::path file, int width, int height) {
+std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(AssetFile file, int width, int height) {
   auto job = std::make_shared<Job>();
   job->file = std::move(file);
   job->width = width;

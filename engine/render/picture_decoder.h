@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/data/asset_files.h"
+
 namespace eng {
 
 // The largest picture accepted: a side of more than this, or more pixels in
@@ -30,7 +32,7 @@ struct PictureHeader {
 
 // Reads the size from the PNG header of `file` (signature, IHDR chunk and its
 // checksum). Pictures over the limits above come back with an error.
-PictureHeader readPictureHeader(const std::filesystem::path& file);
+PictureHeader readPictureHeader(const AssetFile& file);
 
 // Decoded pixels: an SDL surface in RGBA32, owned.
 class Pixels {
@@ -64,14 +66,14 @@ constexpr unsigned kRgba32 = 0x16762004u;
 // Decodes `file` and scales it down (area average, alpha-weighted) to
 // `width` x `height` when that is smaller than the picture, in the SDL pixel
 // layout given for pictures with and without transparency. Thread-safe.
-DecodeResult decodePicture(const std::filesystem::path& file, int width, int height, unsigned alphaFormat = kRgba32,
+DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
                            unsigned opaqueFormat = kRgba32);
 
 // One worker thread decoding pictures in the order asked for.
 class DecodeQueue {
  public:
   struct Job {
-    std::filesystem::path file;
+    AssetFile file;
     int width = 0, height = 0;
     unsigned alphaFormat = kRgba32, opaqueFormat = kRgba32;
     // Guarded by the queue's mutex.
@@ -84,7 +86,7 @@ class DecodeQueue {
   DecodeQueue(const DecodeQueue&) = delete;
   DecodeQueue& operator=(const DecodeQueue&) = delete;
 
-  std::shared_ptr<Job> submit(std::filesystem::path file, int width, int height);
+  std::shared_ptr<Job> submit(AssetFile file, int width, int height);
   bool done(const Job& job) const;
   // The job's result: taken at once when done, decoded on the calling thread
   // when the worker has not started it, otherwise waited for.

@@ -19,11 +19,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/render/particles.h"
 #include "engine/core/scene.h"
+#include "engine/data/asset_files.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 
@@ -32,8 +33,9 @@ namespace eng {
 namespace {
 
 constexpr int kMaxTargetSide = 8192;
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+// The system's font folder, and the fonts tried in it in order.
+constexpr const char* kFontFolder = "/usr/share/fonts";
+constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
 constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
 
@@ -233,11 +235,13 @@ bool Renderer::Impl::openWindow(const WindowOptions& options) {
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   if (!options.icon.empty()) {
-    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+    std::string why;
+    SDL_RWops* in = openAsset(options.icon, &why);
+    if (SDL_Surface* icon = in ? IMG_Load_RW(in, 1) : nullptr) {
       SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
     } else {
-      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + IMG_GetError());
+      log("RENDER: cannot read the window icon " + options.icon.string() + ": " + (in ? IMG_GetError() : why));
     }
   }
   // OpenGL without a graphics card (a software rasteriser, as under Xvfb)
@@ -435,7 +439,8 @@ TTF_Font* Renderer::Impl::font(int px) {
   }
   TTF_Font* f = nullptr;
   for (const char* file : kFontFiles)
-    if ((f = TTF_OpenFont(file, px))) break;
+    if (SDL_RWops* in = openAsset(AssetFile(kFontFolder, file)))
+      if ((f = TTF_OpenFontRW(in, 1, px))) break;
   if (!f && !fontMissingLogged) {
     log("RENDER: no font found (install fonts-dejavu-core); texts are not drawn");
     fontMissingLogged = true;

@@ -12,10 +12,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 
 namespace eng {
 
-Sprite::Sprite(std::string path, int width, int height, std::filesystem::path file, bool opaque)
+Sprite::Sprite(std::string path, int width, int height, AssetFile file, bool opaque)
     : path_(std::move(path)), width_(width), height_(height), file_(std::move(file)), opaque_(opaque) {}
 
 Sprite::~Sprite() {
@@ -24,10 +25,10 @@ Sprite::~Sprite() {
 
 std::shared_ptr<Sprite> emptySprite(const std::string& path) { return std::make_shared<Sprite>(path, 0, 0); }
 
-std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Sprite> loadSpriteFile(const AssetFile& file, const std::string& path) {
   PictureHeader h = readPictureHeader(file);
   if (!h.error.empty()) {
-    log("RESOURCES: cannot use picture " + path + " (" + file.string() + "): " + h.error);
+    log("RESOURCES: cannot use picture " + path + " (" + file.path().string() + "): " + h.error);
     return emptySprite(path);
   }
   return std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque);
@@ -44,7 +45,7 @@ void Sprite::fitSize(float w, float h, int& outW, int& outH) const {
 
 void Sprite::adopt(DecodeResult r) {
   if (!r.pixels) {
-    if (!broken_) log("RESOURCES: cannot decode picture " + path_ + " (" + file_.string() + "): " + r.error);
+    if (!broken_) log("RESOURCES: cannot decode picture " + path_ + " (" + file_.path().string() + "): " + r.error);
     broken_ = true;
     return;
   }
@@ -105,6 +106,18 @@ Bounds SpriteRenderer::bounds() const {
   float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
   b.extents = Vec3((w * c + h * s) * 0.5f, (w * s + h * c) * 0.5f, 0.0f);
   return b;
+}
+
+nlohmann::json spriteJson(const Sprite* s) {
+  if (!s) return nullptr;
+  return s->path();
+}
+
+void registerSpriteComponents() {
+  Registry::instance().add<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field(
+        "sortingOrder", &SpriteRenderer::sortingOrder);
+  });
 }
 
 }  // namespace eng

@@ -22,7 +22,7 @@ constexpr float kPixelsPerUnit = 100.0f;
 class Sprite {
  public:
   // A picture of `width` x `height` pixels decoded from `file` when needed.
-  Sprite(std::string path, int width, int height, std::filesystem::path file = {}, bool opaque = false);
+  Sprite(std::string path, int width, int height, AssetFile file = {}, bool opaque = false);
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -34,7 +34,7 @@ class Sprite {
   Vec2 worldSize() const { return {width_ / kPixelsPerUnit, height_ / kPixelsPerUnit}; }
 
   // --- pixels (engine internal: resources and drawing) -----------------------
-  const std::filesystem::path& file() const { return file_; }
+  const AssetFile& file() const { return file_; }
   // Every pixel fully opaque: known from the header, or learned at a decode.
   bool opaque() const { return opaque_; }
   // A decode failed (logged once); the picture keeps its size and draws nothing.
@@ -67,7 +67,7 @@ class Sprite {
 
   std::string path_;
   int width_, height_;
-  std::filesystem::path file_;
+  AssetFile file_;
   bool opaque_ = false;
   bool broken_ = false;
   Pixels pixels_;
@@ -90,7 +90,7 @@ struct Bounds {
 // A sprite named `path` for a PNG file (resources.cpp calls this). Only the
 // header is read. A file that is not a usable picture (not a PNG, a damaged
 // header, over the size limit) gives an empty sprite and one log line.
-std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& path);
+std::shared_ptr<Sprite> loadSpriteFile(const AssetFile& file, const std::string& path);
 std::shared_ptr<Sprite> emptySprite(const std::string& path);
 
 class SpriteRenderer : public Component {
@@ -111,5 +111,8 @@ class SpriteRenderer : public Component {
   void setSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   std::string spritePath() const { return sprite ? sprite->path() : std::string(); }
 };
+
+// Registers SpriteRenderer with the scene loader.
+void registerSpriteComponents();
 
 }  // namespace eng

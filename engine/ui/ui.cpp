@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <typeindex>
 
-#include "engine/render/camera.h"
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
+#include "engine/platform/camera.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/render/sprite.h"
+#include "engine/core/services.h"
 
 namespace eng {
 
@@ -48,12 +46,8 @@ struct FieldCodec<Text::Align> {
   }
 };
 
-void registerRenderComponents() {
+void registerUiComponents() {
   Registry& r = Registry::instance();
-  r.add<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field(
-        "sortingOrder", &SpriteRenderer::sortingOrder);
-  });
   r.add<UIRect>("UIRect", [](TypeBuilder<UIRect>& t) {
     t.field("anchor", &UIRect::anchor)
         .field("anchoredPosition", &UIRect::anchoredPosition)
@@ -90,8 +84,8 @@ namespace {
 // Screen size of the main camera (the render target), or the default target
 // size when no engine runs.
 Vec2 screenSize() {
-  if (Engine::exists()) {
-    const Camera& c = Engine::get().camera();
+  if (services().camera) {
+    const Camera& c = *services().camera;
     return {float(c.screenWidth()), float(c.screenHeight())};
   }
   Camera c;
@@ -101,7 +95,7 @@ Vec2 screenSize() {
 // Screen pixels per reference pixel: the 2048 x 1536 canvas fits the screen
 // the way the camera fits the reference area.
 float canvasScale(Vec2 screen) {
-  return std::min(screen.x / (kReferenceWidth * kPixelsPerUnit), screen.y / (kReferenceHeight * kPixelsPerUnit));
+  return std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight);
 }
 
 }  // namespace
@@ -224,10 +218,10 @@ void Button::click() {
 }
 
 void Button::update() {
-  if (!Engine::exists()) return;
+  if (!services().input) return;
   auto* rect = object().getComponent<UIRect>();
   if (!rect) return;
-  Input& in = Engine::get().input();
+  Input& in = *services().input;
   // While pressed, the rectangle of the press counts: a button that dips or
   // shrinks under the finger keeps its press.
   auto within = [&](const UIRect::ScreenRect& r) {

@@ -94,4 +94,7 @@ class Text : public Component {
   int order = 0;  // draw order among UI elements, as Image::order
 };
 
+// Registers UIRect, Image, Button and Text with the scene loader.
+void registerUiComponents();
+
 }  // namespace eng

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"
@@ -25,6 +25,7 @@
 #include "game/toyroom/toy_controller.h"
 #include "game/toyroom/toy_room.h"
 #include "game/shell/main_menu.h"
+#include "game/scene_numbers.h"
 
 namespace game {
 
@@ -59,7 +60,6 @@ constexpr int kMaxVisitLevels = 3;
 // Share (in percent) of menu visits in which the character is tapped first.
 constexpr int kCharacterTapPercent = 60;
 
-constexpr int kSplashScene = 0, kMenuScene = 1, kParentsScene = 2, kGameScene = 3, kToyRoomScene = 4;
 const char* const kGameButtons[] = {"GameRenk", "GameBoyut", "GameSekil"};
 
 const char* sceneWord(int n) {

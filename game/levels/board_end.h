@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/scene_numbers.h"
 
 namespace eng {
 template <class C>
@@ -20,7 +21,7 @@ class BoardEnd : public eng::Component {
  public:
   eng::Ref<DragDrop> dragDrop;  // the play field of the board
   float delay = 1.5f;           // seconds from the last placed item to the scene change
-  int nextScene = 1;            // where the finished board leads
+  int nextScene = kMenuScene;   // where the finished board leads
 
   void start() override;
   void update() override;

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/levels/level_builder.h"
 #include "game/levels/parse_objects.h"

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"

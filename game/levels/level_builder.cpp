@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/levels/parse_objects.h"

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "game/playfield/drag_drop.h"
 #include "game/shell/saved_keys.h"
 

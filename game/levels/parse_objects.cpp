@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "engine/core/animation.h"
-#include "engine/render/camera.h"
+#include "engine/animation/animation.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/item.h"
@@ -89,15 +89,7 @@ void DragDrop::start() {
 void DragDrop::boundToyCount() {
   // A toy number names a picture and a saved key: only toys that have a
   // picture can be given.
-  if (giftNum <= 0) return;
-  eng::Resources& res = eng::engine().resources();
-  int there = 0;
-  while (there < giftNum && res.locate("ToyRoom/" + SavedKeys::toyName(giftNamePattern, there), {".png"})) ++there;
-  if (there == giftNum) return;
-  eng::log("DragDrop: giftNum " + std::to_string(giftNum) + " is more than the " + std::to_string(there) +
-           " toys there are; " +
-           (there > 0 ? "toys 0 to " + std::to_string(there - 1) + " are given" : std::string("no toy can be won")));
-  giftNum = there;
+  giftNum = SavedKeys::toysThere("DragDrop", giftNamePattern, giftNum);
 }
 
 void DragDrop::releaseHeld() {

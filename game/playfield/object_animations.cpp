@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -118,6 +119,32 @@ void ObjectAnimations::update() {
       addScale(-turnSmallerChangeAlphaScalar);
     }
   }
+}
+
+void ObjectAnimations::describe(eng::TypeBuilder<ObjectAnimations>& t) {
+  t.field("objectSwing", &ObjectAnimations::objectSwing)
+      .field("forward", &ObjectAnimations::forward)
+      .field("angle", &ObjectAnimations::angle)
+      .field("constant", &ObjectAnimations::constant)
+      .field("changeAlpha", &ObjectAnimations::changeAlpha)
+      .field("turn_smaller", &ObjectAnimations::turn_smaller)
+      .field("turnSmallerScalar", &ObjectAnimations::turnSmallerScalar)
+      .field("turn", &ObjectAnimations::turn)
+      .field("turnSpeedScalar", &ObjectAnimations::turnSpeedScalar)
+      .field("smaller", &ObjectAnimations::smaller)
+      .field("smallerSpeedScalar", &ObjectAnimations::smallerSpeedScalar)
+      .field("smallerSize", &ObjectAnimations::smallerSize)
+      .field("bigger", &ObjectAnimations::bigger)
+      .field("biggerSpeedScalar", &ObjectAnimations::biggerSpeedScalar)
+      .field("smaller_changeAlpha", &ObjectAnimations::smaller_changeAlpha)
+      .field("smallerChangeAlphaScalar", &ObjectAnimations::smallerChangeAlphaScalar)
+      .field("bigger_changeAlpha", &ObjectAnimations::bigger_changeAlpha)
+      .field("biggerChangeAlphaScalar", &ObjectAnimations::biggerChangeAlphaScalar)
+      .field("turn_smaller_changeAlpha", &ObjectAnimations::turn_smaller_changeAlpha)
+      .field("turnSmallerChangeAlphaScalar", &ObjectAnimations::turnSmallerChangeAlphaScalar)
+      .field("delta", &ObjectAnimations::delta)
+      .field("speed", &ObjectAnimations::speed)
+      .method("RestartAnim", &ObjectAnimations::RestartAnim);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/playfield/particle_destroyer.h"
 
 #include "engine/engine.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -10,5 +11,7 @@ eng::Routine ParticleDestroyer::Destroyer() {
   co_await eng::wait(Timer);
   eng::destroy(&object());
 }
+
+void ParticleDestroyer::describe(eng::TypeBuilder<ParticleDestroyer>& t) { t.field("Timer", &ParticleDestroyer::Timer); }
 
 }  // namespace game

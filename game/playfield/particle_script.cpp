@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -31,5 +32,15 @@ void ParticleScript::transformObject() {
 }
 
 void ParticleScript::transformObjectWithName(std::string name) { spawn(name); }
+
+void ParticleScript::describe(eng::TypeBuilder<ParticleScript>& t) {
+  t.field("i", &ParticleScript::i)
+      .field("startAnim", &ParticleScript::startAnim)
+      .field("positionX", &ParticleScript::positionX)
+      .field("positionY", &ParticleScript::positionY)
+      .field("ParticleTemplate", &ParticleScript::ParticleTemplate)
+      .method("transformObject", &ParticleScript::transformObject)
+      .method("transformObjectWithName", &ParticleScript::transformObjectWithName);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/tutorial.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -75,6 +76,10 @@ void ShadowCreator::Loop() {
     return;
   }
   tutorial->GetValues(list, true);
+}
+
+void ShadowCreator::describe(eng::TypeBuilder<ShadowCreator>& t) {
+  t.field("MarginX", &ShadowCreator::MarginX).field("MarginY", &ShadowCreator::MarginY).method("Loop", &ShadowCreator::Loop);
 }
 
 }  // namespace game

@@ -8,6 +8,11 @@
 //
 // Children of the hand: child 0 is the scene's hand picture; the hint copies
 // "CloneItem"<n> become children 1, 2, 3 and the last-item copy child 4.
+//
+// The hand object itself moves in straight lines; what the child sees bends
+// around the other items on the way (a drawing offset of the hand picture
+// and the copies that is zero at both ends of each leg), so the carried copy
+// does not slide over the items still to be sorted.
 
 #include <string>
 #include <vector>
@@ -75,12 +80,23 @@ class Tutorial : public eng::Component {
   // Moves the hand 8 % of the way to `target`; true when within 0.1 in x and y.
   bool moveToward(const eng::Vec3& target);
   void setChildRenderer(size_t index, bool on);
+  // The drawn detour of the leg toward `target`: chosen when a leg starts
+  // (`from` is where the hand was), then followed as the hand gets closer.
+  void bendToward(const eng::Vec3& from, const eng::Vec3& target);
+  void setDrawnOffset(eng::Vec2 offset);
+  std::vector<eng::Object*> obstacles() const;
 
   eng::Vec3 TargetItem1{0, 0, 0}, TargetItem2{0, 0, 0}, TargetItem3{0, 0, 0};
   eng::Vec3 TargetItemLast{0, 0, 0};
   eng::Vec3 TargetSlot1{0, 0, 0}, TargetSlot2{0, 0, 0}, TargetSlot3{0, 0, 0};
   eng::Vec3 TargetSlotLast{0, 0, 0};
   eng::Ref<eng::Object> TutorialObj1;  // the copy made most recently
+
+  std::vector<eng::Ref<eng::Object>> levelItems_;  // the items the drawn path keeps clear of
+  eng::Vec3 legFrom_{0, 0, 0}, legTo_{0, 0, 0};
+  bool legActive_ = false;
+  float bend_ = 0.0f;          // sideways reach of the drawn path at its middle (world units)
+  eng::Vec2 drawnOffset_{0, 0};  // what the hand picture and the copies are drawn off by now
 };
 
 }  // namespace game

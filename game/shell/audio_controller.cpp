@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/shell/saved_keys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -119,6 +120,22 @@ void AudioController::playSoundClip(int clipId, float volume) {
 
 void AudioController::stopSoundClip() {
   if (soundSource) soundSource->stop();
+}
+
+void AudioController::describe(eng::TypeBuilder<AudioController>& t) {
+  t.field("isPersistant", static_cast<bool AudioController::*>(&AudioController::isPersistant))
+      .field("musicState", &AudioController::musicState)
+      .field("soundState", &AudioController::soundState)
+      .field("musicSource", &AudioController::musicSource)
+      .field("soundSource", &AudioController::soundSource)
+      .field("musicList", &AudioController::musicList)
+      .field("soundList", &AudioController::soundList)
+      .method("MusicState", &AudioController::MusicState)
+      .method("SoundState", &AudioController::SoundState)
+      .method("changeMusicState", &AudioController::changeMusicState)
+      .method("changeSoundState", &AudioController::changeSoundState)
+      .method("stopMusicClip", &AudioController::stopMusicClip)
+      .method("stopSoundClip", &AudioController::stopSoundClip);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "game/shell/load_level.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -34,6 +35,10 @@ void BackKey::update() {
     eng::log("BACKKEY: the back key was held in the menu; quitting");
     eng::engine().quit();
   }
+}
+
+void BackKey::describe(eng::TypeBuilder<BackKey>& t) {
+  t.field("loadLevel", &BackKey::loadLevel).field("backScene", &BackKey::backScene).field("quitHold", &BackKey::quitHold);
 }
 
 }  // namespace game

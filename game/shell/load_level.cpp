@@ -6,12 +6,12 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"
+#include "game/scene_numbers.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
 namespace {
-constexpr int kMenuScene = 1;
-constexpr int kSecondShellScene = 2;
 constexpr int kBackgroundMusic = 0;
 constexpr int kPlaySound = 0;
 constexpr int kBackSound = 1;
@@ -37,7 +37,7 @@ void LoadLevel::start() {
   AudioController* ac = findController();
   controller_ = eng::refTo(ac);
   const int sceneNumber = object().scene().number();
-  if (sceneNumber != kMenuScene && sceneNumber != kSecondShellScene) return;
+  if (sceneNumber != kMenuScene && sceneNumber != kParentsScene) return;
   if (!ac) {
     eng::log("LOADLEVEL: scene " + std::to_string(sceneNumber) + " has no \"AudioController\"; no music");
     return;
@@ -100,5 +100,12 @@ void LoadLevel::backGameSound() {
 }
 
 void LoadLevel::onApplicationQuit() { SavedKeys::clearGameOrders(); }
+
+void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
+  t.field("objectLoading", &LoadLevel::objectLoading)
+      .method("openScene", &LoadLevel::openScene)
+      .method("playGameSound", &LoadLevel::playGameSound)
+      .method("backGameSound", &LoadLevel::backGameSound);
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -24,6 +25,16 @@ void LoadingScript::update() {
   if (!fill || fill->fillAmount >= 1) return;
   // A zero delay means the next scene is due at once: show the overlay full.
   fill->fillAmount = treshold > 0 ? (eng::timeSinceLevelLoad() - time) / treshold : 1.0f;
+}
+
+void LoadingScript::describe(eng::TypeBuilder<LoadingScript>& t) {
+  t.field("isActive", &LoadingScript::isActive)
+      .field("time", &LoadingScript::time)
+      .field("treshold", &LoadingScript::treshold)
+      .field("btn", &LoadingScript::btn)
+      .field("outImg", &LoadingScript::outImg)
+      .field("bgImg", &LoadingScript::bgImg)
+      .method("setActive", &LoadingScript::setActive);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/saved_keys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -216,6 +217,33 @@ void MainMenu::slide() {
     o->setLocalScale(s);
   }
   if (!moving) moveRight = moveLeft = false;
+}
+
+void MainMenu::describe(eng::TypeBuilder<MainMenu>& t) {
+  t.field("objectLoading", &MainMenu::objectLoading)
+      .field("lastCharacter", &MainMenu::lastCharacter)
+      .field("randomTimer", &MainMenu::randomTimer)
+      .field("firstTime", &MainMenu::firstTime)
+      .field("state", &MainMenu::state)
+      .field("lumbo", &MainMenu::lumbo)
+      .field("lumboFirst", &MainMenu::lumboFirst)
+      .field("zarvelFirst", &MainMenu::zarvelFirst)
+      .field("dopsyFirst", &MainMenu::dopsyFirst)
+      .field("lumboSpr", &MainMenu::lumboSpr)
+      .field("zarvelSpr", &MainMenu::zarvelSpr)
+      .field("dopsySpr", &MainMenu::dopsySpr)
+      .field("animation", &MainMenu::animation)
+      .field("objectStart", &MainMenu::objectStart)
+      .field("objectLeft", &MainMenu::objectLeft)
+      .field("objectRight", &MainMenu::objectRight)
+      .field("front", &MainMenu::front)
+      .field("back", &MainMenu::back)
+      .field("character", &MainMenu::character)
+      .field("currentCharacter", &MainMenu::currentCharacter)
+      .field("moveRight", &MainMenu::moveRight)
+      .field("moveLeft", &MainMenu::moveLeft)
+      .method("openGame", &MainMenu::openGame)
+      .method("nextCharacter", &MainMenu::nextCharacter);
 }
 
 }  // namespace game

@@ -14,13 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
+#include "game/scene_numbers.h"
 
 namespace eng {
 template <class C>
@@ -48,7 +49,6 @@ class MainMenu : public eng::Component {
   int currentCharacter = 0;        // 0 lumbo, 1 zarvel, 2 dopsy
   bool moveRight = false, moveLeft = false;  // a slide is under way
 
-  static constexpr int kGameScene = 3;
   static constexpr float kCallVolume = 1.5f;
   static constexpr float kCallDelay = 0.5f;     // a call sounds this long after the previous one was cut
   static constexpr float kQuietBefore = 2.0f;   // the talking pose ends this long before the next call

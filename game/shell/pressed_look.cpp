@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void PressedLook::show(bool pressed) {
     if (image) image->color = color_;
   }
   shown_ = pressed;
+}
+
+void PressedLook::describe(eng::TypeBuilder<PressedLook>& t) {
+  t.field("scale", &PressedLook::scale).field("tint", &PressedLook::tint);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
+#include "engine/resources/resources.h"
 
 namespace game {
 
@@ -43,6 +44,18 @@ bool writable(const std::string& key, SavedKeys::Type type) {
 std::string SavedKeys::gameOrderKey(int type) { return kGameOrderPrefix + std::to_string(type); }
 
 std::string SavedKeys::toyName(const std::string& pattern, int n) { return pattern + std::to_string(n); }
+
+int SavedKeys::toysThere(const std::string& who, const std::string& pattern, int giftNum) {
+  if (giftNum <= 0) return giftNum;
+  eng::Resources& res = eng::engine().resources();
+  int there = 0;
+  while (there < giftNum && res.locate("ToyRoom/" + toyName(pattern, there), {".png"})) ++there;
+  if (there < giftNum)
+    eng::log(who + ": giftNum " + std::to_string(giftNum) + " is more than the " + std::to_string(there) +
+             " toys there are; " +
+             (there > 0 ? "toys 0 to " + std::to_string(there - 1) + " are given" : std::string("no toy can be won")));
+  return there;
+}
 
 std::string SavedKeys::toyKey(const std::string& pattern, int n, ToyField field) {
   return toyKey(toyName(pattern, n), field);

@@ -61,6 +61,11 @@ struct SavedKeys {
   static std::string gameOrderKey(int type);
   // Toy name: prefix followed by n in decimal ("a_toy_6").
   static std::string toyName(const std::string& pattern, int n);
+  // How many of the first `giftNum` toys exist: a toy number names a picture
+  // ("ToyRoom/<name>.png") and a saved key, so only toys with a picture count,
+  // and a scene that claims more (a damaged `giftNum`) must not write keys for
+  // toys that are not there. When it claims more, `who` logs one line.
+  static int toysThere(const std::string& who, const std::string& pattern, int giftNum);
   // Key of one field of toy n: T, T + "_x", T + "_y", T + "_f_x", T + "_f_y".
   static std::string toyKey(const std::string& pattern, int n, ToyField field = ToyField::State);
   // The same from a toy name already made.

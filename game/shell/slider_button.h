@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "game/scene_numbers.h"
 
 namespace eng {
 class Image;
@@ -38,8 +39,9 @@ class SliderButton : public eng::Component {
   eng::Ref<eng::Object> ParentZoneButton;  // the button itself; not read
   bool ParentZoneActivity = false;         // true while the button is held
   // Scene opened when the slider is full. The gate leads to the parents' zone
-  // (scene 2 in the menu's description); 3 is the value the gate has always had.
-  int scene = 3;
+  // (scene 2 in the menu's description); the game scene is the value the
+  // gate has always had.
+  int scene = kGameScene;
 
   void start() override;
   void update() override;

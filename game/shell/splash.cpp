@@ -1,9 +1,10 @@
 #include "game/shell/splash.h"
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "game/shell/audio_controller.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -23,5 +24,7 @@ eng::Routine Splash::openMenu() {
   SplashFlag = true;
   eng::engine().loadScene(kMenuScene);
 }
+
+void Splash::describe(eng::TypeBuilder<Splash>& t) { t.field("Bubble", &Splash::Bubble); }
 
 }  // namespace game

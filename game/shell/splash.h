@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/scene_numbers.h"
 
 namespace eng {
 template <class C>
@@ -20,7 +21,6 @@ class Splash : public eng::Component {
   std::shared_ptr<eng::AudioClip> Bubble;  // the pop of the logo
 
   static constexpr float kMenuDelay = 2.3f;  // seconds before the menu opens
-  static constexpr int kMenuScene = 1;
 
   void start() override;
   eng::Routine openMenu();

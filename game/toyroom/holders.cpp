@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/move_toys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -40,7 +41,16 @@ void Holders::putAway(eng::Object& toy) {
 
 void Holders::openRef() {
   if (eng::Object* fridge = eng::find(toyroom::kFridge)) toyroom::setPicture(*fridge, toyroom::kFridgeOpenPicture);
-  toyroom::showPutAwayPictures(giftNamePattern, giftNum, holdItemsLib, toyroom::PutAway::All);
+  toyroom::showPutAwayPictures(giftNamePattern, toyroom::toysInScene("", giftNamePattern, giftNum), holdItemsLib,
+                               toyroom::PutAway::All);
+}
+
+void Holders::describe(eng::TypeBuilder<Holders>& t) {
+  t.field("giftNamePattern", &Holders::giftNamePattern)
+      .field("giftNum", &Holders::giftNum)
+      .field("holdItemsRef", &Holders::holdItemsRef)
+      .field("holdItemsLib", &Holders::holdItemsLib)
+      .method("openRef", &Holders::openRef);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/toyroom/move_toys.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"
@@ -9,6 +9,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/toy_room.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -35,7 +36,12 @@ bool hitsObjectNamed(const eng::Vec3& p, const std::string& name) {
 
 }  // namespace
 
-void MoveToys::start() { moveFlag = false; }
+void MoveToys::start() {
+  moveFlag = false;
+  // Every toy carries this component; the controller already said it once
+  // when the count is more than the room holds.
+  giftNum = toyroom::toysInScene("", giftNamePattern, giftNum);
+}
 
 void MoveToys::update() {
   eng::Input& input = eng::engine().input();
@@ -90,6 +96,13 @@ void MoveToys::letGo() {
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
   }
+}
+
+void MoveToys::describe(eng::TypeBuilder<MoveToys>& t) {
+  t.field("pos", &MoveToys::pos)
+      .field("moveFlag", &MoveToys::moveFlag)
+      .field("giftNamePattern", &MoveToys::giftNamePattern)
+      .field("giftNum", &MoveToys::giftNum);
 }
 
 }  // namespace game

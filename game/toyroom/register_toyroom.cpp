@@ -7,30 +7,6 @@
 
 namespace game {
 
-void ToyController::describe(eng::TypeBuilder<ToyController>& t) {
-  t.field("holdItemsRef", &ToyController::holdItemsRef)
-      .field("holdItemsLib", &ToyController::holdItemsLib)
-      .field("giftNamePattern", &ToyController::giftNamePattern)
-      .field("giftNum", &ToyController::giftNum);
-}
-
-void Holders::describe(eng::TypeBuilder<Holders>& t) {
-  t.field("giftNamePattern", &Holders::giftNamePattern)
-      .field("giftNum", &Holders::giftNum)
-      .field("holdItemsRef", &Holders::holdItemsRef)
-      .field("holdItemsLib", &Holders::holdItemsLib)
-      .method("openRef", &Holders::openRef);
-}
-
-void MoveToys::describe(eng::TypeBuilder<MoveToys>& t) {
-  t.field("pos", &MoveToys::pos)
-      .field("moveFlag", &MoveToys::moveFlag)
-      .field("giftNamePattern", &MoveToys::giftNamePattern)
-      .field("giftNum", &MoveToys::giftNum);
-}
-
-void SetGiftImage::describe(eng::TypeBuilder<SetGiftImage>&) {}
-
 void registerToyroomComponents() {
   auto& r = eng::Registry::instance();
   r.add<ToyController>("ToyController", &ToyController::describe);

@@ -1,9 +1,10 @@
 #include "game/toyroom/set_gift_image.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -24,5 +25,7 @@ void SetGiftImage::setImage() {
   if (auto* sr = object().getComponent<eng::SpriteRenderer>()) e = sr->bounds().extents;
   object().setPosition({c.x - e.x, -c.y - e.y, c.z});
 }
+
+void SetGiftImage::describe(eng::TypeBuilder<SetGiftImage>&) {}
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/toyroom/toy_controller.h"
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
@@ -9,6 +9,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 #include "game/toyroom/move_toys.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ std::string placeText(const eng::Vec3& p) {
 }  // namespace
 
 void ToyController::start() {
+  giftNum = toyroom::toysInScene("ToyController", giftNamePattern, giftNum);
   SavedKeys::setInt(SavedKeys::kNewToy, 0);
 
   if (SavedKeys::has(SavedKeys::kRef)) {
@@ -142,6 +144,13 @@ void ToyController::keepToysInView() {
     eng::log("ToyController: " + t + " at " + placeText(p) + " is off the screen; moved to " + placeText(q));
     toy->setPosition(q);
   }
+}
+
+void ToyController::describe(eng::TypeBuilder<ToyController>& t) {
+  t.field("holdItemsRef", &ToyController::holdItemsRef)
+      .field("holdItemsLib", &ToyController::holdItemsLib)
+      .field("giftNamePattern", &ToyController::giftNamePattern)
+      .field("giftNum", &ToyController::giftNum);
 }
 
 }  // namespace game

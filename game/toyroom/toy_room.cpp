@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/shell/saved_keys.h"
 
@@ -20,6 +22,25 @@ std::vector<std::string> shelfToys() { return {"a_toy_14", "a_toy_15", "a_toy_16
 
 bool listed(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+int toysInScene(const std::string& who, const std::string& pattern, int giftNum) {
+  if (giftNum <= 0) return giftNum;
+  int highest = -1;
+  eng::engine().scene().forEach(
+      [&](const eng::Object& o) {
+        const std::string& name = o.name();
+        if (name.size() <= pattern.size() || name.compare(0, pattern.size(), pattern) != 0) return;
+        const std::string digits = name.substr(pattern.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return;
+        highest = std::max(highest, std::stoi(digits));
+      },
+      false);
+  const int there = std::min(giftNum, highest + 1);
+  if (there < giftNum && !who.empty())
+    eng::log(who + ": giftNum " + std::to_string(giftNum) + " is more than the " + std::to_string(there) +
+             " toys the scene holds; toys from " + std::to_string(there) + " on are left alone");
+  return there;
 }
 
 void showToy(eng::Object& toy, bool shown) {

@@ -30,6 +30,13 @@ std::vector<std::string> shelfToys();
 
 bool listed(const std::vector<std::string>& list, const std::string& name);
 
+// The toy count a room component may walk: `giftNum`, but no further than the
+// highest toy the scene holds (objects named `pattern` and a number), so a
+// damaged count neither writes keys for toys that do not exist nor makes a
+// loop run billions of times. When the count is cut and `who` is not empty,
+// `who` logs one line.
+int toysInScene(const std::string& who, const std::string& pattern, int giftNum);
+
 // Shows (or hides) the free toy: its sprite renderer and its box collider.
 void showToy(eng::Object& toy, bool shown);
 // Enables or disables the sprite renderer of the scene object `name`;

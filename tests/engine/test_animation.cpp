@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 

@@ -17,7 +17,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 
 using namespace eng;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 
 using namespace eng;
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"

@@ -12,7 +12,7 @@
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 
 using namespace eng;
 

@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 
 using namespace eng;

@@ -15,13 +15,13 @@
 #include <functional>
 #include <unistd.h>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"

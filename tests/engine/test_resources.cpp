@@ -1,4 +1,4 @@
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/data/asset_files.h"
 #include "engine/render/sprite.h"
 
 namespace {
@@ -86,7 +87,58 @@ TEST(ResourcePath, GuardTable) {
       {"./a", false},
       {"a/./b", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(eng::Resources::isSafePath(c.path), c.safe) << "path: " << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(eng::isSafeAssetPath(c.path), c.safe) << "path: " << c.path;
+    EXPECT_EQ(eng::Resources::isSafePath(c.path), c.safe) << "path: " << c.path;
+  }
+}
+
+// The door itself: every open is guarded, refusals come back as a reason
+// (nothing logged: the decoder's worker thread opens files too).
+TEST_F(ResourcesFolder, OpeningRefusesPathsThatLeaveTheFolder) {
+  fs::create_symlink(base / "outside/secret.xml", root / "escape.xml");
+  eng::LogCapture cap;
+  struct Case {
+    std::string name;
+    const char* error;  // nullptr: readable
+  } cases[] = {
+      {"notes.txt", nullptr},
+      {"ShapeObjects/objects.xml", nullptr},
+      {"../outside/secret.xml", "refused path (\"..\" part)"},
+      {"/etc/passwd", "refused path (absolute path)"},
+      {"ShapeObjects//objects.xml", "refused path (empty part)"},
+      {"escape.xml", "refused path (leads out of the asset folder)"},
+      {"missing.txt", "cannot open the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    auto bytes = eng::readAsset({root, c.name}, 1024, &why);
+    EXPECT_EQ(bytes.has_value(), c.error == nullptr);
+    if (c.error) {
+      EXPECT_EQ(why, c.error);
+    }
+  }
+  EXPECT_TRUE(cap.lines().empty());
+  std::string why;
+  EXPECT_FALSE(eng::readAsset({root, "notes.txt"}, 4, &why));
+  EXPECT_EQ(why, "file too large (5 bytes, at most 4)");
+}
+
+// A picture is decoded long after it was found: a file swapped meanwhile for
+// a link out of the folder is refused at the decode, and the picture draws
+// nothing.
+TEST_F(ResourcesFolder, PictureSwappedForAnOutsideLinkIsNotDecoded) {
+  eng::Resources r(root);
+  auto s = r.sprite("Holders/a_cuval_mavi");
+  ASSERT_FALSE(s->empty());
+  fs::remove(root / "Holders/a_cuval_mavi.png");
+  fs::create_symlink(base / "outside/pic.png", root / "Holders/a_cuval_mavi.png");
+  eng::LogCapture cap;
+  EXPECT_FALSE(s->decodeNow(2, 3));
+  EXPECT_TRUE(s->broken());
+  EXPECT_TRUE(cap.containsSubstring("RESOURCES: cannot decode picture Holders/a_cuval_mavi"));
+  EXPECT_TRUE(cap.containsSubstring("refused path (leads out of the asset folder)"));
 }
 
 TEST_F(ResourcesFolder, TextByExtensionOrder) {

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core_support.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 
 using namespace coretest;
 using eng::Object;

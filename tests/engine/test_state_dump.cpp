@@ -5,7 +5,7 @@
 #include "core_support.h"
 #include "engine/data/prefs.h"
 #include "engine/render/sprite.h"
-#include "engine/core/state_dump.h"
+#include "engine/state_dump.h"
 
 using namespace coretest;
 using eng::Object;

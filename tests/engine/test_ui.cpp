@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/data/prefs.h"
 #include "engine/core/random.h"
-#include "engine/data/resources.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/levels/game_controller.h"

@@ -62,6 +62,13 @@ class AssetDir {
         << body << "</scene>\n";
   }
 
+  // Empty files are enough: the toy count only asks whether a toy's picture
+  // is there.
+  void writeToyPictures(const std::string& pattern, int count) const {
+    std::filesystem::create_directories(root_ / "ToyRoom");
+    for (int n = 0; n < count; ++n) std::ofstream(root_ / "ToyRoom" / (pattern + std::to_string(n) + ".png"));
+  }
+
   eng::EngineConfig config(unsigned long long seed = 3) const {
     return test_paths::headlessConfig(seed, root_);
   }

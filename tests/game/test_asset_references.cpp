@@ -145,14 +145,16 @@ TEST(AssetReferences, EveryNamedPictureIsAPng) {
 }
 
 // Backgrounds fill every screen shape around the 2048 x 1536 reference area,
-// a 21:9 one (3584 px wide) and a 3:4 portrait (2731 px high), and must be
-// opaque; a transparent background would show the clear colour.
+// the widest 21:9 ones (3440 x 1440 shows 3669 px across) and a 3:4 portrait
+// (2731 px high), and must be opaque; a transparent background would show
+// the clear colour.
 TEST(AssetReferences, BackgroundsFillTheWidestScreen) {
   if (!picturesGenerated()) GTEST_SKIP() << "this build does not generate pictures (KIDSORT_ASSETS=OFF)";
-  for (const char* bg : {"a_orman", "a_hangar", "a_lumbo_ev", "a_kutuphane", "menu", "toyroom", "splash"}) {
+  for (const char* bg :
+       {"a_orman", "a_hangar", "a_lumbo_ev", "a_kutuphane", "menu", "toyroom", "splash", "toyroom_floor"}) {
     PngInfo p = readPng(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
     ASSERT_TRUE(p.ok) << bg;
-    EXPECT_EQ(p.width, 3584) << bg;
+    EXPECT_GE(p.width, 3669) << bg << ": 3440 x 1440 shows 3669 x 1536";
     EXPECT_GE(p.height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
   }
 }

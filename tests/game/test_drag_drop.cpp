@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/core/random.h"
 #include "game/playfield/object_animations.h"
 #include "game_scene_fixture.h"

@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/data/push.h"
 #include "engine/data/push_script.h"
-#include "engine/core/state_dump.h"
+#include "engine/state_dump.h"
 #include "game/register.h"
 #include "game/shell/fbs.h"
 #include "shell_scenes.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/render/particles.h"
 #include "engine/ui/ui.h"
 #include "game/playfield/particle_destroyer.h"

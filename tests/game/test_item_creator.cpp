@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "game/levels/board_end.h"
 #include "game/levels/item_creator.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"

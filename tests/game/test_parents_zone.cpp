@@ -23,14 +23,14 @@ namespace {
 
 using game::ParentsZone;
 
-std::string zoneScene() {
+std::string zoneScene(const std::string& giftNum = "37") {
   return "  <object name=\"Colour\"><UIRect/><Text text=\"Colour game: {}\"/></object>\n"
          "  <object name=\"Size\"><UIRect/><Text text=\"Size game: {}\"/></object>\n"
          "  <object name=\"Shape\"><UIRect/><Text text=\"Shape game: {}\"/></object>\n"
          "  <object name=\"Toys\"><UIRect/><Text text=\"Toys won: {} of {}\"/></object>\n"
          "  <object name=\"ClearHold\"><UIRect/><Text text=\"Keep holding\"/></object>\n"
          "  <object name=\"Cleared\"><UIRect/><Text text=\"Done\"/></object>\n"
-         "  <object name=\"Zone\"><ParentsZone giftNum=\"37\" giftNamePattern=\"a_toy_\" colourProgress=\"Colour\""
+         "  <object name=\"Zone\"><ParentsZone giftNum=\"" + giftNum + "\" giftNamePattern=\"a_toy_\" colourProgress=\"Colour\""
          " sizeProgress=\"Size\" shapeProgress=\"Shape\" toysWon=\"Toys\" ClearHoldText=\"ClearHold\""
          " ClearedText=\"Cleared\"/></object>\n";
 }
@@ -39,6 +39,7 @@ class ParentsZoneTest : public ::testing::Test {
  protected:
   ParentsZoneTest() : engine_(assets_.config()) {
     game::registerGameComponents();
+    assets_.writeToyPictures("a_toy_", 37);
     assets_.writeScene(2, zoneScene());
   }
   void open() {
@@ -116,6 +117,22 @@ TEST_F(ParentsZoneTest, ProgressShowsThisRunsLevelsAndTheToysWon) {
   EXPECT_EQ(text("Toys")->text, "Toys won: 0 of 37");
   EXPECT_TRUE(text("Cleared")->enabled());
   EXPECT_EQ(text("Colour")->text, "Colour game: level 3") << "progress is not part of the toy room";
+}
+
+// A damaged toy count: progress and clearing stop at the toys there are, so
+// no key is written for a toy that does not exist (and a count in the
+// billions does not stall the zone).
+TEST_F(ParentsZoneTest, AToyCountBeyondTheToysThereIsBoundedWithOneLine) {
+  assets_.writeScene(2, zoneScene("2000000000"));
+  prefs().setInt("a_toy_3", 1);
+  eng::LogCapture log;
+  open();
+  EXPECT_EQ(zone()->giftNum, 37);
+  EXPECT_EQ(log.count("ParentsZone: giftNum 2000000000 is more than the 37 toys there are; toys 0 to 36 are given"), 1u);
+  EXPECT_EQ(text("Toys")->text, "Toys won: 1 of 37");
+  zone()->ClearToyRoom();
+  EXPECT_FALSE(prefs().hasKey("a_toy_37"));
+  EXPECT_EQ(prefs().all().size(), 37u);
 }
 
 TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {

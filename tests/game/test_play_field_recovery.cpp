@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/core/animation.h"
-#include "engine/data/resources.h"
+#include "engine/animation/animation.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/ui.h"
 #include "game/shell/loading_script.h"
 #include "game_scene_fixture.h"

@@ -27,7 +27,7 @@ TEST_F(ToyRoom, FirstOpeningWithNoKeysStoresEveryToyAsNotWonAndShowsNothing) {
     EXPECT_FALSE(putAwayShown(n));
     // The park place of put-away toys is the controller's own place.
     EXPECT_EQ(text(name(n) + "_f_x"), "0");
-    EXPECT_EQ(text(name(n) + "_f_y"), "-10");
+    EXPECT_EQ(text(name(n) + "_f_y"), "-16");
     EXPECT_FALSE(prefs().hasKey(name(n) + "_x"));
   }
   EXPECT_FALSE(prefs().hasKey("ref"));
@@ -158,7 +158,7 @@ TEST_F(ToyRoom, AToyIsPutAwayOnlyOnTheHolderItBelongsTo) {
     EXPECT_EQ(putAwayShown(c.toy), c.taken);
     EXPECT_EQ(log.count(c.onFridge ? "refr" : "lib"), c.taken ? 1u : 0u) << "the holder names itself once";
     if (c.taken) {
-      EXPECT_EQ(toy(c.toy)->position(), eng::Vec3(0, -10, 0)) << "parked";
+      EXPECT_EQ(toy(c.toy)->position(), eng::Vec3(0, -16, 0)) << "parked";
     } else {
       EXPECT_NEAR(toy(c.toy)->position().x, to.x, 0.02f) << "it stays where it was let go";
       EXPECT_TRUE(prefs().hasKey(name(c.toy) + "_x"));

@@ -121,6 +121,29 @@ TEST_F(ToyRoom, ARoomThatLacksAToyOrAPutAwayPictureStillOpens) {
   EXPECT_EQ(state(5), 1);
 }
 
+// A damaged toy count walks only the toys the room holds: no key is written
+// for a toy that does not exist, and the room opens at once.
+TEST_F(ToyRoom, AToyCountBeyondTheRoomsToysIsBoundedWithOneLine) {
+  std::ifstream in(test_paths::sourceDir() / "assets" / "scenes" / "scene4.xml");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string xml = std::regex_replace(ss.str(), std::regex(R"(giftNum="37")"), R"(giftNum="2000000000")");
+  assets = dataDir / "assets";
+  std::filesystem::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "scene4.xml") << xml;
+
+  eng::LogCapture log;
+  open({{name(3), 1}});
+  EXPECT_EQ(log.count("ToyController: giftNum 2000000000 is more than the 37 toys the scene holds; toys from 37 on "
+                      "are left alone"),
+            1u);
+  EXPECT_TRUE(shown(3));
+  EXPECT_FALSE(prefs().hasKey(name(37)));
+  drag(*toy(3), emptyFloor());
+  EXPECT_EQ(state(3), 1);
+  EXPECT_FALSE(prefs().hasKey(name(37)));
+}
+
 TEST_F(ToyRoom, ThePresentWaitsJustBelowTheBottomRightCorner) {
   struct Case {
     int w, h;

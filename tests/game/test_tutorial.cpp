@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -154,6 +155,73 @@ TEST_F(TutorialTest, AHintGoesToTheItemShowsTheCopyCarriesItToTheSlotAndResets) 
     // Idle until the next trigger.
     for (int i = 0; i < 30; ++i) engine_.step();
     EXPECT_EQ(f.hand->position(), rest);
+  }
+}
+
+// Where the hand picture is drawn: the hand's place plus its drawing offset.
+eng::Vec3 drawnAt(eng::Object* hand) {
+  const eng::Vec2 off = hand->child(0)->getComponent<eng::SpriteRenderer>()->drawOffset;
+  return hand->position() + eng::Vec3(off, 0.0f);
+}
+
+// Distance in x and y from `p` to the segment a-b (what one frame's step passes over).
+float segmentDistance(const eng::Vec3& p, const eng::Vec3& a, const eng::Vec3& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+TEST_F(TutorialTest, TheDrawnHandGoesRoundAnItemInItsWayAndArrivesWhereTheHandIs) {
+  auto f = buildField(9);
+  newLevel(f);
+  Tutorial::RandomItemNum = 1;
+  const eng::Vec3 rest = f.hand->position();
+  const eng::Vec3 target = f.tutorial->targetItem(1);
+  // One item with a picture, standing in the middle of the straight way.
+  eng::Object* inTheWay = f.items[6];
+  inTheWay->setPosition((rest + target) * 0.5f);
+  inTheWay->getComponent<game::Item>()->FirstX = inTheWay->position().x;  // its start place: it stays there
+  inTheWay->getComponent<game::Item>()->FirstY = inTheWay->position().y;
+  inTheWay->getComponent<eng::SpriteRenderer>()->sprite = std::make_shared<eng::Sprite>("pic7", 220, 220);
+
+  Tutorial::TutorialFlag = true;
+  f.tutorial->setEnabled(true);
+  float straightRoom = 1e9f, drawnRoom = 1e9f;
+  int frames = 0;
+  eng::Vec3 wasAt = rest, wasDrawnAt = rest;
+  while (f.tutorial->Position == 0 && frames++ < 600) {
+    engine_.step();
+    straightRoom = std::min(straightRoom, segmentDistance(inTheWay->position(), wasAt, f.hand->position()));
+    drawnRoom = std::min(drawnRoom, segmentDistance(inTheWay->position(), wasDrawnAt, drawnAt(f.hand)));
+    wasAt = f.hand->position();
+    wasDrawnAt = drawnAt(f.hand);
+    // The copies are drawn with the hand.
+    for (size_t c = 1; c < f.hand->childCount(); ++c)
+      EXPECT_EQ(f.hand->child(c)->getComponent<eng::SpriteRenderer>()->drawOffset,
+                f.hand->child(0)->getComponent<eng::SpriteRenderer>()->drawOffset);
+  }
+  ASSERT_EQ(f.tutorial->Position, 1);
+  EXPECT_LT(straightRoom, 0.2f) << "the straight way runs over the item";
+  EXPECT_GT(drawnRoom, 1.7f) << "the drawn way keeps an item's and a hand's reach from it";
+  EXPECT_EQ(drawnAt(f.hand), f.hand->position()) << "drawn where it arrived";
+
+  // Back at rest after the slot, drawn there too.
+  frames = 0;
+  while (f.tutorial->Position != 0 && frames++ < 900) engine_.step();
+  EXPECT_EQ(f.hand->position(), rest);
+  EXPECT_EQ(drawnAt(f.hand), rest);
+}
+
+TEST_F(TutorialTest, TheDrawnHandGoesStraightWhenNothingIsInItsWay) {
+  auto f = buildField(9);
+  newLevel(f);
+  Tutorial::RandomItemNum = 2;
+  Tutorial::TutorialFlag = true;
+  f.tutorial->setEnabled(true);
+  int frames = 0;
+  while (f.tutorial->Position != 2 && frames++ < 900) {
+    engine_.step();
+    EXPECT_EQ(drawnAt(f.hand), f.hand->position());
   }
 }
 

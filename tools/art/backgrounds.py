@@ -1,8 +1,11 @@
-"""Backgrounds (3584 x 2732 px, opaque): they cover every screen shape from a
-3:4 portrait (27.32 world units high) to 21:9 (35.84 wide). The band in the
-middle, 1536 px high, is the height of the 4:3 reference area; its middle
-2048 px are where items and holders are played, kept calm and soft. Above and
-below the band the sky and the ground go on for tall screens.
+"""Backgrounds (3700 x 2732 px, opaque): they cover every screen shape from a
+3:4 portrait (27.32 world units high) to the widest 21:9 screens (2560 x 1080
+and 3440 x 1440 show up to 36.7 units across). They are drawn in a band
+3584 px wide and 1536 px high, the height of the 4:3 reference area, whose
+middle 2048 px are where items and holders are played, kept calm and soft.
+Above and below the band the sky and the ground go on for tall screens, and
+the plain ground of the band (sky, walls, floors) goes on PAD px past both of
+its ends for the widest ones; props stay inside the band.
 
 Props stand wholly inside one zone, so no screen shape cuts one in half: the
 4:3 area (x 768-2816), the margins a 16:9 screen adds (426-768, 2816-3158) or
@@ -15,6 +18,9 @@ from .svg import circle, doc, ellipse, line, linear_gradient, path, polygon, rad
 W, H = 3584, 1536  # the drawings below are made in the band
 TALL = 2732        # the full picture height
 TOP = (TALL - H) // 2
+PAD = 58           # the plain ground goes on this far past each end of the band
+X0, FULL = -PAD, W + 2 * PAD  # where full-width ground starts, and its width
+WIDE = W + 2 * PAD  # the full picture width
 MID_L, MID_R = 768, 2816  # the reference area
 WIDE_L, WIDE_R = 426, 3158  # what a 16:9 screen shows
 SOFT = "#6d6d84"  # background outlines are softer than those of the pictures played with
@@ -25,9 +31,9 @@ def tall(body, defs, above, below, extra_above=""):
     """The band drawn at its place in the full picture, with `above` (a fill)
     going on over it and `below` under it. All in the band's coordinates, so
     a pattern runs on across the seams."""
-    ext_above = rect(0, -TOP, W, TOP + 4, above, stroke=None) + f'<g transform="translate(0 {-TOP})">{extra_above}</g>'
-    ext_below = rect(0, H - 4, W, TALL - TOP - H + 4, below, stroke=None)
-    return doc(W, TALL, f'<g transform="translate(0 {TOP})">{ext_above}{ext_below}{body}</g>', defs=defs)
+    ext_above = rect(X0, -TOP, FULL, TOP + 4, above, stroke=None) + f'<g transform="translate(0 {-TOP})">{extra_above}</g>'
+    ext_below = rect(X0, H - 4, FULL, TALL - TOP - H + 4, below, stroke=None)
+    return doc(WIDE, TALL, f'<g transform="translate({PAD} {TOP})">{ext_above}{ext_below}{body}</g>', defs=defs)
 
 
 def sky_clouds():
@@ -36,7 +42,7 @@ def sky_clouds():
 
 
 def sky(top, bottom, gid="sky"):
-    return linear_gradient(gid, [(0, top), (1, bottom)]), rect(0, 0, W, H, f"url(#{gid})", stroke=None)
+    return linear_gradient(gid, [(0, top), (1, bottom)]), rect(X0, 0, FULL, H, f"url(#{gid})", stroke=None)
 
 
 def cloud(cx, cy, s, opacity=0.9):
@@ -46,10 +52,10 @@ def cloud(cx, cy, s, opacity=0.9):
 
 
 def hill(y, amp, period, phase, color, stroke=None):
-    pts = [f"M0,{H}", f"L0,{y}"]
-    for x in range(0, W + 64, 64):
+    pts = [f"M{X0},{H}"]
+    for x in range(X0, W + PAD + 64, 64):
         pts.append(f"L{x},{y - amp * math.sin((x / period) * 2 * math.pi + phase):.1f}")
-    pts.append(f"L{W},{H} Z")
+    pts.append(f"L{W + PAD + 64},{H} Z")
     return path(" ".join(pts), color, stroke=stroke, sw=SW)
 
 
@@ -104,7 +110,7 @@ def hangar():
     body += "".join(line(x, 0, x, 1100, stroke="#c6d5e2", sw=10) for x in range(128, W, 256))
     for x in range(0, W, 896):
         body += path(f"M{x},420 Q{x + 448},40 {x + 896},420", "none", stroke="#b3c4d3", sw=40)
-    body += rect(0, 1100, W, H - 1100, "#c4ccd4", stroke=None) + line(0, 1100, W, 1100, stroke=SOFT, sw=SW)
+    body += rect(X0, 1100, FULL, H - 1100, "#c4ccd4", stroke=None) + line(X0, 1100, W + PAD, 1100, stroke=SOFT, sw=SW)
     body += "".join(polygon([(x, 1500), (x + 60, 1500), (x + 120, 1420), (x + 60, 1420)], "#ffd43b", stroke=None, opacity=0.7)
                     for x in (40, 170, 290, 460, 600, 2850, 2990, 3180, 3310, 3440))
     # Shelves with boxes in the outer margins.
@@ -124,10 +130,10 @@ def lumbo_ev():
     defs = ('<pattern id="dots" width="96" height="96" patternUnits="userSpaceOnUse">'
             '<rect width="96" height="96" fill="#f1e8ff"/><circle cx="24" cy="24" r="8" fill="#e3d4ff"/>'
             '<circle cx="72" cy="72" r="8" fill="#e3d4ff"/></pattern>')
-    body = rect(0, 0, W, H, "url(#dots)", stroke=None)
-    body += rect(0, 1060, W, H - 1060, "#ecc99c", stroke=None)
-    body += "".join(line(0, y, W, y, stroke="#dcb584", sw=5) for y in (1160, 1280, 1400))
-    body += rect(0, 1040, W, 30, "#ffffff", stroke=SOFT, sw=SW)
+    body = rect(X0, 0, FULL, H, "url(#dots)", stroke=None)
+    body += rect(X0, 1060, FULL, H - 1060, "#ecc99c", stroke=None)
+    body += "".join(line(X0, y, W + PAD, y, stroke="#dcb584", sw=5) for y in (1160, 1280, 1400))
+    body += rect(X0 - 10, 1040, FULL + 20, 30, "#ffffff", stroke=SOFT, sw=SW)
     body += ellipse(W / 2, 1330, 900, 140, "#ffe3ec", stroke=None, opacity=0.8)
     # Window in the left margin, picture and lamp in the right ones.
     body += (rect(452, 260, 290, 360, "#bfe6ff", rx=24, stroke=SOFT, sw=SW) + line(597, 260, 597, 620, stroke=SOFT, sw=SW) +
@@ -163,8 +169,8 @@ def bookshelf(x0, y0, w, h):
 
 def kutuphane():
     defs, body = sky("#fdf1dc", "#fbe6c4")
-    body += rect(0, 1120, W, H - 1120, "#d9a56e", stroke=None) + line(0, 1120, W, 1120, stroke=SOFT, sw=SW)
-    body += "".join(line(x, 1120, x - 200, H, stroke="#c89058", sw=5) for x in range(200, W + 200, 300))
+    body += rect(X0, 1120, FULL, H - 1120, "#d9a56e", stroke=None) + line(X0, 1120, W + PAD, 1120, stroke=SOFT, sw=SW)
+    body += "".join(line(x, 1120, x - 200, H, stroke="#c89058", sw=5) for x in range(-100, W + 300, 300))
     body += bookshelf(20, 200, 386, 920) + bookshelf(446, 300, 302, 920)
     body += bookshelf(2836, 300, 302, 920) + bookshelf(3178, 200, 386, 920)
     # A tall arched window at the top of the middle lets soft light in.
@@ -190,18 +196,18 @@ def menu():
 def toyroom():
     defs = ('<pattern id="stripes" width="160" height="160" patternUnits="userSpaceOnUse">'
             '<rect width="160" height="160" fill="#e4f7ef"/><rect width="80" height="160" fill="#d3f0e3"/></pattern>')
-    body = rect(0, 0, W, H, "url(#stripes)", stroke=None)
-    body += rect(0, 1080, W, H - 1080, "#f3d9b1", stroke=None) + rect(0, 1060, W, 30, "#ffffff", stroke=SOFT, sw=SW)
-    body += "".join(line(x, 1090, x, H, stroke="#e6c597", sw=5) for x in range(0, W, 220))
+    body = rect(X0, 0, FULL, H, "url(#stripes)", stroke=None)
+    body += rect(X0, 1080, FULL, H - 1080, "#f3d9b1", stroke=None) + rect(X0 - 10, 1060, FULL + 20, 30, "#ffffff", stroke=SOFT, sw=SW)
+    body += "".join(line(x, 1090, x, H, stroke="#e6c597", sw=5) for x in range(-220, W + PAD, 220))
     body += ellipse(W / 2, 1320, 1000, 150, "#ffd6e0", stroke=None, opacity=0.8)
     # Bunting across the top and a round window in the left margin.
     pts = []
-    for i in range(0, 23):
+    for i in range(-1, 24):
         x = i * 160
-        pts.append(f"{'M' if i == 0 else 'L'}{x},{90 + 30 * math.sin(i * 0.9)}")
+        pts.append(f"{'M' if i == -1 else 'L'}{x},{90 + 30 * math.sin(i * 0.9)}")
     body += path(" ".join(pts), "none", stroke=SOFT, sw=5)
     cols = ("#ff9aa8", "#fff08a", "#8ab6e8", "#9bd18b", "#c3a3ef")
-    for i in range(0, 22):
+    for i in range(-1, 23):
         x = i * 160 + 40
         y = 90 + 30 * math.sin(i * 0.9 + 0.25)
         body += polygon([(x, y), (x + 80, y), (x + 40, y + 90)], cols[i % len(cols)], stroke=SOFT, sw=4)
@@ -212,7 +218,7 @@ def toyroom():
 
 def splash():
     defs = linear_gradient("warm", [(0, "#fff3c4"), (1, "#ffd3e2")])
-    body = rect(0, 0, W, H, "url(#warm)", stroke=None)
+    body = rect(X0, 0, FULL, H, "url(#warm)", stroke=None)
     cols = ("#ff9aa8", "#fff08a", "#8ab6e8", "#9bd18b", "#c3a3ef", "#ffc684")
     # Confetti in a fixed, repeatable scatter (a simple linear congruential walk).
     seed = 12345

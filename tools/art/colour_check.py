@@ -1,10 +1,10 @@
 """How far apart the item colours are for children with colour-vision
 deficiencies: each colour is passed through a simulation of full protanopia,
 deuteranopia and tritanopia (Machado, Oliveira and Fernandes 2009, severity
-1, applied in linear RGB) and every pair is compared in CIELAB: the target is
-on the plain distance (CIE76 delta E); the CIEDE2000 difference, which weighs
-big differences less, is printed beside it. The contact-sheet tool prints the
-table."""
+1, applied in linear RGB) and every pair is compared in CIELAB with the
+CIEDE2000 difference, which follows how far apart colours look better than the
+plain distance (CIE76, printed beside it for reference) and weighs big
+differences less. The contact-sheet tool prints the table."""
 
 import itertools
 import math
@@ -110,9 +110,9 @@ def report(colours):
         cells = ""
         for k in kinds:
             d76, d00 = next((r[3], r[4]) for r in rows if r[0] == k and r[1] == a and r[2] == b)
-            ok = ok and d76 >= MIN_DELTA_E
-            cells += f"{d76:8.1f}{'*' if d76 < MIN_DELTA_E else ' '}/{d00:5.1f}"
+            ok = ok and d00 >= MIN_DELTA_E
+            cells += f"{d76:8.1f} /{d00:5.1f}{'*' if d00 < MIN_DELTA_E else ' '}"
         lines.append(f"{a + ' / ' + b:<27}" + cells)
-    lines.append(f"target: every pair >= {MIN_DELTA_E:g} (CIE76) in every vision: "
+    lines.append(f"target: every pair >= {MIN_DELTA_E:g} (CIEDE2000) in every vision: "
                  + ("met" if ok else "NOT met (marked *)"))
     return "\n".join(lines), ok

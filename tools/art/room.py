@@ -1,15 +1,19 @@
-"""The toy room's own pictures: the room itself (3584 x 1536 px, opaque) with a
-wall high enough for the fridge and the bookshelf to stand against and a wide
-floor where all 37 toys fit side by side, and the wrapped present of the room.
+"""The toy room's own pictures: the room itself (opaque, the size of the
+backgrounds, so it covers every screen shape from 3:4 portrait to 21:9) with
+a wall high enough for the fridge and the bookshelf to stand against and a
+wide floor where all 37 toys fit side by side, and the wrapped present of the
+room.
 
-The wall meets the floor at y = 668 px (world y 1.0): the fridge and the
-bookshelf stand on that line, the toys lie on the floor below it. The detail
-sits in the side margins that only wide screens show; the reference area
-(x 768-2816) is kept calm behind the toys."""
+Drawn, like the backgrounds, in a band 3584 x 1536 px whose wall and floor go
+on above, below and past both ends. The wall meets the floor at y = 668 px of
+the band (world y 1.0): the fridge and the bookshelf stand on that line, the
+toys lie on the floor below it. The detail sits in the side margins that only
+wide screens show; the reference area (x 768-2816) is kept calm behind the
+toys."""
 
 import math
 
-from .backgrounds import cloud
+from .backgrounds import FULL, PAD, TALL, TOP, WIDE, X0, cloud
 from .svg import OUTLINE, base, circle, doc, ellipse, line, linear_gradient, path, polygon, rect, star_d
 
 W, H = 3584, 1536
@@ -25,22 +29,26 @@ def wallpaper():
     defs = ('<pattern id="paper" width="180" height="180" patternUnits="userSpaceOnUse">'
             '<rect width="180" height="180" fill="#fdf1dc"/><rect width="90" height="180" fill="#fbe8cb"/>'
             '<circle cx="45" cy="45" r="9" fill="#ffd1dc"/><circle cx="135" cy="135" r="9" fill="#d7ecff"/></pattern>')
-    body = rect(0, 0, W, FLOOR_Y, "url(#paper)", stroke=None)
-    # A soft band of colour under the ceiling and a rail halfway down.
-    body += rect(0, 0, W, 40, "#ffd9a8", stroke=None) + rect(0, 420, W, 18, "#f4c99a", stroke=None)
+    body = rect(X0, -TOP, FULL, FLOOR_Y + TOP, "url(#paper)", stroke=None)
+    # A soft band of colour under the ceiling (and a frieze where a 4:3
+    # screen's top edge is), and a rail halfway down.
+    body += rect(X0, -TOP, FULL, 40, "#ffd9a8", stroke=None) + rect(X0, 0, FULL, 40, "#ffd9a8", stroke=None)
+    body += rect(X0, 420, FULL, 18, "#f4c99a", stroke=None)
     return defs, body
 
 
 def floor():
     defs = linear_gradient("boards", [(0, "#f2c88e"), (1, "#e5b276")])
-    body = rect(0, FLOOR_Y, W, H - FLOOR_Y, "url(#boards)", stroke=None)
-    rows = list(range(FLOOR_Y + 12, H, 108))
+    bottom = TALL - TOP  # the picture's bottom edge in band coordinates
+    body = rect(X0, FLOOR_Y, FULL, H - FLOOR_Y, "url(#boards)", stroke=None)
+    body += rect(X0, H - 2, FULL, bottom - H + 2, "#e5b276", stroke=None)
+    rows = list(range(FLOOR_Y + 12, bottom, 108))
     for i, y in enumerate(rows):
-        body += line(0, y, W, y, stroke="#d49a5c", sw=4)
+        body += line(X0, y, W + PAD, y, stroke="#d49a5c", sw=4)
         offset = 0 if i % 2 == 0 else 260
-        body += "".join(line(x, y, x, min(y + 108, H), stroke="#d49a5c", sw=4) for x in range(offset, W, 520))
+        body += "".join(line(x, y, x, min(y + 108, bottom), stroke="#d49a5c", sw=4) for x in range(offset - 520, W + PAD, 520))
     # Skirting board along the wall.
-    body += rect(0, FLOOR_Y - 22, W, 34, "#ffffff", stroke=SOFT, sw=SW)
+    body += rect(X0 - 10, FLOOR_Y - 22, FULL + 20, 34, "#ffffff", stroke=SOFT, sw=SW)
     return defs, body
 
 
@@ -80,6 +88,7 @@ def window(cx, cy):
 
 
 def bunting(y0, x_from, x_to):
+    # Kept inside one zone (see the module's note), like every prop.
     cols = ("#ff9aa8", "#fff08a", "#8ab6e8", "#9bd18b", "#c3a3ef")
     n = int((x_to - x_from) / 150)
     pts = [(x_from + i * 150, y0 + 30 * math.sin(i * math.pi / max(n, 1))) for i in range(n + 1)]
@@ -95,27 +104,29 @@ def frame(cx, cy, w, h, inner):
 
 
 def margin_left():
-    # A framed sun picture, a lamp and a toy chest.
-    body = frame(300, 260, 260, 200, rect(196, 186, 208, 148, "#d7ecff", stroke=None) +
-                 circle(300, 260, 46, "#fff08a", stroke=SOFT, sw=5))
-    body += rect(470, 470, 40, 200, "#d09254", stroke=SOFT, sw=SW) + ellipse(490, 670, 90, 18, "#b06f32", stroke=SOFT, sw=SW)
-    body += path("M400,470 L580,470 L530,330 L450,330 Z", "#ffc684", stroke=SOFT, sw=SW)
-    body += rect(80, 900, 500, 300, "#ff9aa8", rx=30, stroke=SOFT, sw=SW) + rect(60, 860, 540, 70, "#ff7d94", rx=26, stroke=SOFT, sw=SW)
-    body += path(star_d(330, 1050, 70, 32), "#fff08a", stroke=SOFT, sw=5)
+    # A framed sun picture and a toy chest in the outer margin, a lamp in the
+    # margin a 16:9 screen adds.
+    body = frame(213, 260, 260, 200, rect(109, 186, 208, 148, "#d7ecff", stroke=None) +
+                 circle(213, 260, 46, "#fff08a", stroke=SOFT, sw=5))
+    body += rect(580, 470, 40, 200, "#d09254", stroke=SOFT, sw=SW) + ellipse(600, 670, 90, 18, "#b06f32", stroke=SOFT, sw=SW)
+    body += path("M510,470 L690,470 L640,330 L560,330 Z", "#ffc684", stroke=SOFT, sw=SW)
+    body += rect(50, 900, 340, 280, "#ff9aa8", rx=30, stroke=SOFT, sw=SW) + rect(36, 860, 368, 70, "#ff7d94", rx=26, stroke=SOFT, sw=SW)
+    body += path(star_d(220, 1040, 64, 29), "#fff08a", stroke=SOFT, sw=5)
     return body
 
 
 def margin_right():
-    # A plant, a clock and a stack of cushions.
-    body = circle(3290, 250, 110, "#ffffff", stroke=SOFT, sw=SW) + line(3290, 250, 3290, 175, stroke=SOFT, sw=8) + \
-        line(3290, 250, 3345, 280, stroke=SOFT, sw=8) + circle(3290, 250, 12, SOFT, stroke=None)
-    body += path("M3020,600 L3160,600 L3140,680 L3040,680 Z", "#d9893d", stroke=SOFT, sw=SW)
+    # A plant in the margin a 16:9 screen adds; a clock and a stack of
+    # cushions in the outer margin.
+    body = circle(3371, 250, 110, "#ffffff", stroke=SOFT, sw=SW) + line(3371, 250, 3371, 175, stroke=SOFT, sw=8) + \
+        line(3371, 250, 3426, 280, stroke=SOFT, sw=8) + circle(3371, 250, 12, SOFT, stroke=None)
+    body += path("M2910,600 L3050,600 L3030,680 L2930,680 Z", "#d9893d", stroke=SOFT, sw=SW)
     for a, l in ((-60, 170), (-95, 200), (-125, 160), (-30, 130)):
-        x = 3090 + l * math.cos(math.radians(a))
+        x = 2980 + l * math.cos(math.radians(a))
         y = 600 + l * math.sin(math.radians(a))
-        body += path(f"M3090,600 Q{(3090 + x) / 2 - 30},{(600 + y) / 2} {x},{y}", "none", stroke="#7cc46a", sw=22)
-    body += ellipse(3280, 1250, 250, 80, "#c3a3ef", stroke=SOFT, sw=SW) + ellipse(3280, 1150, 220, 70, "#9bd18b", stroke=SOFT, sw=SW) + \
-        ellipse(3280, 1060, 180, 60, "#fff08a", stroke=SOFT, sw=SW)
+        body += path(f"M2980,600 Q{(2980 + x) / 2 - 30},{(600 + y) / 2} {x},{y}", "none", stroke="#7cc46a", sw=22)
+    body += ellipse(3371, 1250, 190, 70, "#c3a3ef", stroke=SOFT, sw=SW) + ellipse(3371, 1160, 168, 62, "#9bd18b", stroke=SOFT, sw=SW) + \
+        ellipse(3371, 1078, 140, 52, "#fff08a", stroke=SOFT, sw=SW)
     return body
 
 
@@ -123,9 +134,9 @@ def toyroom_floor():
     d1, wall = wallpaper()
     d2, boards = floor()
     d3, win = window(1900, 300)
-    body = wall + boards + rug() + win + bunting(70, 40, MID_L + 500) + bunting(70, MID_R - 500, W - 40)
+    body = wall + boards + rug() + win + bunting(70, MID_L + 40, 1540) + bunting(70, 2260, MID_R - 40)
     body += margin_left() + margin_right()
-    return doc(W, H, body, defs=d1 + d2 + d3)
+    return doc(WIDE, TALL, f'<g transform="translate({PAD} {TOP})">{body}</g>', defs=d1 + d2 + d3)
 
 
 def gift_box():

@@ -16,9 +16,9 @@ STROKE = 7  # outline width in design units of a 200-unit picture
 # too (tools/art/colour_check.py measures it): yellow light, green mid-light,
 # red mid-dark, blue dark. Each entry: base, light (highlights), dark (shading).
 PALETTE = {
-    "sari": ("#fbe335", "#fff6a8", "#d2a600"),
-    "yesil": ("#4fb67c", "#b4e9c8", "#2a7f50"),
-    "kirmizi": ("#bf0207", "#ff8f8f", "#7e0a0e"),
+    "sari": ("#fbef35", "#fff8a8", "#d2a600"),
+    "yesil": ("#4faa7c", "#b4e9c8", "#2a7f50"),
+    "kirmizi": ("#a7000a", "#ff8f8f", "#6a0609"),
     "mavi": ("#1e34bc", "#8fa2ff", "#121f73"),
     "turuncu": ("#ff8a1f", "#ffc684", "#c25e08"),
     "mor": ("#9650dc", "#d2adff", "#62299f"),

@@ -1,4 +1,4 @@
-#include "engine/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 using Args = std::vector<std::string>;
-using eng::CommandLine;
+using app::CommandLine;
 
 TEST(CommandLine, NoArgumentsPlaysInAWindow) {
   auto c = CommandLine::parse({});

@@ -1,4 +1,4 @@
-#include "engine/core/state_dump.h"
+#include "engine/state_dump.h"
 
 #include <fstream>
 #include <typeindex>

@@ -1,16 +1,15 @@
-#include "engine/core/scene_file.h"
+#include "engine/resources/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "engine/audio/audio.h"
-#include "engine/engine.h"
 #include "engine/core/registry.h"
-#include "engine/data/resources.h"
+#include "engine/resources/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -68,8 +67,8 @@ class Builder : public LoadContext {
       } else if (n == "preload") {
         // Pictures the scene will show later (a new level's), decoded now
         // while the scene is being entered rather than in the middle of play.
-        if (Engine::exists())
-          for (const std::string& entry : splitList(a.value())) Engine::get().resources().preload(entry);
+        if (Resources* resources = services().resources)
+          for (const std::string& entry : splitList(a.value())) resources->preload(entry);
       } else if (n == "name") {
         // informative only
       } else {
@@ -93,11 +92,11 @@ class Builder : public LoadContext {
     pending_.push_back(Pending{path, std::move(done), currentNode_, currentField_});
   }
   std::shared_ptr<Sprite> sprite(const std::string& path) override {
-    if (Engine::exists()) return Engine::get().resources().sprite(path);
+    if (Resources* resources = services().resources) return resources->sprite(path);
     return emptySprite(path);
   }
   std::shared_ptr<AudioClip> audioClip(const std::string& path) override {
-    if (Engine::exists()) return Engine::get().resources().audioClip(path);
+    if (Resources* resources = services().resources) return resources->audioClip(path);
     return emptyAudioClip(path);
   }
 
@@ -309,22 +308,14 @@ bool loadSceneText(const std::string& text, const std::string& fileName, Scene& 
   return true;
 }
 
-bool readSceneFile(const std::filesystem::path& file, const std::string& fileName, std::string& text,
-                   SceneLoadError* error) {
-  auto fail = [&](std::string why) {
+bool readSceneFile(const AssetFile& file, const std::string& fileName, std::string& text, SceneLoadError* error) {
+  std::string why;
+  auto data = readAsset(file, kMaxSceneFileBytes, &why);
+  if (!data) {
     if (error) *error = SceneLoadError{fileName, 0, std::move(why)};
     return false;
-  };
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return fail("cannot open the file");
-  if (size > kMaxSceneFileBytes)
-    return fail("file too large (" + std::to_string(size) + " bytes, at most " + std::to_string(kMaxSceneFileBytes) +
-                ")");
-  std::ifstream in(file, std::ios::binary);
-  std::string data(size_t(size), '\0');
-  if (!in || !in.read(data.data(), std::streamsize(size))) return fail("cannot read the file");
-  text = std::move(data);
+  }
+  text = std::move(*data);
   return true;
 }
 

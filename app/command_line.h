@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+namespace app {
 
 struct CommandLine {
   bool headless = false;
@@ -38,4 +38,4 @@ struct CommandLine {
   static std::string versionText();
 };
 
-}  // namespace eng
+}  // namespace app

@@ -125,4 +125,7 @@ class Animator : public Component {
   bool warned_ = false;   // "no Animation" was logged
 };
 
+// Registers Animation and Animator with the scene loader.
+void registerAnimationComponents();
+
 }  // namespace eng

@@ -1,6 +1,6 @@
 // The main camera's mapping between screen pixels and world units.
 
-#include "engine/render/camera.h"
+#include "engine/platform/camera.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/command_line.h"
+#include "app/command_line.h"
 
 #include <SDL.h>
 #include <box2d/b2_common.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <string_view>
 
-namespace eng {
+namespace app {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::string CommandLine::versionText() {
          "\n" + "SQLite " + sqlite3_libversion() + "\n";
 }
 
-}  // namespace eng
+}  // namespace app

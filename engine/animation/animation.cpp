@@ -1,7 +1,7 @@
 // Keyframe animation states and the animator that picks between them. Both
 // are data from the scene file; see animation.h for the markup.
 
-#include "engine/core/animation.h"
+#include "engine/animation/animation.h"
 
 #include <pugixml.hpp>
 
@@ -9,12 +9,11 @@
 #include <cmath>
 #include <set>
 
-#include "engine/engine.h"
-#include "engine/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 
@@ -113,7 +112,7 @@ void Animation::update() {
     playing_.clear();
     return;
   }
-  float dt = Engine::exists() ? Engine::get().deltaTime() : 0.0f;
+  float dt = clockDeltaTime();
   const float before = s->time;
   const bool fromIncluded = fresh_;
   fresh_ = false;

@@ -1,9 +1,8 @@
 #pragma once
 // Resources by path without extension ("ShapeObjects/objects",
-// "Holders/a_cuval_mavi") under the asset folder. A path that would leave the
-// asset folder (a ".." or "." part, an empty part, an absolute path, a
-// backslash or NUL, or a symbolic link leading outside) is refused with one
-// log line ("RESOURCES: refused path ...") and treated as missing. Loaded
+// "Holders/a_cuval_mavi") under the asset folder, read through the asset
+// door (engine/data/asset_files.h): a path that would leave the asset folder
+// is refused there with one log line and treated as missing. Loaded
 // sprites and clips are cached by path, missing ones too, so each missing
 // resource is logged once.
 //
@@ -21,6 +20,8 @@
 #include <set>
 #include <string>
 
+#include "engine/data/asset_files.h"
+
 namespace eng {
 
 class Sprite;
@@ -36,7 +37,9 @@ class Resources {
   static std::filesystem::path defaultAssetDir();
 
   const std::filesystem::path& root() const { return root_; }
-  // The file for `path` with one of the given extensions, if it exists and the path is safe.
+  // The asset file for `path` with the first of the given extensions that
+  // exists, if the path is safe; locate() gives where it is.
+  std::optional<AssetFile> file(const std::string& path, std::initializer_list<const char*> exts) const;
   std::optional<std::filesystem::path> locate(const std::string& path, std::initializer_list<const char*> exts) const;
   // True when `path` is a safe relative resource path.
   static bool isSafePath(const std::string& path);

@@ -9,6 +9,10 @@ namespace eng {
 
 constexpr float kReferenceWidth = 20.48f;
 constexpr float kReferenceHeight = 15.36f;
+// The UI's canvas: the reference area in reference pixels. UI rectangles are
+// laid out on it and scaled with the camera's fit.
+constexpr float kCanvasWidth = 2048.0f;
+constexpr float kCanvasHeight = 1536.0f;
 
 class Camera {
  public:

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/data/asset_files.h"
 
 namespace eng {
 
@@ -62,11 +63,10 @@ bool prepareSceneText(const std::string& text, const std::string& fileName, Scen
 void commitPreparedScene(PreparedScene& prepared, Scene& scene);
 
 // Scene files are text resources and share their size bound.
-constexpr std::uintmax_t kMaxSceneFileBytes = 64u << 20;
+constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
 // Reads a whole scene file; refuses one that cannot be read or is larger than
 // the bound. On error returns false and fills `error`.
-bool readSceneFile(const std::filesystem::path& file, const std::string& fileName, std::string& text,
-                   SceneLoadError* error);
+bool readSceneFile(const AssetFile& file, const std::string& fileName, std::string& text, SceneLoadError* error);
 
 // Builds the file's objects into `scene` (after the objects already there) and
 // runs their awake calls.

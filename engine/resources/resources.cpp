@@ -1,0 +1,147 @@
+#include "engine/resources/resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/data/asset_files.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text resources are small data files; anything bigger is not one of ours.
+constexpr std::size_t kMaxTextBytes = 64u << 20;
+
+}  // namespace
+
+fs::path Resources::defaultAssetDir() {
+  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    // Beside the program, or one folder up: the build tree keeps the program
+    // in build/app/ and the assets in build/assets/.
+    for (const fs::path& dir : {exe.parent_path(), exe.parent_path().parent_path()})
+      if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+    // Installed: PREFIX/bin/kidsort and PREFIX/share/kidsort, wherever PREFIX is.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "kidsort";
+    if (fs::is_directory(installed / "scenes", ec)) return installed;
+  }
+  return fs::path("assets");
+}
+
+Resources::Resources(fs::path assetDir) : root_(assetDir.empty() ? defaultAssetDir() : std::move(assetDir)) {}
+
+bool Resources::isSafePath(const std::string& path) { return isSafeAssetPath(path); }
+
+std::optional<AssetFile> Resources::file(const std::string& path, std::initializer_list<const char*> exts) const {
+  return findAsset(root_, path, exts);
+}
+
+std::optional<fs::path> Resources::locate(const std::string& path, std::initializer_list<const char*> exts) const {
+  if (auto f = file(path, exts)) return f->path();
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::text(const std::string& path) {
+  bool refused = false;
+  auto file = findAsset(root_, path, {".xml", ".txt", ".json"}, &refused);
+  if (!file) {
+    if (!refused) log("RESOURCES: no text at " + path);
+    return std::nullopt;
+  }
+  std::string why;
+  auto data = readAsset(*file, kMaxTextBytes, &why);
+  if (!data) log("RESOURCES: cannot read text at " + path + ": " + why);
+  return data;
+}
+
+void Resources::startBackgroundDecoding() {
+  if (!queue_) queue_ = std::make_shared<DecodeQueue>();
+}
+
+void Resources::setShownScale(float s) {
+  if (std::isfinite(s) && s > 0) shownScale_ = std::min(s, 1.0f);
+}
+
+void Resources::requestAhead(Sprite& s) {
+  if (!queue_ || s.empty()) return;
+  int w = 0, h = 0;
+  s.fitSize(float(s.width()) * shownScale_, float(s.height()) * shownScale_, w, h);
+  s.requestDecode(queue_, w, h);
+}
+
+void Resources::beginSceneNames() {
+  naming_ = true;
+  named_.clear();
+}
+
+void Resources::endSceneNames(bool loaded) {
+  naming_ = false;
+  if (loaded)
+    for (auto& [path, s] : sprites_)
+      if (!named_.count(path)) s->release();
+  named_.clear();
+}
+
+std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
+  if (naming_) named_.insert(path);
+  if (auto it = sprites_.find(path); it != sprites_.end()) {
+    requestAhead(*it->second);
+    return it->second;
+  }
+  std::shared_ptr<Sprite> s;
+  bool refused = false;
+  if (auto file = findAsset(root_, path, {".png"}, &refused))
+    s = loadSpriteFile(*file, path);
+  else if (!refused)
+    log("RESOURCES: no picture at " + path);
+  if (!s) s = emptySprite(path);
+  sprites_[path] = s;  // a missing picture is logged once, then served from here
+  requestAhead(*s);
+  return s;
+}
+
+int Resources::preload(const std::string& entry) {
+  if (entry.empty() || entry.back() != '/') return sprite(entry)->empty() ? 0 : 1;
+  bool refused = false;
+  auto names = listAssets(root_, entry.substr(0, entry.size() - 1), ".png", &refused);
+  if (!names) {
+    if (!refused) log("RESOURCES: no picture folder at " + entry);
+    return 0;
+  }
+  int loaded = 0;
+  for (const auto& n : *names)
+    if (!sprite(entry + n)->empty()) ++loaded;
+  return loaded;
+}
+
+std::shared_ptr<AudioClip> Resources::audioClip(const std::string& path) {
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  std::shared_ptr<AudioClip> c;
+  bool refused = false;
+  if (auto file = findAsset(root_, path, {".wav", ".ogg"}, &refused))
+    c = loadAudioClipFile(*file, path);
+  else if (!refused)
+    log("RESOURCES: no sound at " + path);
+  if (!c) c = emptyAudioClip(path);
+  clips_[path] = c;
+  return c;
+}
+
+void Resources::clearCache() {
+  named_.clear();
+  sprites_.clear();
+  clips_.clear();
+}
+
+}  // namespace eng

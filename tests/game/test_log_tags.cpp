@@ -1,0 +1,23 @@
+// The game's own warnings carry tags the log knows, so they reach the
+// terminal; its trace lines, some of which look like "WORD: value", do not.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/register.h"
+
+namespace {
+
+TEST(GameLogTags, WarningsAreTaggedTraceLinesAreNot) {
+  game::registerGameComponents();
+  const eng::Log& log = eng::Log::instance();
+  for (const char* warning : {"LEVEL: cannot build level 3 of game 1", "SHADOW: no active \"Shadows\"",
+                              "TUTORIAL: neither list", "LOADLEVEL: scene 9", "DragDrop: giftNum is 0",
+                              "MAINMENU: objectLoading carries no LoadingScript", "BACKKEY: no LoadLevel"})
+    EXPECT_TRUE(log.isTagged(warning)) << warning;
+  for (const char* trace : {"WAIT: 1.5", "POS: 1.2-3.4", "WON: a_toy_3", "NOT WON YET: a_toy_4", "SH1: dots", "CONT",
+                            "BLOCK", "Alpha:0.95", "ParentsZone: toy room cleared, 3 toys set to not won"})
+    EXPECT_FALSE(log.isTagged(trace)) << trace;
+}
+
+}  // namespace
