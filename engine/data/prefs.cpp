@@ -205,15 +205,23 @@ struct Prefs::Db {
         return fail(SQLITE_FORMAT, "not a preference database of this program");
     }
 
+    // A header that forbids writing (a newer write format) makes SQLite refuse
+    // every write although the file and folder are ours to write: damage, or
+    // every run would lose its changes.
+    auto writeFailed = [&](int rc) -> std::optional<OpenError> {
+      const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
+      std::string why = message();
+      close();
+      return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
+    };
     // WAL: a commit is one append, and a killed process never leaves the file half written.
     // synchronous=NORMAL: a commit survives the process being killed at any
     // moment; only a power cut can take back the last commits, never corrupt.
+    // Switching to WAL writes the header, so a header forbidding that fails here.
     if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
                       (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
-      return fail(rc, message());
-    // A header that forbids writing (a newer write format) makes SQLite refuse
-    // every commit although the file and folder are ours to write: damage, or
-    // every run would lose its changes. Found by a write that is rolled back.
+      return writeFailed(rc);
+    // A file already in WAL form is not written by the switch: a write that is rolled back tells.
     if (!readOnly) {
       rc = exec("BEGIN IMMEDIATE");
       if (rc == SQLITE_OK) {
@@ -222,12 +230,7 @@ struct Prefs::Db {
       }
       // Another program writing right now: nothing is known yet, commits will retry.
       if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
-      if (rc != SQLITE_OK) {
-        const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
-        std::string why = message();
-        close();
-        return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
-      }
+      if (rc != SQLITE_OK) return writeFailed(rc);
     }
 
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);

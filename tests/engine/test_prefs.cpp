@@ -293,6 +293,7 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
       {"damaged header", badHeader},
       {"unsupported schema format", patched(44, std::string("\0\0\0\x05", 4))},
       {"newer write format", patched(18, "\x03")},
+      {"newer write format, rollback journal", patched(18, "\x03\x01")},
       {"newer read format", patched(19, "\x03")},
       {"damaged page", badPage},
       // Passes the quick check; the key index refuses every write.
