@@ -45,8 +45,9 @@ int run(const app::CommandLine& cl) {
   config.seed = cl.seed;
   config.assetDir = cl.assetDir.empty() ? eng::Resources::defaultAssetDir() : fs::path(cl.assetDir);
   config.dataDir = cl.dataDir.empty() ? eng::Prefs::defaultDataDir() : fs::path(cl.dataDir);
-  // Headless runs draw only when a picture of the last frame is wanted.
-  config.render = !cl.headless || !cl.screenshot.empty();
+  // Headless runs draw pixels only when a picture of the last frame is
+  // wanted; otherwise the null backend takes each frame's draw list.
+  config.drawPixels = !cl.headless || !cl.screenshot.empty();
   if (config.dataDir.empty()) {
     eng::log("PREFS: no data folder (neither XDG_DATA_HOME nor HOME is set); changes last this run only");
     config.memoryPrefs = true;

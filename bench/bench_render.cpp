@@ -27,7 +27,7 @@ namespace {
 std::shared_ptr<Sprite> makePicture(const fs::path& dir) {
   fs::path file = dir / "square.png";
   {
-    Renderer r(true, 256, 256);
+    Renderer r(256, 256);
     Scene s;
     s.setBackground(Color{0.9f, 0.4f, 0.2f, 1});
     Camera cam;
@@ -68,7 +68,7 @@ void frame(benchmark::State& state, int w, int h, bool rotated, bool withUi) {
     t->addComponent<UIRect>()->sizeDelta = {1200, 140};
     t->addComponent<Text>()->text = "kidsort";
   }
-  Renderer renderer(true, w, h);
+  Renderer renderer(w, h);
   for (auto _ : state) renderer.render(scene, cam);
   state.SetItemsProcessed(state.iterations() * 40);
   fs::remove_all(dir);

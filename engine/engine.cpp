@@ -1,12 +1,10 @@
 #include "engine/engine.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/platform/camera.h"
@@ -19,6 +17,11 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/sdl/sdl_backend.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/scene_file.h"
 #include "engine/render/particles.h"
@@ -39,11 +42,6 @@ constexpr double kMaxFrameTime = 0.1;
 constexpr double kTimeEpsilon = 1e-5;
 // Shortest frame of a window run (see Engine::step).
 constexpr double kWindowFramePeriod = 1.0 / 60.0;
-
-double clockSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -66,7 +64,9 @@ struct Engine::Services {
   std::unique_ptr<Input> input;
   std::unique_ptr<Physics> physics;
   std::unique_ptr<Audio> audio;
-  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Platform> platform;  // window runs: the window, its events, life events
+  std::unique_ptr<Renderer> renderer;  // drawn before the platform's window goes
+  bool inBackground = false;           // hidden by the system: nothing is drawn
   std::unique_ptr<PushClient> push;  // made when first asked for
   Camera camera;
 };
@@ -111,9 +111,21 @@ Engine::Engine(EngineConfig config)
       window.height = chosen.height;
       window.title = config_.windowTitle;
       if (!config_.windowIcon.empty())
-        if (auto icon = s_->resources->locate(config_.windowIcon, {".png"})) window.icon = *icon;
+        if (auto icon = s_->resources->file(config_.windowIcon, {".png"})) window.icon = *icon;
     }
-    s_->renderer = std::make_unique<Renderer>(config_.headless, config_.screenWidth, config_.screenHeight, window);
+    if (!config_.headless) {
+      s_->platform = makeSdlPlatform(window);
+      if (s_->platform->windowOpen()) {
+        auto backend = makeSdlWindowBackend(s_->platform->nativeWindow());
+        if (backend->ready()) s_->renderer = std::make_unique<Renderer>(std::move(backend));
+        else s_->platform->closeWindow();
+      }
+    }
+    // Nothing on screen (no window, or it cannot be drawn in): drawing goes
+    // off-screen so the frame goes on, and a window run ends at its next
+    // event pump. Headless runs that write no screenshot draw no pixels.
+    if (!s_->renderer)
+      s_->renderer = std::make_unique<Renderer>(config_.screenWidth, config_.screenHeight, config_.drawPixels);
   }
   // Window runs decode pictures ahead of use on a worker thread; headless
   // runs decode only what a screenshot draws, when it draws it.
@@ -143,6 +155,7 @@ Engine::~Engine() {
   // later engine that replaced this one keeps its own).
   if (current == this) resetServices();
   s_->renderer.reset();
+  s_->platform.reset();
   s_->audio.reset();
   s_->physics.reset();
   s_->input.reset();
@@ -326,7 +339,36 @@ void Engine::deliverQuit() {
 
 // Full screen or not, and the window's size, are opened as left next time.
 void Engine::rememberWindow() {
-  if (auto state = s_->renderer->windowState()) WindowMemory::remember(prefs(), *state);
+  if (auto state = s_->platform->windowState()) WindowMemory::remember(prefs(), *state);
+}
+
+void Engine::pumpPlatformEvents() {
+  if (s_->renderer) {
+    s_->renderer->updateTargetSize();
+    s_->camera.setScreenSize(s_->renderer->width(), s_->renderer->height());
+  }
+  const PlatformEvents ev = s_->platform->pumpEvents(*s_->input, s_->camera.screenWidth(), s_->camera.screenHeight());
+  if (ev.quit || ev.terminating) quit();
+  if (ev.windowChanged && s_->renderer) s_->renderer->showWholeNextFrame();
+  if (ev.enteringBackground) {
+    // The system may end a hidden run without a word: what is set is saved now.
+    eng::log("PLATFORM: entering the background");
+    prefs().commit();
+  }
+  if (ev.enteredBackground) s_->inBackground = true;
+  if (ev.enteredForeground || ev.enteringForeground) {
+    if (s_->inBackground) eng::log("PLATFORM: back in the foreground");
+    s_->inBackground = false;
+    // The time away is not one long frame: this one counts as an ordinary one.
+    time_ += kWindowFramePeriod - deltaTime_;
+    deltaTime_ = float(kWindowFramePeriod);
+    if (s_->renderer) s_->renderer->showWholeNextFrame();
+  }
+  if (ev.lowMemory) {
+    eng::log("PLATFORM: low memory; textures not drawn now are freed");
+    if (s_->renderer) s_->renderer->dropUnusedTextures();
+  }
+  rememberWindow();
 }
 
 void Engine::endOfFrame() {
@@ -370,10 +412,7 @@ void Engine::step() {
   time_ += deltaTime_;
 
   // 1. input
-  if (!config_.headless && s_->renderer) {
-    if (!s_->renderer->pumpEvents(*s_->input, s_->camera)) quit();
-    rememberWindow();
-  }
+  if (s_->platform) pumpPlatformEvents();
   input().beginFrame(frameCount_);
   if (s_->push) s_->push->beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines
@@ -383,7 +422,7 @@ void Engine::step() {
   runRoutines();
   lastFrameWork_ = clockSeconds() - frameStart;
   // 6. rendering
-  if (s_->renderer) {
+  if (s_->renderer && !s_->inBackground) {
     try {
       s_->renderer->render(*scene_, s_->camera);
     } catch (...) {
@@ -401,7 +440,7 @@ void Engine::step() {
   // speed; 60 frames a second is all the game needs.
   if (!config_.headless) {
     const double left = kWindowFramePeriod - (clockSeconds() - frameStart);
-    if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    if (left > 0.0005) sleepSeconds(left);
   }
   inFrame_ = false;
   if (frameHook_) {
@@ -436,6 +475,7 @@ Input& Engine::input() { return *s_->input; }
 Physics& Engine::physics() { return *s_->physics; }
 Audio& Engine::audio() { return *s_->audio; }
 Renderer* Engine::renderer() { return s_->renderer.get(); }
+Platform* Engine::platform() { return s_->platform.get(); }
 Registry& Engine::registry() { return Registry::instance(); }
 Camera& Engine::camera() { return s_->camera; }
 

@@ -35,6 +35,7 @@ class Input;
 class Physics;
 class Audio;
 class Renderer;
+class Platform;
 class Registry;
 class Camera;
 class PushClient;
@@ -49,6 +50,7 @@ struct EngineConfig {
   std::filesystem::path dataDir;    // empty: $XDG_DATA_HOME/kidsort (or ~/.local/share/kidsort)
   std::optional<unsigned long long> seed;  // --seed; none: entropy
   bool render = true;            // false: no renderer at all (benchmarks, logic tests)
+  bool drawPixels = true;        // headless: false draws each frame's list with the null backend
   bool memoryPrefs = false;      // true: preference store in memory only (tests)
   // Window runs: --fullscreen (true) / --windowed (false); none: as last left
   // (full screen the very first time). screenSize is the window's size only
@@ -135,6 +137,7 @@ class Engine : public FrameClock {
   Physics& physics();
   Audio& audio();
   Renderer* renderer();  // nullptr when not rendering
+  Platform* platform();  // the window and its events; nullptr in headless runs
   Registry& registry();
   Camera& camera();
   // The push-messaging client: the offline one unless another was set
@@ -153,6 +156,7 @@ class Engine : public FrameClock {
   void endOfFrame();
   void deliverQuit();
   void rememberWindow();
+  void pumpPlatformEvents();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;

@@ -27,7 +27,7 @@ std::string demangle(const char* mangled) {
 }  // namespace
 
 Component::Component(const Component& o)
-    : std::enable_shared_from_this<Component>(), enabled_(o.enabled_), cloner_(o.cloner_) {}
+    : std::enable_shared_from_this<Component>(), drawKind_(o.drawKind_), enabled_(o.enabled_), cloner_(o.cloner_) {}
 
 Component::~Component() = default;
 

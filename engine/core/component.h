@@ -83,8 +83,17 @@ class Component : public std::enable_shared_from_this<Component> {
   long long createdFrame() const { return createdFrame_; }
   void setCreatedFrame(long long f) { createdFrame_ = f; }
   std::vector<Routine>& routines() { return routines_; }
+  // What a frame's drawing makes of this component, so that the walk over
+  // the scene needs no type query per component. Set by the drawable types'
+  // constructors (a subclass keeps its base's); None for everything else.
+  enum class DrawKind : unsigned char { None, Sprite, Particles, Image, Text };
+  DrawKind drawKind() const { return drawKind_; }
+
+ protected:
+  explicit Component(DrawKind kind) : drawKind_(kind) {}
 
  private:
+  DrawKind drawKind_ = DrawKind::None;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool destroyed_ = false;

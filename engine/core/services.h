@@ -27,15 +27,13 @@ class Resources;
 // The running frame loop, as the rooms see it.
 class FrameClock {
  public:
+  virtual ~FrameClock() = default;
   // Seconds since the run started (see Engine::time).
   virtual double time() const = 0;
   // Frame time; inside the fixed steps the fixed step.
   virtual float deltaTime() const = 0;
   // Frames begun so far.
   virtual long long frameCount() const = 0;
-
- protected:
-  ~FrameClock() = default;
 };
 
 struct Services {

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/data/asset_files.h"
+
 namespace eng {
 
 class Prefs;
@@ -18,7 +20,7 @@ struct WindowOptions {
   bool fullscreen = false;
   int width = 1024, height = 768;   // window points when not full screen
   std::string title = "kidsort";
-  std::filesystem::path icon;       // PNG; empty or unreadable: the desktop's default icon
+  AssetFile icon;                   // PNG; empty or unreadable: the desktop's default icon
 };
 
 // What the window is now: full screen or not, and the size it has (or last

@@ -16,6 +16,7 @@ class Sprite;
 
 class ParticleEmitter : public Component {
  public:
+  ParticleEmitter() : Component(DrawKind::Particles) {}
   std::shared_ptr<Sprite> sprite;
   int burstCount = 20;
   float lifetime = 0.8f;   // seconds

@@ -1,57 +1,62 @@
 #pragma once
-// Draws the active scene: world sprites and particle emitters (sorting order,
-// then depth farther first, then hierarchy order), then UI above the world
-// (Image/Text order, then hierarchy order). Window mode opens a resizable
-// HiDPI-aware window with the title and icon it is given, full screen or not
-// (F11 toggles; the pointer hides in full screen while touch is used); headless
-// renders into an off-screen software target and needs no video driver.
+// Draws the active scene: each frame it builds the scene's draw list (see
+// draw_list.h: world sprites and particle emitters by sorting order, then
+// depth farther first, then hierarchy order; then UI above the world by
+// Image/Text order, then hierarchy order; culled to the target) and hands it
+// to a backend that turns it into pixels. Which backend draws is the
+// composition root's choice: SDL's renderer into a window or an off-screen
+// image, or the null backend of headless logic runs.
 // Pictures are decoded (at the size they are shown at) and turned into
-// textures on first use; a texture is kept while its sprite lives, is not
-// released and is drawn now and then. Only what can be seen is drawn: nothing
-// wholly off the target, nothing under an opaque picture that hides it all.
+// textures by the backend on first use; a texture is kept while its sprite
+// lives, is not released and is drawn now and then.
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 
-#include "engine/platform/window_state.h"
+#include "engine/render/draw_list.h"
 
 namespace eng {
 
 class Scene;
 class Camera;
-class Input;
 class DecodeQueue;
+class RenderBackend;
 
 class Renderer {
  public:
-  // Headless: `width` x `height` pixels. Window: `window` says how it opens.
-  Renderer(bool headless, int width, int height, const WindowOptions& window = {});
+  // Draws through `backend` (which must be ready()).
+  explicit Renderer(std::unique_ptr<RenderBackend> backend);
+  // Off-screen: `width` x `height` pixels drawn by software, or (without
+  // `drawPixels`) by the null backend. A size out of range is one log line
+  // and 1024 x 768.
+  Renderer(int width, int height, bool drawPixels = true);
   ~Renderer();
   // Draws one frame; sets the camera's screen size to the target's pixels first.
   void render(Scene& scene, Camera& camera);
-  // Pumps window events into the input layer (mouse = touch 0 and the pointer,
-  // first finger of a touch screen = touch 0). Returns false when the window
-  // was closed or could not be opened. Headless: does nothing, returns true.
-  bool pumpEvents(Input& input, Camera& camera);
+  // Reads the target's size again (a window may have been resized).
+  void updateTargetSize();
   // Writes the last drawn frame as PNG. False (and one log line) on failure.
   bool savePng(const std::filesystem::path& file);
-  // The window as it is now; none when there is no window.
-  std::optional<WindowState> windowState() const;
-  void setFullscreen(bool on);
   // Window runs: pictures shown bigger than their pixels are decoded again
   // on this queue's worker, and drawn as they are meanwhile.
   void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);
   // Frees the textures of sprites released or gone (after a scene change).
   void dropReleasedTextures();
-  int width() const;   // pixels of the render target (window: output size)
-  int height() const;
-  // Backend texture for a surface (engine internal).
-  struct Impl;
-  Impl& impl() { return *impl_; }
+  // Frees every texture the last frame did not draw (the system is short of memory).
+  void dropUnusedTextures();
+  // The next frame is shown whole (the window was resized, exposed or restored).
+  void showWholeNextFrame();
+  int width() const { return width_; }  // pixels of the render target (window: output size)
+  int height() const { return height_; }
+  // The list the last frame drew.
+  const DrawList& lastDrawList() const { return list_; }
+  RenderBackend& backend() { return *backend_; }
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<RenderBackend> backend_;
+  DrawListBuilder builder_;
+  DrawList list_;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace eng

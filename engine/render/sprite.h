@@ -95,6 +95,7 @@ std::shared_ptr<Sprite> emptySprite(const std::string& path);
 
 class SpriteRenderer : public Component {
  public:
+  SpriteRenderer() : Component(DrawKind::Sprite) {}
   std::shared_ptr<Sprite> sprite;
   Color color;        // tint with alpha
   int sortingOrder = 0;

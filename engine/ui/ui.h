@@ -33,6 +33,7 @@ class UIRect : public Component {
 
 class Image : public Component {
  public:
+  Image() : Component(DrawKind::Image) {}
   std::shared_ptr<Sprite> sprite;  // nullptr: a plain rectangle of `color`
   Color color;
   enum class Fill { None, Horizontal, Radial } fillMethod = Fill::None;
@@ -87,6 +88,7 @@ class Button : public Component {
 
 class Text : public Component {
  public:
+  Text() : Component(DrawKind::Text) {}
   std::string text;
   int fontSize = 64;  // reference pixels
   Color color{0.1f, 0.1f, 0.2f, 1.0f};

@@ -21,6 +21,7 @@
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
+#include "engine/render/null/null_backend.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
@@ -112,11 +113,12 @@ class RenderTest : public ::testing::Test {
     engine_.reset();
     fs::remove_all(dir_);
   }
-  void start(int w, int h) {
+  void start(int w, int h, bool drawPixels = true) {
     engine_.reset();
     EngineConfig cfg;
     cfg.headless = true;
     cfg.render = true;
+    cfg.drawPixels = drawPixels;
     cfg.memoryPrefs = true;
     cfg.screenWidth = w;
     cfg.screenHeight = h;
@@ -329,6 +331,23 @@ TEST_F(RenderTest, StretchedImageCoversTheMarginsOfAWideScreen) {
     EXPECT_PRED_FORMAT2(ColourNear, p->at(pt.x, pt.y), kWhite) << pt.x << "," << pt.y;
 }
 
+// A fade: a one-colour picture stretched past every edge, half transparent,
+// over what lies below; each part of the screen shows its own mix.
+TEST_F(RenderTest, AFadeOverTheWholeScreenBlendsWhatLiesBelow) {
+  sprite("red", {-2, 0, 0});
+  sprite("halves", {2, 0, 0});
+  Object* o = uiObject("fade", {4000, 3000});  // well past the screen
+  auto* img = o->addComponent<Image>();
+  img->sprite = pic("white");
+  img->color = Color{0, 0, 1, 0.5f};  // blue at half
+  auto p = frame();
+  // Half of 255 blue over each colour below (alpha 128 of 255).
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412, 384), (Rgba{127, 0, 128, 255}));  // over red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(612 + 12, 384), (Rgba{0, 0, 255, 255}));  // over the blue half
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), (Rgba{0, 0, 128, 255}));  // over the black background
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), (Rgba{0, 0, 128, 255}));
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsRect) {
   Object* o = uiObject("label", {800, 200});  // 400 x 100 px at the centre
   auto* t = o->addComponent<Text>();
@@ -386,6 +405,60 @@ TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
   EXPECT_FALSE(engine_->renderer()->savePng(dir_ / "no" / "such" / "dir" / "x.png"));
   EXPECT_EQ(cap.lines().size(), 1u);
   EXPECT_TRUE(cap.containsSubstring("x.png"));
+}
+
+// Headless logic runs hand each frame's list to the null backend: the list
+// holds what would be drawn, in drawing order, culled to the screen, and no
+// picture is decoded for it.
+TEST_F(RenderTest, TheNullBackendGetsTheOrderedCulledListAndDecodesNothing) {
+  // An opaque picture: RGB without alpha, so its header says so.
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "wall.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  start(1024, 768, false);
+  SpriteRenderer* under = sprite("red", {0, 0, 0}, -5);      // hidden by the wall
+  SpriteRenderer* wall = sprite("wall", {0, 0, 0}, 0);
+  wall->object().setLocalScale({30, 30, 1});                  // covers the whole screen
+  SpriteRenderer* far = sprite("green", {0, 0, 5}, 2);        // farther: drawn first among order 2
+  SpriteRenderer* near = sprite("blue", {1, 0, 0}, 2);
+  SpriteRenderer* off = sprite("white", {40, 0, 0}, 3);       // off the screen
+  Object* label = uiObject("label", {400, 100});
+  label->addComponent<Text>()->text = "hello";
+  Object* panel = uiObject("panel", {200, 200});
+  panel->addComponent<Image>()->order = -1;                   // below the text despite coming later
+  ASSERT_TRUE(wall->sprite->opaque());
+
+  engine_->step();
+  const DrawList& list = engine_->renderer()->lastDrawList();
+  std::vector<std::string> got;
+  for (const DrawItem& d : list.items) {
+    switch (d.kind) {
+      case DrawItem::Kind::Clear: got.push_back("clear"); break;
+      case DrawItem::Kind::Picture: got.push_back((*d.sprite)->path()); break;
+      case DrawItem::Kind::Particle: got.push_back("particle"); break;
+      case DrawItem::Kind::Image: got.push_back("image"); break;
+      case DrawItem::Kind::Text: got.push_back("text:" + std::string(d.text)); break;
+    }
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"wall", "green", "blue", "image", "text:hello"}));
+  EXPECT_EQ(list.width, 1024);
+  EXPECT_EQ(list.height, 768);
+  auto* null = dynamic_cast<NullBackend*>(&engine_->renderer()->backend());
+  ASSERT_NE(null, nullptr);
+  EXPECT_EQ(null->framesDrawn(), 1);
+  EXPECT_EQ(null->lastItemCount(), got.size());
+  for (SpriteRenderer* r : {under, wall, far, near, off}) {
+    EXPECT_FALSE(r->sprite->pixels()) << r->sprite->path();
+    EXPECT_EQ(r->sprite->shownWidth, 0) << r->sprite->path();
+  }
+  LogCapture cap;
+  EXPECT_FALSE(engine_->screenshot(dir_ / "none.png"));
+  EXPECT_EQ(cap.lines().size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_ / "none.png"));
 }
 
 // The sample scene stays loadable and draws its picture-free parts: the

@@ -77,7 +77,7 @@ TEST(WindowMemory, HeadlessRunsKeepNothing) {
   config.fullscreen = false;
   eng::Engine engine(config);
   ASSERT_NE(engine.renderer(), nullptr);
-  EXPECT_FALSE(engine.renderer()->windowState());
+  EXPECT_EQ(engine.platform(), nullptr);
   for (int i = 0; i < 3; ++i) engine.step();
   for (const char* key : {WindowMemory::kFullscreenKey, WindowMemory::kWidthKey, WindowMemory::kHeightKey})
     EXPECT_FALSE(engine.prefs().hasKey(key)) << key;

@@ -1,0 +1,810 @@
+// Drawing a draw list with SDL2's renderer.
+//
+// A window drawn with a graphics card draws each frame into a target texture
+// and copies it to the window, so the last frame can be read back for a
+// screenshot at any time. Without one, SDL's software renderer draws straight
+// into the window's image (which keeps the last frame) and only what changed
+// is sent to the display. Off-screen drawing uses the software renderer on an
+// RGBA surface and needs no video subsystem at all.
+
+#include "engine/render/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/data/asset_files.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+namespace {
+
+// The system's font folder, and the fonts tried in it in order.
+constexpr const char* kFontFolder = "/usr/share/fonts";
+constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans.ttf"};
+constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
+constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
+
+Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(const Rgba8& c) { return {c.r, c.g, c.b, c.a}; }
+
+SDL_FRect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// False when the system shows no graphics device at all (Linux: nothing in
+// /dev/dri), so that OpenGL could only draw on the processor.
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// True for an OpenGL renderer whose OpenGL is a software rasteriser.
+bool drawsOnTheProcessor(SDL_Renderer* ren) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(ren, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string r(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"})
+    if (r.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// True (and the colour) when every pixel of `s` is the same.
+bool uniformColour(SDL_Surface* s, SDL_Color& colour) {
+  if (!s || s->w <= 0 || s->h <= 0 || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const auto* row = static_cast<const Uint8*>(s->pixels);
+  const Uint32 first = *reinterpret_cast<const Uint32*>(row);
+  for (int y = 0; y < s->h; ++y, row += s->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < s->w; ++x)
+      if (px[x] != first) return false;
+  }
+  SDL_GetRGBA(first, s->format, &colour.r, &colour.g, &colour.b, &colour.a);
+  return true;
+}
+
+// Two 8-bit values, in the low bytes of two 16-bit lanes, times `f` / 255
+// (rounded down, as SDL's own blending rounds).
+inline Uint32 mulDiv255(Uint32 lanes, Uint32 f) {
+  const Uint32 x = lanes * f;
+  return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Blends `c` over `dst` of `s` the way SDL's software renderer blends a
+// filled rectangle, pixel for pixel the same, but four bytes at a time.
+// False (nothing done) for pixel layouts other than four 8-bit channels.
+bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss) || SDL_MUSTLOCK(s))
+    return false;
+  // The rectangle as SDL's renderer makes it whole, clipped to the target.
+  SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)}, clipped;
+  if (!SDL_IntersectRect(&r, &s->clip_rect, &clipped)) return true;
+  const auto mul = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+  const Uint32 add = SDL_MapRGBA(f, mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a);
+  const Uint32 keep = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+  const Uint32 inva = 255u - c.a;
+  auto* row = static_cast<Uint8*>(s->pixels) + clipped.y * s->pitch + clipped.x * 4;
+  for (int y = 0; y < clipped.h; ++y, row += s->pitch) {
+    auto* px = reinterpret_cast<Uint32*>(row);
+    for (int x = 0; x < clipped.w; ++x) {
+      const Uint32 v = px[x];
+      px[x] = ((mulDiv255(v & 0x00ff00ffu, inva) | (mulDiv255((v >> 8) & 0x00ff00ffu, inva) << 8)) + add) & keep;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+class SdlBackend : public RenderBackend {
+ public:
+  SdlBackend(int width, int height);   // off-screen
+  explicit SdlBackend(SDL_Window* window);
+  ~SdlBackend() override;
+
+  bool ready() const override { return ren != nullptr; }
+  void targetSize(int& width, int& height) override;
+  void draw(const DrawList& list) override;
+  bool savePng(const std::filesystem::path& file) override;
+  void showWholeNextFrame() override { showAll = true; }
+  void setDecodeQueue(std::shared_ptr<DecodeQueue> q) override;
+  void dropReleasedTextures() override;
+  void dropUnusedTextures() override;
+
+ private:
+  // A window without a GPU falls back to the software renderer, whose smooth
+  // turning of pictures costs about twice the nearest-pixel kind: enough to
+  // make swinging items stutter. There turned pictures are drawn
+  // nearest-pixel; off-screen frames (screenshots) stay smooth throughout.
+  bool fastTurns = false;
+  bool softwareWindow = false;  // SDL's software drawing into the window itself
+  // Software windows send the display only what changed since the last
+  // frame: every draw is noted, and the boxes of those that differ from the
+  // last frame's are the parts shown again.
+  struct Drawn {
+    const void* tex = nullptr;
+    uintptr_t serial = 0;
+    SDL_FRect dst{};
+    double angle = 0;
+    int flip = 0;
+    Uint32 colour = 0;
+    float extra = 0;
+    bool operator==(const Drawn& o) const {
+      return tex == o.tex && serial == o.serial && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+             dst.h == o.dst.h && angle == o.angle && flip == o.flip && colour == o.colour && extra == o.extra;
+    }
+  };
+  std::vector<Drawn> drawn, lastDrawn;
+  std::vector<SDL_Rect> rects, shown;
+  std::vector<SDL_Vertex> verts;
+  bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
+  uintptr_t textureSerial = 0;
+  Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;  // pixel layout of picture textures
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA32;   // and of opaque ones
+  bool ttfInit = false;
+  SDL_Window* window = nullptr;       // not owned: the platform's
+  SDL_Renderer* ren = nullptr;
+  SDL_Surface* surface = nullptr;     // off-screen target
+  SDL_Texture* frame = nullptr;       // window target with a graphics card
+  int w = 1024, h = 768;              // pixels of the render target
+  long long frameNo = 0;
+
+  struct TextureEntry {
+    std::weak_ptr<Sprite> sprite;
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;          // pixels of the texture
+    unsigned generation = 0;   // the sprite's, when the texture was made
+    long long used = 0;        // frame last drawn
+    int lastW = 0, lastH = 0;  // size wanted in the previous frame that asked for more
+    // Every pixel the same colour (a fade, a plain panel): drawn unturned
+    // it is a filled rectangle, which software draws far faster than a
+    // stretched copy of a small picture over the whole screen.
+    bool uniform = false;
+    SDL_Color texel{};
+  };
+  std::unordered_map<const Sprite*, TextureEntry> textures;
+  std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
+  SDL_Texture* disc = nullptr;  // particles without a sprite
+
+  std::map<int, TTF_Font*> fonts;  // by pixel size
+  bool fontMissingLogged = false;
+  struct TextEntry {
+    SDL_Texture* tex = nullptr;  // nullptr: the text cannot be drawn (logged once)
+    int w = 0, h = 0;
+    long long used = 0;
+  };
+  std::map<std::pair<std::string, int>, TextEntry> texts;
+  std::string textKey;  // reused for lookups
+
+  void updateOutputSize();
+  bool ensureFrameTarget();
+  // The texture of `s` for drawing it over `needW` x `needH` pixels, made
+  // (decoding at once if need be) on its first use; null when it has none.
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e);
+  SDL_Texture* discTexture();
+  TTF_Font* font(int px);
+  const TextEntry* text(std::string_view s, int px, DrawItem::Align align);
+  void purge(long long keepFrames);
+
+  void drawPicture(const DrawItem& d);
+  void drawParticle(const DrawItem& d);
+  void drawImage(const DrawItem& d);
+  void drawText(const DrawItem& d);
+  // Draws an unturned picture of one colour as a rectangle; false when the
+  // texture is not of one colour (nothing drawn).
+  bool drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque);
+  void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
+                bool opaque = false, int texW = 0, int texH = 0);
+  void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
+  SDL_Texture* stamped(SDL_Texture* tex);
+  void showChanges();
+};
+
+SdlBackend::SdlBackend(int width, int height) {
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log(std::string("RENDER: cannot make an off-screen target: ") + SDL_GetError());
+    return;
+  }
+  ren = SDL_CreateSoftwareRenderer(surface);
+  if (!ren) {
+    log(std::string("RENDER: cannot make the software renderer: ") + SDL_GetError());
+    return;
+  }
+  w = width;
+  h = height;
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+}
+
+SdlBackend::SdlBackend(SDL_Window* win) : window(win) {
+  // OpenGL without a graphics card (a software rasteriser, as under Xvfb)
+  // costs several times the time and memory of SDL's own software drawing,
+  // which blits straight into the window's shared-memory image.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  // Software drawing presents its image itself, not through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!chosen && !hasGraphicsDevice()) {
+    log("RENDER: no graphics card; drawing with software");
+  } else {
+    ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                             SDL_RENDERER_TARGETTEXTURE);
+    if (ren && !chosen && drawsOnTheProcessor(ren)) {
+      log("RENDER: OpenGL draws without the graphics card here; drawing with software");
+      SDL_DestroyRenderer(ren);
+      ren = nullptr;
+    }
+  }
+  if (!ren && !chosen) ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!ren) {
+    log(std::string("RENDER: no accelerated renderer (") + SDL_GetError() + "), using software");
+    ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!ren) {
+    log(std::string("RENDER: cannot make a renderer for the window: ") + SDL_GetError());
+    window = nullptr;
+    return;
+  }
+  SDL_RendererInfo info;
+  fastTurns = SDL_GetRendererInfo(ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+  if (fastTurns) {
+    // Software drawing goes straight to the window's image (it keeps the
+    // last frame for screenshots), with textures in that image's own pixel
+    // layout so that copies need no conversion.
+    softwareWindow = true;
+    if (SDL_Surface* ws = SDL_GetWindowSurface(window))
+      if (SDL_BYTESPERPIXEL(ws->format->format) == 4 && ws->format->Rmask == 0xff0000 && ws->format->Bmask == 0xff)
+        textureFormat = SDL_PIXELFORMAT_ARGB8888, opaqueFormat = ws->format->format;
+  }
+  updateOutputSize();
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+}
+
+SdlBackend::~SdlBackend() {
+  for (auto& [k, e] : textures)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  for (auto& [k, e] : texts)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  if (disc) SDL_DestroyTexture(disc);
+  for (auto& [k, f] : fonts) TTF_CloseFont(f);
+  if (frame) SDL_DestroyTexture(frame);
+  if (ren) SDL_DestroyRenderer(ren);
+  if (surface) SDL_FreeSurface(surface);
+  if (ttfInit) TTF_Quit();
+}
+
+void SdlBackend::targetSize(int& width, int& height) {
+  updateOutputSize();
+  width = w;
+  height = h;
+}
+
+void SdlBackend::updateOutputSize() {
+  if (!window || !ren) return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(ren, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+    w = ow;
+    h = oh;
+  }
+}
+
+bool SdlBackend::ensureFrameTarget() {
+  if (!window || softwareWindow) return false;
+  int tw = 0, th = 0;
+  if (frame) SDL_QueryTexture(frame, nullptr, nullptr, &tw, &th);
+  if (frame && tw == w && th == h) return true;
+  if (frame) SDL_DestroyTexture(frame);
+  frame = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!frame) {
+    static bool logged = false;  // a renderer without target textures still draws, straight to the window
+    if (!logged) log(std::string("RENDER: no frame texture, screenshots unavailable: ") + SDL_GetError());
+    logged = true;
+  }
+  return frame != nullptr;
+}
+
+bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
+  Pixels& px = s.pixels();
+  if (!px) return false;
+  auto* surface = static_cast<SDL_Surface*>(px.surface());
+  const Uint32 format = s.opaque() ? opaqueFormat : textureFormat;
+  if (surface->format->format != format) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+      px = Pixels(converted);
+      surface = converted;
+    }
+  }
+  SDL_Texture* tex = stamped(SDL_CreateTextureFromSurface(ren, surface));
+  if (!tex) {
+    log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, s.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (e.tex) SDL_DestroyTexture(e.tex);
+  e.tex = tex;
+  e.w = px.width();
+  e.h = px.height();
+  e.uniform = uniformColour(surface, e.texel);
+  s.shownWidth = e.w;
+  s.shownHeight = e.h;
+  // The texture holds its own copy: the decoded pixels are not needed any more.
+  px.reset();
+  return true;
+}
+
+SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
+                                     const TextureEntry** info) {
+  if (!s || s->empty()) return nullptr;
+  auto it = textures.find(s.get());
+  // The address of a freed sprite may come back for a new one: the weak
+  // handle tells the two apart. A released sprite's texture goes too.
+  if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    textures.erase(it);
+    it = textures.end();
+  }
+  int w = 0, h = 0;
+  s->fitSize(needW, needH, w, h);
+  if (it == textures.end()) {
+    if (s->broken()) return nullptr;
+    // First use: pixels decoded ahead (at any size) serve at once; without
+    // them the picture is decoded now rather than drawn empty.
+    if (!s->pixels()) s->pollDecode();
+    if (!s->pixels() && !s->decodeNow(w, h, textureFormat, opaqueFormat)) return nullptr;
+    TextureEntry e;
+    e.sprite = s;
+    e.generation = s->generation();
+    if (!makeTexture(*s, e)) return nullptr;
+    it = textures.emplace(s.get(), e).first;
+  }
+  TextureEntry& e = it->second;
+  e.used = frameNo;
+  if (s->pollDecode() && s->pixels().width() > e.w) {
+    makeTexture(*s, e);
+  } else if (w > e.w + 1 || h > e.h + 1) {
+    // Shown bigger than its pixels (a larger window, a growing picture).
+    // With a worker the bigger decode is asked for once the size holds still
+    // for a frame, and the present texture is drawn meanwhile.
+    if (!queue) {
+      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e);
+    } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
+      s->requestDecode(queue, w, h);
+    }
+    e.lastW = w;
+    e.lastH = h;
+  }
+  s->pixels().reset();
+  if (info) *info = &e;
+  return e.tex;
+}
+
+SDL_Texture* SdlBackend::discTexture() {
+  if (disc) return disc;
+  constexpr int n = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  // A white disc with a one-pixel soft rim; particles tint it.
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = float(x) + 0.5f - n / 2.0f, dy = float(y) + 0.5f - n / 2.0f;
+      float a = std::clamp(n / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, toByte(a));
+    }
+  disc = stamped(SDL_CreateTextureFromSurface(ren, s));
+  SDL_FreeSurface(s);
+  if (disc) {
+    SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(disc, SDL_ScaleModeLinear);
+  }
+  return disc;
+}
+
+TTF_Font* SdlBackend::font(int px) {
+  auto it = fonts.find(px);
+  if (it != fonts.end()) return it->second;
+  if (!ttfInit) {
+    if (TTF_Init() != 0) {
+      if (!fontMissingLogged) log(std::string("RENDER: cannot start the font library: ") + TTF_GetError());
+      fontMissingLogged = true;
+      fonts[px] = nullptr;
+      return nullptr;
+    }
+    ttfInit = true;
+  }
+  TTF_Font* f = nullptr;
+  for (const char* file : kFontFiles)
+    if (SDL_RWops* in = openAsset(AssetFile(kFontFolder, file)))
+      if ((f = TTF_OpenFontRW(in, 1, px))) break;
+  if (!f && !fontMissingLogged) {
+    log("RENDER: no font found (install fonts-dejavu-core); texts are not drawn");
+    fontMissingLogged = true;
+  }
+  fonts[px] = f;
+  return f;
+}
+
+const SdlBackend::TextEntry* SdlBackend::text(std::string_view s, int px, DrawItem::Align align) {
+  textKey.assign(s);
+  auto key = std::make_pair(std::move(textKey), px * 4 + int(align));
+  auto it = texts.find(key);
+  if (it == texts.end()) {
+    TextEntry e;
+    if (TTF_Font* f = font(px)) {
+      TTF_SetFontWrappedAlign(f, align == DrawItem::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                 : align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+      // Rendered white and tinted when drawn, so a fading text is not rendered again.
+      SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+      if (!surf) {
+        log("RENDER: cannot draw the text \"" + key.first + "\": " + TTF_GetError());
+      } else {
+        e.tex = stamped(SDL_CreateTextureFromSurface(ren, surf));
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts.emplace(std::move(key), e).first;
+  } else {
+    textKey = std::move(key.first);  // keeps its buffer for the next lookup
+  }
+  it->second.used = frameNo;
+  return &it->second;
+}
+
+void SdlBackend::purge(long long keepFrames) {
+  for (auto it = textures.begin(); it != textures.end();) {
+    auto s = it->second.sprite.lock();
+    bool stale = !s || s->generation() != it->second.generation;
+    // A picture not drawn for a while gives its texture back; drawn again,
+    // it is decoded again.
+    if (!stale && frameNo - it->second.used > keepFrames) {
+      s->release();
+      stale = true;
+    }
+    if (stale) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (frameNo - it->second.used > kTextCacheFrames) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* SdlBackend::stamped(SDL_Texture* tex) {
+  // Texture addresses are reused; the serial tells a new texture from an old one.
+  if (tex) SDL_SetTextureUserData(tex, reinterpret_cast<void*>(++textureSerial));
+  return tex;
+}
+
+void SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
+  if (!softwareWindow) return;
+  Drawn d;
+  d.tex = tex;
+  d.serial = tex ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)) : 0;
+  d.dst = dst;
+  d.angle = angle;
+  d.flip = flip;
+  d.colour = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+  d.extra = extra;
+  drawn.push_back(d);
+}
+
+void SdlBackend::showChanges() {
+  SDL_RenderFlush(ren);
+  // The box a draw can have touched: its turned rectangle, grown by two
+  // pixels for smoothing and rounding.
+  auto box = [](const Drawn& d) {
+    double a = d.angle * 3.14159265358979 / 180.0;
+    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
+    double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
+    return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
+                    int(std::ceil(bh)) + 5};
+  };
+  rects.clear();
+  shown.clear();
+  const size_t common = std::min(drawn.size(), lastDrawn.size());
+  size_t i = 0;
+  for (; i < common && !showAll; ++i)
+    if (!(drawn[i] == lastDrawn[i])) {
+      rects.push_back(box(drawn[i]));
+      rects.push_back(box(lastDrawn[i]));
+    }
+  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(box(drawn[k]));
+  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(box(lastDrawn[k]));
+  long long area = 0;
+  const SDL_Rect screen{0, 0, w, h};
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
+    area += (long long)clipped.w * clipped.h;
+    shown.push_back(clipped);
+  }
+  if (showAll || area * 2 > (long long)w * h || shown.size() > 64) {
+    SDL_UpdateWindowSurface(window);
+  } else if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
+  }
+  showAll = false;
+  lastDrawn.swap(drawn);
+  drawn.clear();
+}
+
+
+void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
+                          bool opaque, int texW, int texH) {
+  if (col.a == 0) return;
+  note(tex, dst, angle, flip, col);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  // An opaque picture drawn at full alpha needs no blending.
+  SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
+    if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (texW > 0 && std::fabs(dst.w - float(texW)) <= 1.0f && std::fabs(dst.h - float(texH)) <= 1.0f) {
+      // Shown at its own pixel size: a plain copy, no scaling.
+      SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), texW, texH};
+      SDL_RenderCopy(ren, tex, nullptr, &at);
+      return;
+    }
+    SDL_RenderCopyF(ren, tex, nullptr, &dst);  // clipped to the target by SDL
+    return;
+  }
+  if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  // A turned copy is made at its full size by the software renderer: one far
+  // larger than the screen would cost gigabytes, so it is left out.
+  float limit = 4.0f * float(std::max(w, h));
+  if (dst.w > limit || dst.h > limit) return;
+  SDL_RenderCopyExF(ren, tex, nullptr, &dst, angle, nullptr, flip);
+}
+
+bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
+  if (!e.uniform) return false;
+  if (tint.a == 0) return true;
+  note(e.tex, dst, 0, 0, tint);
+  // The texture's colour modulated by the tint, as a copy would give it.
+  const auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+  const SDL_Color c{mod(e.texel.r, tint.r), mod(e.texel.g, tint.g), mod(e.texel.b, tint.b), mod(e.texel.a, tint.a)};
+  if (c.a == 0) return true;
+  const bool blend = !(opaque && tint.a == 255) && c.a != 255;
+  // A see-through fill over a software target (a fade over the whole
+  // screen) is blended here: SDL's own blended fill takes several times as long.
+  SDL_Surface* target = softwareWindow ? SDL_GetWindowSurface(window) : surface;
+  if (blend && target) {
+    SDL_RenderFlush(ren);  // what was drawn before lies under it
+    if (blendFill(target, dst, c)) return true;
+  }
+  if (!blend) SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(ren, &dst);
+  if (!blend) SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void SdlBackend::drawPicture(const DrawItem& d) {
+  const TextureEntry* e = nullptr;
+  SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e);
+  if (!tex) return;
+  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, toSdl(d.dst), toSdl(d.colour), d.opaque)) return;
+  int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+  drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e->w, e->h);
+}
+
+void SdlBackend::drawParticle(const DrawItem& d) {
+  SDL_Texture* tex = d.sprite ? texture(*d.sprite, d.needW, d.needH) : nullptr;
+  if (!tex) tex = discTexture();
+  if (!tex) return;
+  drawQuad(tex, toSdl(d.dst), 0.0, SDL_FLIP_NONE, toSdl(d.colour));
+}
+
+void SdlBackend::drawImage(const DrawItem& d) {
+  const SDL_FRect r = toSdl(d.dst);
+  const SDL_Color col = toSdl(d.colour);
+  const float fill = d.fillAmount;
+  const TextureEntry* entry = nullptr;
+  SDL_Texture* tex = texture(*d.sprite, r.w, r.h, &entry);
+  if (*d.sprite && !tex) return;  // a missing picture draws nothing
+
+  if (d.fill == DrawItem::Fill::Radial && fill < 1.0f) {
+    // A pie from twelve o'clock, clockwise. The rim points are the sweep's two
+    // ends and every corner between them, so each edge piece is straight.
+    const float pi = 3.14159265358979f;
+    float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f, hw = r.w * 0.5f, hh = r.h * 0.5f;
+    float sweep = fill * 2 * pi;
+    float corner = std::atan2(hw, hh);  // angle of the top-right corner from straight up
+    std::array<float, 6> angles{};
+    size_t count = 0;
+    angles[count++] = 0.0f;
+    for (float a : {corner, pi - corner, pi + corner, 2 * pi - corner})
+      if (a < sweep) angles[count++] = a;
+    angles[count++] = sweep;
+    auto vertex = [&](float x, float y) {
+      SDL_Vertex v;
+      v.position = {x, y};
+      v.color = col;
+      v.tex_coord = {(x - r.x) / r.w, (y - r.y) / r.h};
+      return v;
+    };
+    verts.clear();
+    for (size_t i = 0; i + 1 < count; ++i) {
+      verts.push_back(vertex(cx, cy));
+      for (float a : {angles[i], angles[i + 1]}) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        verts.push_back(vertex(cx + dx * t, cy + dy * t));
+      }
+    }
+    if (tex) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    note(tex, r, 0, 0, col, fill);
+    SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
+    return;
+  }
+
+  SDL_FRect dst = r;
+  SDL_Rect src{0, 0, entry ? entry->w : 0, entry ? entry->h : 0};
+  if (d.fill == DrawItem::Fill::Horizontal && fill < 1.0f) {
+    // Shows the left part, as a bar filling towards the right.
+    dst.w = r.w * fill;
+    src.w = std::max(1, int(std::lround(float(src.w) * fill)));
+  }
+  if (!tex) {
+    note(nullptr, dst, 0, 0, col);
+    SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(ren, &dst);
+    return;
+  }
+  if (src.w == entry->w || entry->uniform) {
+    if (drawUniform(*entry, dst, col, d.opaque)) return;
+    drawQuad(tex, dst, 0.0, SDL_FLIP_NONE, col, d.opaque, entry->w, entry->h);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  note(tex, dst, 0, 0, col, float(src.w));
+  SDL_RenderCopyF(ren, tex, &src, &dst);
+}
+
+void SdlBackend::drawText(const DrawItem& d) {
+  const TextEntry* e = text(d.text, d.fontPixels, d.align);
+  if (!e || !e->tex) return;
+  const PixelRect& r = d.dst;
+  const SDL_Color col = toSdl(d.colour);
+  float x = d.align == DrawItem::Align::Left    ? r.x
+            : d.align == DrawItem::Align::Right ? r.x + r.w - float(e->w)
+                                                : r.x + (r.w - float(e->w)) * 0.5f;
+  SDL_FRect dst{x, r.y + (r.h - float(e->h)) * 0.5f, float(e->w), float(e->h)};
+  note(e->tex, dst, 0, 0, col);
+  SDL_SetTextureColorMod(e->tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(e->tex, col.a);
+  SDL_RenderCopyF(ren, e->tex, nullptr, &dst);
+}
+
+void SdlBackend::draw(const DrawList& list) {
+  if (!ren) return;
+  ++frameNo;
+  bool toFrame = window && ensureFrameTarget();
+  if (toFrame) SDL_SetRenderTarget(ren, frame);
+  for (const DrawItem& d : list.items) {
+    switch (d.kind) {
+      case DrawItem::Kind::Clear: {
+        const SDL_Color bg = toSdl(d.colour);
+        SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(ren);
+        note(nullptr, toSdl(d.dst), 0, 0, bg);
+        break;
+      }
+      case DrawItem::Kind::Picture: drawPicture(d); break;
+      case DrawItem::Kind::Particle: drawParticle(d); break;
+      case DrawItem::Kind::Image: drawImage(d); break;
+      case DrawItem::Kind::Text: drawText(d); break;
+    }
+  }
+  if (toFrame) {
+    SDL_SetRenderTarget(ren, nullptr);
+    SDL_RenderCopy(ren, frame, nullptr, nullptr);
+  }
+  if (softwareWindow) showChanges();
+  else if (window) SDL_RenderPresent(ren);
+  if (frameNo % 300 == 0) purge(kTextureKeepFrames);
+}
+
+void SdlBackend::setDecodeQueue(std::shared_ptr<DecodeQueue> q) {
+  queue = std::move(q);
+  if (queue) queue->setFormats(textureFormat, opaqueFormat);
+}
+
+void SdlBackend::dropReleasedTextures() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    auto s = it->second.sprite.lock();
+    if (!s || s->generation() != it->second.generation) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// What the last frame drew stays; everything else is made again when drawn.
+void SdlBackend::dropUnusedTextures() { purge(0); }
+
+bool SdlBackend::savePng(const std::filesystem::path& file) {
+  if (!ren) {
+    log("RENDER: no frame to write to " + file.string());
+    return false;
+  }
+  SDL_Surface* shot = surface;
+  SDL_Surface* owned = nullptr;
+  if (window) {
+    if (!frame && !softwareWindow) {
+      log("RENDER: this renderer cannot read frames back; no screenshot at " + file.string());
+      return false;
+    }
+    owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (frame) SDL_SetRenderTarget(ren, frame);
+    bool ok = owned && SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) == 0;
+    if (frame) SDL_SetRenderTarget(ren, nullptr);
+    if (!ok) {
+      log("RENDER: cannot read the frame back for " + file.string() + ": " + SDL_GetError());
+      if (owned) SDL_FreeSurface(owned);
+      return false;
+    }
+    shot = owned;
+  }
+  bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+  if (owned) SDL_FreeSurface(owned);
+  return ok;
+}
+
+std::unique_ptr<RenderBackend> makeSdlOffscreenBackend(int width, int height) {
+  return std::make_unique<SdlBackend>(width, height);
+}
+
+std::unique_ptr<RenderBackend> makeSdlWindowBackend(void* window) {
+  return std::make_unique<SdlBackend>(static_cast<SDL_Window*>(window));
+}
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+// The drawing backend on SDL2's renderer: textures made from decoded
+// pictures, texts through SDL2_ttf, the frame shown in a window (only what
+// changed, with the software renderer) or kept in an off-screen image.
+
+#include <memory>
+
+#include "engine/render/render_backend.h"
+
+namespace eng {
+
+// An off-screen `width` x `height` image drawn by SDL's software renderer;
+// needs no video driver (headless screenshots, tests, benchmarks).
+std::unique_ptr<RenderBackend> makeSdlOffscreenBackend(int width, int height);
+// Draws into the SDL_Window* `window` (opened by the platform), with its
+// graphics card when there is one, else with software.
+std::unique_ptr<RenderBackend> makeSdlWindowBackend(void* window);
+
+}  // namespace eng
