@@ -61,7 +61,7 @@ struct EngineConfig {
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
 };
 
-class Engine : public FrameClock {
+class Engine final : public FrameClock {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Generates every picture of the game: writes one SVG per picture (drawn by
-the modules in tools/art/) and rasterises it with rsvg-convert at 100 pixels
-per world unit into the asset folder.
+the modules in tools/art/, laid out at 100 units per world unit) and
+rasterises it with rsvg-convert at DENSITY pixels per world unit into the
+asset folder, each PNG saying its density in a small private chunk that the
+engine reads with the header (so a big tablet's screen is never upscaled).
+The launcher icons keep their exact pixel sizes.
 
 Item pictures follow the catalogues: every record of
 assets/ShapeObjects/objects.xml and shapeObjects.xml gets the picture its
@@ -20,8 +23,10 @@ import hashlib
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 
 # The build runs this from the source tree; keep Python from leaving its
 # byte-code caches there.
@@ -50,12 +55,38 @@ def all_pictures(catalogue_dir, measurer):
     return pictures
 
 
-def rasterise(rsvg, svg_file, png_file):
+DESIGN_DENSITY = 100  # SVG units per world unit
+DENSITY = 200         # pixels per world unit of the PNGs
+DENSITY_CHUNK = b"kdPU"  # as the engine's picture decoder reads it
+FIXED_SIZE = ("Icon/",)  # pictures whose pixel size is what matters
+
+
+def with_density(png, density):
+    """The PNG bytes with the density chunk right after the header chunk."""
+    if png[:8] != b"\x89PNG\r\n\x1a\n" or png[12:16] != b"IHDR":
+        raise ValueError("not a PNG file")
+    end = 8 + 8 + 13 + 4
+    body = DENSITY_CHUNK + struct.pack(">I", density)
+    chunk = struct.pack(">I", 4) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
+    return png[:end] + chunk + png[end:]
+
+
+def rasterise(rsvg, svg_file, png_file, density):
     os.makedirs(os.path.dirname(png_file), exist_ok=True)
     tmp = png_file + ".tmp"
-    proc = subprocess.run([rsvg, "--format", "png", "-o", tmp, svg_file], capture_output=True, text=True)
+    zoom = [] if density is None else ["--zoom", f"{density / DESIGN_DENSITY:g}"]
+    proc = subprocess.run([rsvg, "--format", "png", *zoom, "-o", tmp, svg_file], capture_output=True, text=True)
     if proc.returncode != 0 or not os.path.exists(tmp):
         return proc.stderr.strip() or f"rsvg-convert exited with {proc.returncode}"
+    if density is not None:
+        with open(tmp, "rb") as f:
+            data = f.read()
+        try:
+            data = with_density(data, density)
+        except ValueError as e:
+            return str(e)
+        with open(tmp, "wb") as f:
+            f.write(data)
     os.replace(tmp, png_file)
     return None
 
@@ -96,7 +127,8 @@ def main():
     for name, svg in sorted(pictures.items()):
         if args.only and not name.startswith(args.only):
             continue
-        digest = hashlib.sha256(svg.encode("utf-8")).hexdigest()
+        density = None if name.startswith(FIXED_SIZE) else DENSITY
+        digest = hashlib.sha256(f"{density}\n{svg}".encode("utf-8")).hexdigest()
         png = os.path.join(args.out, name + ".png")
         svg_file = os.path.join(svg_dir, name + ".svg")
         if manifest.get(name) == digest and os.path.exists(png) and os.path.exists(svg_file):
@@ -104,11 +136,12 @@ def main():
         os.makedirs(os.path.dirname(svg_file), exist_ok=True)
         with open(svg_file, "w", encoding="utf-8") as f:
             f.write(svg)
-        todo.append((name, digest, svg_file, png))
+        todo.append((name, digest, svg_file, png, density))
 
     errors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(rasterise, rsvg, svg_file, png): (name, digest) for name, digest, svg_file, png in todo}
+        futures = {pool.submit(rasterise, rsvg, svg_file, png, density): (name, digest)
+                   for name, digest, svg_file, png, density in todo}
         for fut in concurrent.futures.as_completed(futures):
             name, digest = futures[fut]
             err = fut.result()

@@ -100,12 +100,28 @@ void PushCheck::complete(int status) {
 
 PushClient::~PushClient() { shutdown(); }
 
+OfflinePushClient::~OfflinePushClient() {
+  finishOpenChecks();
+  shutdown();
+}
+
 std::shared_ptr<PushCheck> OfflinePushClient::checkAndFixDependencies() {
   auto check = std::make_shared<PushCheck>(worker());
-  // The desktop has no push service to find; the answer comes from the
-  // worker thread, as a real client's would.
-  worker().post([check] { check->complete(int(PushStatus::UnavailableMissing)); });
+  open_.push_back(check);
   return check;
+}
+
+void OfflinePushClient::beginFrame(long long) {
+  if (open_.empty()) return;
+  finishOpenChecks();
+  worker().flush();
+}
+
+// The desktop has no push service to find; the answer comes from the worker
+// thread, as a real client's would.
+void OfflinePushClient::finishOpenChecks() {
+  for (auto& check : open_) worker().post([check] { check->complete(int(PushStatus::UnavailableMissing)); });
+  open_.clear();
 }
 
 // --- the token's fingerprint ---------------------------------------------------------

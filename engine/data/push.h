@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -171,11 +172,20 @@ class PushClient {
   PushWorker worker_;
 };
 
-// The desktop client: no service, no socket.
+// The desktop client: no service, no socket. A check finishes at the start
+// of the next frame, on the worker thread, and the frame waits for it: where
+// its outcome shows in the log never depends on how the threads ran, so a
+// seeded run gives the same log every time. A check still open when the
+// client goes finishes then.
 class OfflinePushClient : public PushClient {
  public:
-  ~OfflinePushClient() override { shutdown(); }
+  ~OfflinePushClient() override;
   std::shared_ptr<PushCheck> checkAndFixDependencies() override;
+  void beginFrame(long long frame) override;
+
+ private:
+  void finishOpenChecks();
+  std::vector<std::shared_ptr<PushCheck>> open_;
 };
 
 // How a registration token may appear in a log: its length and the first 8

@@ -1,12 +1,15 @@
 #include "engine/render/picture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -43,21 +46,83 @@ bool validDepth(int colourType, int depth) {
   }
 }
 
-// Scales `src` (RGBA32, or RGB24 without alpha) down to w x h in RGBA32:
+// Folds the rows of a picture of sw x sh RGBA pixels, given one at a time
+// from the top, into a w x h RGBA32 surface no bigger than the picture:
 // each new pixel is the average of the source area it covers, weighted by
-// alpha so that transparent pixels lend no colour to the edges.
-SDL_Surface* scaleDown(SDL_Surface* src, int w, int h) {
-  const int bpp = src->format->BytesPerPixel;
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!dst) return nullptr;
-  const int sw = src->w, sh = src->h;
-  const double fx = double(sw) / w, fy = double(sh) / h;
-  // Horizontal spans: for new column x, source columns [first, first+count) with their weights.
+// alpha so that transparent pixels lend no colour to the edges. Besides the
+// result it holds two rows of sums, so a picture of any height costs a few
+// rows of memory.
+class RowScaler {
+ public:
+  RowScaler(int sw, int sh, int w, int h) : sw_(sw), w_(w), h_(h), fx_(double(sw) / w), fy_(double(sh) / h) {
+    dst_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    copy_ = sw == w && sh == h;
+    if (!dst_ || copy_) return;
+    cols_ = spans(sw, w, fx_);
+    rows_ = spans(sh, h, fy_);
+    line_.resize(size_t(w) * 4);
+    for (auto& a : acc_) a.assign(size_t(w) * 4, 0.0f);
+    norm_ = float(1.0 / (fx_ * fy_));
+  }
+  ~RowScaler() {
+    if (dst_) SDL_FreeSurface(dst_);
+  }
+  RowScaler(const RowScaler&) = delete;
+  RowScaler& operator=(const RowScaler&) = delete;
+
+  bool ok() const { return dst_ != nullptr; }
+
+  // Source row `y` (rows come in order, 4 bytes a pixel).
+  void row(int y, const unsigned char* src) {
+    if (copy_) {
+      std::memcpy(static_cast<unsigned char*>(dst_->pixels) + size_t(y) * size_t(dst_->pitch), src, size_t(sw_) * 4);
+      return;
+    }
+    // Across: premultiplied sums of the columns each new pixel covers.
+    for (int x = 0; x < w_; ++x) {
+      const Span& c = cols_[size_t(x)];
+      float R = 0, G = 0, B = 0, A = 0;
+      const unsigned char* p = src + size_t(c.first) * 4;
+      for (float wx : c.weights) {
+        const float a = float(p[3]) * wx;
+        R += float(p[0]) * a;
+        G += float(p[1]) * a;
+        B += float(p[2]) * a;
+        A += a;
+        p += 4;
+      }
+      float* o = &line_[size_t(x) * 4];
+      o[0] = R, o[1] = G, o[2] = B, o[3] = A;
+    }
+    // Down: a source row lends to at most two new rows (the picture only
+    // shrinks); a new row is done once its last source row has come.
+    // The two sums held are those of rows next_ and next_ + 1.
+    const int last = std::min(h_ - 1, next_ + 1);
+    for (int i = std::max(next_, int(y / fy_) - 1); i <= last; ++i) {
+      const Span& r = rows_[size_t(i)];
+      if (y < r.first || y >= r.first + int(r.weights.size())) continue;
+      const float wy = r.weights[size_t(y - r.first)];
+      std::vector<float>& a = acc_[size_t(i % 2)];
+      for (size_t k = 0; k < a.size(); ++k) a[k] += line_[k] * wy;
+    }
+    while (next_ < h_ && rows_[size_t(next_)].first + int(rows_[size_t(next_)].weights.size()) <= y + 1) finish(next_++);
+  }
+
+  // The finished surface; the scaler lets go of it.
+  SDL_Surface* take() {
+    while (!copy_ && next_ < h_) finish(next_++);  // rows the source was short of stay clear
+    SDL_Surface* s = dst_;
+    dst_ = nullptr;
+    return s;
+  }
+
+ private:
   struct Span {
     int first = 0;
     std::vector<float> weights;
   };
-  auto spans = [](int from, int to, double f) {
+  // For each new column (row) i, the source columns [first, first + count) it covers and by how much.
+  static std::vector<Span> spans(int from, int to, double f) {
     std::vector<Span> out{size_t(to)};
     for (int i = 0; i < to; ++i) {
       double a = i * f, b = std::min(double(from), (i + 1) * f);
@@ -67,53 +132,100 @@ SDL_Surface* scaleDown(SDL_Surface* src, int w, int h) {
         out[size_t(i)].weights.push_back(float(std::min(b, double(j + 1)) - std::max(a, double(j))));
     }
     return out;
-  };
-  const std::vector<Span> cols = spans(sw, w, fx), rows = spans(sh, h, fy);
-  std::vector<float> line(size_t(w) * 4), acc(size_t(w) * 4);
-  const auto* sp = static_cast<const unsigned char*>(src->pixels);
-  auto* dp = static_cast<unsigned char*>(dst->pixels);
-  const float norm = float(1.0 / (fx * fy));
-  for (int y = 0; y < h; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    const Span& r = rows[size_t(y)];
-    for (size_t k = 0; k < r.weights.size(); ++k) {
-      const unsigned char* row = sp + size_t(r.first + int(k)) * size_t(src->pitch);
-      const float wy = r.weights[k];
-      for (int x = 0; x < w; ++x) {
-        const Span& c = cols[size_t(x)];
-        float R = 0, G = 0, B = 0, A = 0;
-        const unsigned char* p = row + size_t(c.first) * size_t(bpp);
-        for (float wx : c.weights) {
-          float a = (bpp == 4 ? float(p[3]) : 255.0f) * wx;
-          R += float(p[0]) * a;
-          G += float(p[1]) * a;
-          B += float(p[2]) * a;
-          A += a;
-          p += bpp;
-        }
-        float* o = &acc[size_t(x) * 4];
-        o[0] += R * wy;
-        o[1] += G * wy;
-        o[2] += B * wy;
-        o[3] += A * wy;
-      }
-    }
-    unsigned char* out = dp + size_t(y) * size_t(dst->pitch);
-    for (int x = 0; x < w; ++x) {
+  }
+
+  void finish(int i) {
+    std::vector<float>& acc = acc_[size_t(i % 2)];
+    unsigned char* out = static_cast<unsigned char*>(dst_->pixels) + size_t(i) * size_t(dst_->pitch);
+    auto byte = [](float v) { return (unsigned char)(std::clamp(std::lround(v), 0L, 255L)); };
+    for (int x = 0; x < w_; ++x) {
       const float* o = &acc[size_t(x) * 4];
-      float a = o[3];
-      auto byte = [](float v) { return (unsigned char)(std::clamp(std::lround(v), 0L, 255L)); };
+      const float a = o[3];
       if (a <= 0) {
         out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
       } else {
         out[x * 4 + 0] = byte(o[0] / a);
         out[x * 4 + 1] = byte(o[1] / a);
         out[x * 4 + 2] = byte(o[2] / a);
-        out[x * 4 + 3] = byte(a * norm);
+        out[x * 4 + 3] = byte(a * norm_);
       }
     }
+    std::fill(acc.begin(), acc.end(), 0.0f);
   }
-  return dst;
+
+  int sw_, w_, h_;
+  double fx_, fy_;
+  bool copy_ = false;
+  SDL_Surface* dst_ = nullptr;
+  std::vector<Span> cols_, rows_;
+  std::vector<float> line_;
+  std::array<std::vector<float>, 2> acc_;
+  float norm_ = 1.0f;
+  int next_ = 0;  // the first new row not finished yet
+};
+
+// libpng reports errors by a long jump back to where the read began. The
+// functions that set the jump point hold nothing with a destructor, and all
+// they share with the caller lives in this plain record, so the jump skips
+// no C++ clean-up.
+struct PngRead {
+  SDL_RWops* in = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  char error[160] = {};
+  int width = 0, height = 0, passes = 1;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+  auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+  std::snprintf(r->error, sizeof r->error, "%s", message ? message : "PNG error");
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}  // a warning still gives a picture
+
+void pngRead(png_structp png, png_bytep to, png_size_t n) {
+  auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (SDL_RWread(r->in, to, 1, n) != n) png_error(png, "the file ends too soon");
+}
+
+// Reads the header and sets the reader to give 8-bit RGBA rows.
+bool pngStart(PngRead* r) {
+  if (setjmp(png_jmpbuf(r->png))) return false;
+  png_set_read_fn(r->png, r, pngRead);
+  png_set_user_limits(r->png, kMaxPictureSide, kMaxPictureSide);
+  png_read_info(r->png, r->info);
+  const int type = png_get_color_type(r->png, r->info);
+  const int depth = png_get_bit_depth(r->png, r->info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r->png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r->png);
+  if (png_get_valid(r->png, r->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r->png);
+  if (depth == 16) png_set_strip_16(r->png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r->png);
+  if (!(type & PNG_COLOR_MASK_ALPHA)) png_set_filler(r->png, 0xff, PNG_FILLER_AFTER);
+  r->passes = png_set_interlace_handling(r->png);
+  png_read_update_info(r->png, r->info);
+  r->width = int(png_get_image_width(r->png, r->info));
+  r->height = int(png_get_image_height(r->png, r->info));
+  if (png_get_rowbytes(r->png, r->info) != size_t(r->width) * 4) png_error(r->png, "unexpected row layout");
+  return true;
+}
+
+// Reads every row into `row` and hands each to `sink` (one pass), or reads
+// the whole interlaced picture into `rows` first.
+bool pngRows(PngRead* r, unsigned char* row, png_bytepp rows, void (*sink)(void*, int, const unsigned char*),
+             void* ctx) {
+  if (setjmp(png_jmpbuf(r->png))) return false;
+  if (rows) {
+    png_read_image(r->png, rows);
+    for (int y = 0; y < r->height; ++y) sink(ctx, y, rows[y]);
+  } else {
+    for (int y = 0; y < r->height; ++y) {
+      png_read_row(r->png, row, nullptr);
+      sink(ctx, y, row);
+    }
+  }
+  return true;
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -170,17 +282,27 @@ PictureHeader readPictureHeader(const AssetFile& file) {
   h.width = int(w);
   h.height = int(hh);
   // Opaque when there is no alpha channel and no transparency chunk before
-  // the pixel data.
-  if (colourType == 0 || colourType == 2 || colourType == 3) {
-    h.opaque = true;
-    for (int n = 0; n < 64; ++n) {
-      unsigned char c[8];
-      if (!read(c, 8)) break;
-      std::string type(reinterpret_cast<char*>(c + 4), 4);
-      if (type == "tRNS") h.opaque = false;
-      if (type == "tRNS" || type == "IDAT" || type == "IEND") break;
-      if (SDL_RWseek(in.get(), Sint64(be32(c)) + 4, RW_SEEK_CUR) < 0) break;
+  // the pixel data; the density chunk, if any, also comes before it.
+  h.opaque = colourType == 0 || colourType == 2 || colourType == 3;
+  for (int n = 0; n < 64; ++n) {
+    unsigned char c[8];
+    if (!read(c, 8)) break;
+    const std::string type(reinterpret_cast<char*>(c + 4), 4);
+    const uint32_t length = be32(c);
+    if (type == "tRNS") h.opaque = false;
+    if (type == "IDAT" || type == "IEND") break;
+    if (type == kDensityChunk) {
+      unsigned char d[12];  // type, value, checksum
+      std::memcpy(d, c + 4, 4);
+      if (length != 4 || !read(d + 4, 8) || crc32(d, 8) != be32(d + 8) || be32(d + 4) < 1 ||
+          be32(d + 4) > uint32_t(kMaxPixelsPerUnit)) {
+        h.error = "damaged pixel density chunk";
+        return h;
+      }
+      h.pixelsPerUnit = float(be32(d + 4));
+      continue;
     }
+    if (SDL_RWseek(in.get(), Sint64(length) + 4, RW_SEEK_CUR) < 0) break;
   }
   return h;
 }
@@ -212,41 +334,49 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
     r.error = h.error;
     return r;
   }
-  SDL_RWops* in = openAsset(file, &r.error);
+  AssetStream in(openAsset(file, &r.error));
   if (!in) return r;
-  SDL_Surface* raw = IMG_Load_RW(in, 1);
-  if (!raw) {
-    r.error = IMG_GetError();
+
+  PngRead png;
+  png.in = in.get();
+  png.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &png, pngError, pngWarning);
+  png.info = png.png ? png_create_info_struct(png.png) : nullptr;
+  struct Release {
+    PngRead& p;
+    ~Release() { png_destroy_read_struct(p.png ? &p.png : nullptr, p.info ? &p.info : nullptr, nullptr); }
+  } release{png};
+  if (!png.info) {
+    r.error = "out of memory";
     return r;
   }
-  // Scaled straight from the decoder's RGB or RGBA bytes; anything else is
-  // made RGBA first.
-  const Uint32 f = raw->format->format;
-  SDL_Surface* rgba = raw;
-  if (f != SDL_PIXELFORMAT_RGBA32 && !(f == SDL_PIXELFORMAT_RGB24 && (width < raw->w || height < raw->h))) {
-    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+  if (!pngStart(&png)) {
+    r.error = png.error;
+    return r;
   }
-  if (!rgba) {
+  if (png.width != h.width || png.height != h.height) {
+    r.error = "the picture changed while it was read";
+    return r;
+  }
+
+  RowScaler scaler(png.width, png.height, std::clamp(width, 1, png.width), std::clamp(height, 1, png.height));
+  if (!scaler.ok()) {
     r.error = SDL_GetError();
     return r;
   }
-  if (rgba->w <= 0 || rgba->h <= 0) {
-    SDL_FreeSurface(rgba);
-    r.error = "no pixels";
+  std::vector<unsigned char> row, whole;
+  std::vector<png_bytep> rows;
+  if (png.passes > 1) {
+    whole.resize(size_t(png.width) * 4 * size_t(png.height));
+    for (int y = 0; y < png.height; ++y) rows.push_back(whole.data() + size_t(y) * size_t(png.width) * 4);
+  } else {
+    row.resize(size_t(png.width) * 4);
+  }
+  auto sink = [](void* ctx, int y, const unsigned char* pixels) { static_cast<RowScaler*>(ctx)->row(y, pixels); };
+  if (!pngRows(&png, row.data(), rows.empty() ? nullptr : rows.data(), sink, &scaler)) {
+    r.error = png.error;
     return r;
   }
-  width = std::clamp(width, 1, rgba->w);
-  height = std::clamp(height, 1, rgba->h);
-  if (width < rgba->w || height < rgba->h) {
-    SDL_Surface* small = scaleDown(rgba, width, height);
-    SDL_FreeSurface(rgba);
-    if (!small) {
-      r.error = SDL_GetError();
-      return r;
-    }
-    rgba = small;
-  }
+  SDL_Surface* rgba = scaler.take();
   r.opaque = h.opaque || allOpaque(rgba);
   // In the layout the pictures will be drawn in, so making a texture is a plain copy.
   const Uint32 want = r.opaque ? opaqueFormat : alphaFormat;
@@ -262,11 +392,7 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
 
 // --- DecodeQueue --------------------------------------------------------------
 
-DecodeQueue::DecodeQueue() {
-  // Loads the PNG library once, here, so that no two threads race to do it.
-  IMG_Init(IMG_INIT_PNG);
-  worker_ = std::thread([this] { work(); });
-}
+DecodeQueue::DecodeQueue() { worker_ = std::thread([this] { work(); }); }
 
 DecodeQueue::~DecodeQueue() {
   {

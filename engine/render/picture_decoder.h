@@ -1,10 +1,12 @@
 #pragma once
 // Turning picture files into pixels, apart from everything else: the size
-// from a PNG file's header (no pixels), a decode scaled down to the size a
-// picture is shown at, and one worker thread that does such decodes ahead of
-// use. The worker only reads files and makes pixels; it touches no scene,
-// component or drawing state, and writes no log (the main thread logs what
-// a finished decode reports).
+// and pixel density from a PNG file's header chunks (no pixels), a decode
+// that streams the rows through libpng and scales them down to the size a
+// picture is shown at as they come (so a big picture never sits in memory
+// whole), and one worker thread that does such decodes ahead of use. The
+// worker only reads files and makes pixels; it touches no scene, component
+// or drawing state, and writes no log (the main thread logs what a finished
+// decode reports).
 
 #include <condition_variable>
 #include <deque>
@@ -21,17 +23,32 @@ namespace eng {
 // The largest picture accepted: a side of more than this, or more pixels in
 // all, is refused before any pixel is decoded (a small file can claim a huge
 // picture and take gigabytes to decode).
+// The pixel bound leaves room for the biggest backgrounds at 200 pixels per
+// world unit (7400 x 5464) and still refuses a full 8192 x 8192.
 constexpr int kMaxPictureSide = 8192;
-constexpr long long kMaxPicturePixels = 16LL << 20;  // 64 MiB of RGBA
+constexpr long long kMaxPicturePixels = 48LL << 20;  // 192 MiB of RGBA
+
+// How many pixels of a picture make one world unit, when the file does not
+// say (see kDensityChunk).
+constexpr float kDefaultPixelsPerUnit = 100.0f;
+// The picture's own density: a private PNG chunk before the pixel data
+// holding the pixels per world unit as a 4-byte big-endian integer (1 to
+// kMaxPixelsPerUnit). The name marks it ancillary, private and unsafe to
+// copy, so an editor that changes the pixels drops it rather than keep a
+// density that no longer holds. The art generator writes it.
+constexpr char kDensityChunk[5] = "kdPU";
+constexpr int kMaxPixelsPerUnit = 10000;
 
 struct PictureHeader {
   int width = 0, height = 0;
+  float pixelsPerUnit = kDefaultPixelsPerUnit;
   bool opaque = false;  // the file has no alpha channel and no transparent colour
   std::string error;    // why the file is not a usable picture; empty when it is
 };
 
 // Reads the size from the PNG header of `file` (signature, IHDR chunk and its
-// checksum). Pictures over the limits above come back with an error.
+// checksum) and the density from the chunks before the pixel data. Pictures
+// over the limits above, and a damaged density chunk, come back with an error.
 PictureHeader readPictureHeader(const AssetFile& file);
 
 // Decoded pixels: an SDL surface in RGBA32, owned.
@@ -65,7 +82,10 @@ constexpr unsigned kRgba32 = 0x16762004u;
 
 // Decodes `file` and scales it down (area average, alpha-weighted) to
 // `width` x `height` when that is smaller than the picture, in the SDL pixel
-// layout given for pictures with and without transparency. Thread-safe.
+// layout given for pictures with and without transparency. The rows are
+// read one at a time and folded into the smaller picture as they come, so
+// besides the result only a few rows are held (an interlaced file, whose
+// rows come in several passes, is read whole). Thread-safe.
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
                            unsigned opaqueFormat = kRgba32);
 

@@ -16,8 +16,13 @@
 
 namespace eng {
 
-Sprite::Sprite(std::string path, int width, int height, AssetFile file, bool opaque)
-    : path_(std::move(path)), width_(width), height_(height), file_(std::move(file)), opaque_(opaque) {}
+Sprite::Sprite(std::string path, int width, int height, AssetFile file, bool opaque, float pixelsPerUnit)
+    : path_(std::move(path)),
+      width_(width),
+      height_(height),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kPixelsPerUnit),
+      file_(std::move(file)),
+      opaque_(opaque) {}
 
 Sprite::~Sprite() {
   if (job_ && queue_) queue_->cancel(*job_);
@@ -31,7 +36,7 @@ std::shared_ptr<Sprite> loadSpriteFile(const AssetFile& file, const std::string&
     log("RESOURCES: cannot use picture " + path + " (" + file.path().string() + "): " + h.error);
     return emptySprite(path);
   }
-  return std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque);
+  return std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque, h.pixelsPerUnit);
 }
 
 void Sprite::fitSize(float w, float h, int& outW, int& outH) const {

@@ -1,5 +1,7 @@
 #pragma once
-// Sprites (pictures at 100 pixels per world unit) and the sprite renderer.
+// Sprites and the sprite renderer. A picture's world size is its pixel size
+// over its own density (pixels per world unit, from the file; 100 when the
+// file does not say), so the art can be drawn finer without moving anything.
 //
 // A sprite knows its size from its file's header as soon as it is loaded;
 // its pixels are decoded only when something draws it (or asks for them
@@ -16,13 +18,18 @@
 
 namespace eng {
 
-constexpr float kPixelsPerUnit = 100.0f;
+// Pixels of the reference screen per world unit: the layout unit (the 4:3
+// reference area is 2048 x 1536 of them), and the density of a picture that
+// does not give its own.
+constexpr float kPixelsPerUnit = kDefaultPixelsPerUnit;
 
 // A picture. An empty sprite (missing or unusable file) has size 0 and draws nothing.
 class Sprite {
  public:
-  // A picture of `width` x `height` pixels decoded from `file` when needed.
-  Sprite(std::string path, int width, int height, AssetFile file = {}, bool opaque = false);
+  // A picture of `width` x `height` pixels decoded from `file` when needed,
+  // `pixelsPerUnit` of them to a world unit.
+  Sprite(std::string path, int width, int height, AssetFile file = {}, bool opaque = false,
+         float pixelsPerUnit = kPixelsPerUnit);
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -31,7 +38,8 @@ class Sprite {
   int width() const { return width_; }                // pixels of the picture itself
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
-  Vec2 worldSize() const { return {width_ / kPixelsPerUnit, height_ / kPixelsPerUnit}; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  Vec2 worldSize() const { return {width_ / pixelsPerUnit_, height_ / pixelsPerUnit_}; }
 
   // --- pixels (engine internal: resources and drawing) -----------------------
   const AssetFile& file() const { return file_; }
@@ -67,6 +75,7 @@ class Sprite {
 
   std::string path_;
   int width_, height_;
+  float pixelsPerUnit_;
   AssetFile file_;
   bool opaque_ = false;
   bool broken_ = false;

@@ -70,13 +70,15 @@ void Resources::startBackgroundDecoding() {
 }
 
 void Resources::setShownScale(float s) {
-  if (std::isfinite(s) && s > 0) shownScale_ = std::min(s, 1.0f);
+  if (std::isfinite(s) && s > 0) shownScale_ = s;
 }
 
 void Resources::requestAhead(Sprite& s) {
   if (!queue_ || s.empty()) return;
   int w = 0, h = 0;
-  s.fitSize(float(s.width()) * shownScale_, float(s.height()) * shownScale_, w, h);
+  // On screen a picture covers its world size in reference pixels, scaled;
+  // never more than its own pixels (fitSize).
+  s.fitSize(s.worldSize().x * kPixelsPerUnit * shownScale_, s.worldSize().y * kPixelsPerUnit * shownScale_, w, h);
   s.requestDecode(queue_, w, h);
 }
 

@@ -61,8 +61,9 @@ class Resources {
   // Window runs: a worker thread decodes pictures ahead of use.
   void startBackgroundDecoding();
   const std::shared_ptr<DecodeQueue>& decodeQueue() const { return queue_; }
-  // Shown pixels per picture pixel of a picture at scale 1 (the screen's
-  // size against the reference area); decodes ahead are made at this size.
+  // Screen pixels per reference-screen pixel (the screen's size against the
+  // reference area); decodes ahead are made at the size a picture of scale 1
+  // is shown at, whatever its own density.
   void setShownScale(float s);
   float shownScale() const { return shownScale_; }
 

@@ -3,75 +3,32 @@
 // from a plain start it walks through the whole application.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string binary() {
-  if (const char* env = std::getenv("KIDSORT_BINARY"); env && *env) return env;
-  return KIDSORT_BINARY;
-}
-std::string assets() {
-  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
-  return KIDSORT_ASSET_DIR;
-}
+using e2e::lines;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
-
-RunResult runProgram(const std::string& args) {
-  RunResult r;
-  std::string cmd = "'" + binary() + "' --assets '" + assets() + "' " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
+// A run of the real game; what it writes on stderr stays out of the way.
+e2e::Run runProgram(const fs::path& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--assets", e2e::assets()});
+  return e2e::run(args, dir);
 }
 
 // key -> value (as text) of the saved preference database.
 std::map<std::string, std::string> savedKeys(const fs::path& db) {
   std::map<std::string, std::string> m;
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    return m;
-  }
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(h, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW)
-      m[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-          reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(h);
+  for (const auto& k : e2e::savedKeys(db)) m[k.key] = k.value;
   return m;
 }
 
@@ -90,8 +47,8 @@ class AutoplayRun : public ::testing::TestWithParam<int> {
 TEST_P(AutoplayRun, ThirtyLevelsEndWithAToyAtTheSecond) {
   const int type = GetParam();
   fs::path logFile = dir / "run.log";
-  RunResult r = runProgram("--headless --scene 3 --set game_type=" + std::to_string(type) +
-                     " --autoplay 30 --seed 4242 --data-dir '" + dir.string() + "' --log '" + logFile.string() + "'");
+  e2e::Run r = runProgram(dir, {"--headless", "--scene", "3", "--set", "game_type=" + std::to_string(type), "--autoplay",
+                                 "30", "--seed", "4242", "--data-dir", dir.string(), "--log", logFile.string()});
   ASSERT_EQ(r.status, 0) << r.out;
 
   // One line per finished level, in order, each the next level of the same game.
@@ -123,10 +80,7 @@ TEST_P(AutoplayRun, ThirtyLevelsEndWithAToyAtTheSecond) {
   EXPECT_NE(r.out.find("frame work: mean"), std::string::npos) << r.out;
 
   // What the log saw: every level faded out and went on, wrong drops were refused.
-  std::ifstream in(logFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::vector<std::string> log = lines(ss.str());
+  std::vector<std::string> log = lines(e2e::readFile(logFile));
   auto count = [&](const std::string& line) {
     return std::count(log.begin(), log.end(), line);
   };
@@ -159,7 +113,8 @@ TEST(Autoplay, GivesUpWithAClearLineWhenNoLevelCanEnd) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   // With no game type stored nothing is built, so no level can ever be played.
-  RunResult r = runProgram("--headless --scene 3 --autoplay 2 --seed 1 --frames 40000 --data-dir '" + dir.string() + "'");
+  e2e::Run r = runProgram(dir, {"--headless", "--scene", "3", "--autoplay", "2", "--seed", "1", "--frames", "40000",
+                                 "--data-dir", dir.string()});
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("autoplay: giving up"), std::string::npos) << r.out;
   fs::remove_all(dir);
@@ -171,7 +126,7 @@ TEST(Autoplay, APlainStartWalksThroughTheWholeApplication) {
   fs::path dir = fs::temp_directory_path() / ("kidsort_autoplay_app_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  RunResult r = runProgram("--headless --autoplay 12 --seed 77 --data-dir '" + dir.string() + "'");
+  e2e::Run r = runProgram(dir, {"--headless", "--autoplay", "12", "--seed", "77", "--data-dir", dir.string()});
   ASSERT_EQ(r.status, 0) << r.out;
 
   std::regex sceneLine(R"(scene (\d+): ([a-z' ]+) \(frame \d+\))");

@@ -1,6 +1,5 @@
 // Runs the real program with its command line and looks at what it leaves behind.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -18,59 +17,16 @@
 #include <set>
 #include <thread>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string binary() {
-  if (const char* env = std::getenv("KIDSORT_BINARY"); env && *env) return env;
-  return KIDSORT_BINARY;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Starts the program with `args`, its output going to files in `dir`.
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir) {
-  std::string exe = binary();
-  std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = open("/dev/null", O_RDONLY);
-    dup2(out, 1);
-    dup2(err, 2);
-    dup2(in, 0);
-    std::vector<char*> argv;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
-}
+using e2e::lines;
+using e2e::readFile;
+using e2e::spawn;
+using RunResult = e2e::Run;
 
 class Cli : public ::testing::Test {
  protected:
@@ -88,16 +44,7 @@ class Cli : public ::testing::Test {
         << "<scene number=\"" << n << "\" name=\"Test\">" << body << "</scene>\n";
   }
 
-  RunResult run(const std::vector<std::string>& args) {
-    pid_t pid = spawn(args, dir);
-    RunResult r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(dir / "stdout.txt");
-    r.err = readFile(dir / "stderr.txt");
-    return r;
-  }
+  RunResult run(const std::vector<std::string>& args) { return e2e::run(args, dir); }
 
   // A headless run in the test's own asset and data folders.
   std::vector<std::string> headless(std::vector<std::string> more) {
@@ -316,17 +263,11 @@ TEST_F(Cli, DamagedStoreIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(aside, 1);
 }
 
-// The generated asset folder of the build (the real game).
-std::string gameAssets() {
-  if (const char* env = std::getenv("KIDSORT_ASSETS"); env && *env) return env;
-  return KIDSORT_ASSET_DIR;
-}
-
 // The game's own trace lines go to the --log file only; --verbose puts them
 // on the terminal too.
 TEST_F(Cli, TerminalStaysQuietWithoutVerbose) {
   fs::path log = dir / "log.txt";
-  std::vector<std::string> args = {"--headless", "--assets", gameAssets(), "--data-dir", data.string(), "--scene", "3",
+  std::vector<std::string> args = {"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3",
                                    "--set", "game_type=1", "--frames", "120", "--seed", "3", "--log", log.string()};
   RunResult quiet = run(args);
   ASSERT_EQ(quiet.status, 0) << quiet.err;
@@ -350,7 +291,7 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
   for (int sig : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(sig);
     fs::path log = dir / ("log" + std::to_string(sig) + ".txt");
-    pid_t pid = spawn({"--headless", "--assets", gameAssets(), "--data-dir", data.string(), "--scene", "3", "--set",
+    pid_t pid = spawn({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3", "--set",
                        "game_type=1", "--frames", "0", "--log", log.string()},
                       dir);
     ASSERT_GT(pid, 0);
@@ -391,7 +332,7 @@ TEST_F(Cli, ManualPageMatchesHelp) {
     return found;
   };
   // troff writes a dash as \-.
-  std::string page = readFile(fs::path(KIDSORT_SOURCE_DIR) / "packaging/kidsort.6");
+  std::string page = readFile(e2e::sourceDir() / "packaging/kidsort.6");
   ASSERT_FALSE(page.empty());
   page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
   EXPECT_EQ(options(page), options(h.out));

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "core_support.h"
 
 namespace coretest {
 
@@ -45,11 +46,12 @@ class Probe : public eng::Component {
   void onApplicationQuit() override { note("onApplicationQuit"); }
 };
 
-inline eng::EngineConfig testConfig(float frameTime = 1.0f / 60.0f) {
+// A headless engine without rendering, its preferences in memory.
+inline eng::EngineConfig testConfig(float frameTime = 1.0f / 60.0f, unsigned long long seed = 1) {
   eng::EngineConfig c;
   c.headless = true;
   c.fixedFrameTime = frameTime;
-  c.seed = 1;
+  c.seed = seed;
   c.render = false;
   c.memoryPrefs = true;
   return c;

@@ -16,6 +16,7 @@
 #include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "core_support.h"
 
 using namespace eng;
 
@@ -27,13 +28,7 @@ class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerEngineComponents();
-    EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 5;
-    c.fixedFrameTime = kFrame;
-    engine = std::make_unique<Engine>(c);
+    engine = std::make_unique<Engine>(coretest::testConfig(kFrame, 5));
     engine->newEmptyScene(0);
   }
   void TearDown() override { engine.reset(); }

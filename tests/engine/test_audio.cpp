@@ -19,6 +19,7 @@
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
+#include "core_support.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -68,12 +69,7 @@ class AudioTest : public ::testing::Test {
     writeWav(dir / "Audio" / "quarter.wav", 8000, 1, 8, 2000);     // 0.25 s
     writeWav(dir / "Audio" / "half.wav", 22050, 1, 16, 11025);     // 0.5 s
     writeWav(dir / "Audio" / "second.wav", 44100, 2, 16, 44100);   // 1 s
-    EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 3;
-    c.fixedFrameTime = kFrame;
+    EngineConfig c = coretest::testConfig(kFrame, 3);
     c.assetDir = dir;
     engine = std::make_unique<Engine>(c);
     engine->newEmptyScene(0);

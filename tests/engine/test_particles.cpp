@@ -13,6 +13,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/resources/scene_file.h"
+#include "core_support.h"
 
 using namespace eng;
 
@@ -20,15 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64.0f;
 
-EngineConfig config(unsigned long long seed) {
-  EngineConfig c;
-  c.headless = true;
-  c.render = false;
-  c.memoryPrefs = true;
-  c.seed = seed;
-  c.fixedFrameTime = kFrame;
-  return c;
-}
+EngineConfig config(unsigned long long seed) { return coretest::testConfig(kFrame, seed); }
 
 class ParticlesTest : public ::testing::Test {
  protected:

@@ -170,33 +170,46 @@ TEST_F(PrefsFile, OnlyCommittedWritesAreInTheFile) {
   EXPECT_TRUE(eng::Prefs(dir).all().empty());
 }
 
-// The frame's write is committed, then the process is killed without any
-// clean-up: the write is there on the next start.
-TEST_F(PrefsFile, CommittedWriteSurvivesSigkill) {
-  { eng::Prefs(dir).setInt("before", 1); }
+// Runs `work` in a child process, which then says what it found (one
+// character) and waits; the child is killed with SIGKILL, without any
+// clean-up, as soon as it has spoken. Returns what it said (0 if nothing).
+// What `work` leaves open must stay open until the kill (make it with new).
+template <class Work>
+char killedAfter(Work work) {
   int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
+  if (pipe(ready) != 0) return 0;
   pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return 0;
   if (child == 0) {
-    eng::Prefs p(dir);
-    p.setInt("NewToy", 1);
-    p.setString("a_toy_3_x", "1.5");
-    p.deleteKey("before");
-    p.commit();  // end of the frame
-    p.setInt("uncommitted", 1);
-    char c = 'k';
+    char c = work();
     (void)!write(ready[1], &c, 1);
     for (;;) pause();
   }
   close(ready[1]);
   char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  if (read(ready[0], &c, 1) != 1) c = 0;
   close(ready[0]);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(WIFSIGNALED(status));
+  return c;
+}
+
+// The frame's write is committed, then the process is killed without any
+// clean-up: the write is there on the next start.
+TEST_F(PrefsFile, CommittedWriteSurvivesSigkill) {
+  { eng::Prefs(dir).setInt("before", 1); }
+  ASSERT_EQ(killedAfter([&] {
+              auto* p = new eng::Prefs(dir);  // alive until the kill: never closed
+              p->setInt("NewToy", 1);
+              p->setString("a_toy_3_x", "1.5");
+              p->deleteKey("before");
+              p->commit();  // end of the frame
+              p->setInt("uncommitted", 1);
+              return 'k';
+            }),
+            'k');
 
   eng::LogCapture cap;
   eng::Prefs p(dir);
@@ -214,30 +227,18 @@ struct ToyWinner : eng::Component {
 // The same through the engine's loop: the frame that made the write ends,
 // then the process is killed; the next start sees the write.
 TEST_F(PrefsFile, WriteInAFrameSurvivesSigkillAfterThatFrame) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.dataDir = dir;
-    eng::Engine e(cfg);
-    e.newEmptyScene(3).createObject("GamePlay")->addComponent<ToyWinner>();
-    e.step();
-    e.step();  // the frame with the write
-    char c = e.prefs().getInt("a_toy_5") == 1 ? 'k' : 'x';
-    (void)!write(ready[1], &c, 1);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  ASSERT_EQ(c, 'k');
+  ASSERT_EQ(killedAfter([&] {
+              eng::EngineConfig cfg;
+              cfg.headless = true;
+              cfg.render = false;
+              cfg.dataDir = dir;
+              auto* e = new eng::Engine(cfg);  // alive until the kill: never closed
+              e->newEmptyScene(3).createObject("GamePlay")->addComponent<ToyWinner>();
+              e->step();
+              e->step();  // the frame with the write
+              return e->prefs().getInt("a_toy_5") == 1 ? 'k' : 'x';
+            }),
+            'k');
   EXPECT_EQ(eng::Prefs(dir).getInt("a_toy_5"), 1);
 }
 

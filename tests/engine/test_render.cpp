@@ -26,6 +26,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "core_support.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -115,15 +116,12 @@ class RenderTest : public ::testing::Test {
   }
   void start(int w, int h, bool drawPixels = true) {
     engine_.reset();
-    EngineConfig cfg;
-    cfg.headless = true;
+    EngineConfig cfg = coretest::testConfig();
     cfg.render = true;
     cfg.drawPixels = drawPixels;
-    cfg.memoryPrefs = true;
     cfg.screenWidth = w;
     cfg.screenHeight = h;
     cfg.assetDir = dir_;
-    cfg.seed = 1;
     engine_ = std::make_unique<Engine>(cfg);
     scene_ = &engine_->newEmptyScene(90);
     scene_->setBackground(Color{0, 0, 0, 1});
@@ -468,11 +466,8 @@ TEST(SampleScene, LoadsAndDrawsThirtyFrames) {
   if (const char* built = std::getenv("KIDSORT_ASSETS"); built && fs::exists(fs::path(built) / "scenes/scene90.xml"))
     assets = built;
   registerEngineComponents();
-  EngineConfig cfg;
-  cfg.headless = true;
+  EngineConfig cfg = coretest::testConfig();
   cfg.render = true;
-  cfg.memoryPrefs = true;
-  cfg.seed = 1;
   cfg.assetDir = assets;
   Engine engine(cfg);
   LogCapture cap;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_files.h"
 #include "engine/render/sprite.h"
+#include "png_chunks.h"
 
 namespace {
 
@@ -313,16 +314,8 @@ TEST_F(ResourcesFolder, EmptyFolderNameMeansTheDefault) {
 
 namespace {
 
-uint32_t crcOf(const std::string& bytes) {
-  uint32_t c = 0xffffffffu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-  }
-  return c ^ 0xffffffffu;
-}
-
-std::string be32(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+using png_chunks::be32;
+using png_chunks::crcOf;
 
 // The small picture with its header saying `w` x `h` and colour type `type`
 // (the checksum made to match, unless `badCrc`).

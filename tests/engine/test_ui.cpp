@@ -13,6 +13,7 @@
 #include "engine/resources/scene_file.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "core_support.h"
 
 using namespace eng;
 
@@ -38,12 +39,7 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     registerEngineComponents();
     registerProbe();
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.memoryPrefs = true;
-    cfg.seed = 1;
-    engine_ = std::make_unique<Engine>(cfg);
+    engine_ = std::make_unique<Engine>(coretest::testConfig());
     scene_ = &engine_->newEmptyScene(0);
     engine_->camera().setScreenSize(1024, 768);
   }

@@ -15,15 +15,12 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/shadow_creator.h"
 #include "game/playfield/tutorial.h"
+#include "headless_config.h"
 
 namespace effects_test {
 
 inline eng::EngineConfig headlessConfig(float frameTime = 1.0f / 60.0f, unsigned long long seed = 21) {
-  eng::EngineConfig c;
-  c.headless = true;
-  c.render = false;
-  c.memoryPrefs = true;
-  c.seed = seed;
+  eng::EngineConfig c = test_paths::headlessConfig(seed, {});
   c.fixedFrameTime = frameTime;
   return c;
 }

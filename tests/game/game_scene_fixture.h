@@ -25,6 +25,7 @@
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
 #include "game/register.h"
+#include "headless_config.h"
 #include "test_paths.h"
 #include "game/shell/audio_controller.h"
 
@@ -56,15 +57,11 @@ class GameScene : public ::testing::Test {
   void TearDown() override { engine.reset(); }
 
   // Loads the game scene for game type `type` and runs its first frame (the
-  // first level is built there).
-  void load(int type, unsigned long long seed = 7) {
+  // first level is built there). `drawn`: every frame is drawn off screen too.
+  void load(int type, unsigned long long seed = 7, bool drawn = false) {
     resetShared();
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.memoryPrefs = true;
-    cfg.seed = seed;
-    cfg.assetDir = assetDir();
+    eng::EngineConfig cfg = test_paths::headlessConfig(seed);
+    cfg.render = drawn;
     engine = std::make_unique<eng::Engine>(cfg);
     game::registerGameComponents();
     engine->prefs().setInt("game_type", type);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/slot.h"
 #include "game/register.h"
+#include "headless_config.h"
 #include "test_paths.h"
 
 namespace levels_test {
@@ -155,13 +157,7 @@ class World {
       : seed_(seed) {
     eng::Log::instance().setStderr(false);  // the lines are checked through captures
     game::registerGameComponents();
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = seed;
-    c.assetDir = std::move(assets);
-    engine_ = std::make_unique<eng::Engine>(c);
+    engine_ = std::make_unique<eng::Engine>(test_paths::headlessConfig(seed, std::move(assets)));
     if (source == SceneSource::Shipped) {
       loaded_ = engine_->loadSceneNow(3);
     } else {
@@ -365,5 +361,44 @@ inline void expectNothingBuilt(World& w, const std::string& backgroundBefore) {
   EXPECT_EQ(w.background(), backgroundBefore);
   EXPECT_TRUE(w.levelLog().empty()) << w.levelLog().front();
 }
+
+// Over seeds 1 to 60 of each of `orders`, the position at which C itself
+// shows comes out as 1 (it has A's look) and as 5 (it has B's) at least once
+// each. `check(w, order, log, &at)` checks the level and gives that position.
+template <class Check>
+void expectCShowsAtOneAndAtFive(int game, std::initializer_list<int> orders, Check check) {
+  for (int order : orders) {
+    int atOne = 0, atFive = 0;
+    for (unsigned long long seed = 1; seed <= 60; ++seed) {
+      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
+      World w(seed);
+      w.build(game, order);
+      int at = 0;
+      check(w, order, w.levelLog(), &at);
+      atOne += at == 1;
+      atFive += at == 5;
+    }
+    EXPECT_GT(atOne, 0) << "order " << order;
+    EXPECT_GT(atFive, 0) << "order " << order;
+  }
+}
+
+// One game's part of the every-order test (test_every_order.cpp): orders 1
+// to `tableRows` build their table row; orders past it replay a drawn row
+// from `replayLo` to `replayHi` (no replay when 0: the game has an endless
+// row, which `check` knows). `check` compares the built level with the row;
+// `itemCount` gives its number of items.
+struct GameLevels {
+  const char* name;
+  int game;
+  int tableRows;
+  int replayLo, replayHi;
+  void (*check)(World& w, int row, const std::vector<std::string>& log, eng::Random* replay);
+  size_t (*itemCount)(int row);
+};
+// Defined beside each game's level table.
+const GameLevels& colourLevels();
+const GameLevels& sizeLevels();
+const GameLevels& shapeLevels();
 
 }  // namespace levels_test

@@ -16,17 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_decoder.h"
+#include "test_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path envOr(const char* var, const char* fallback) {
-  const char* v = std::getenv(var);
-  return fs::path(v && *v ? v : fallback);
-}
-
-fs::path sourceDir() { return envOr("KIDSORT_SOURCE_DIR", KIDSORT_SOURCE_DIR); }
-fs::path assetDir() { return envOr("KIDSORT_ASSETS", KIDSORT_ASSET_DIR); }
+using test_paths::assetDir;
+using test_paths::sourceDir;
 bool picturesGenerated() { return fs::exists(assetDir() / ".generated"); }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -152,10 +150,13 @@ TEST(AssetReferences, BackgroundsFillTheWidestScreen) {
   if (!picturesGenerated()) GTEST_SKIP() << "this build does not generate pictures (KIDSORT_ASSETS=OFF)";
   for (const char* bg :
        {"a_orman", "a_hangar", "a_lumbo_ev", "a_kutuphane", "menu", "toyroom", "splash", "toyroom_floor"}) {
-    PngInfo p = readPng(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
-    ASSERT_TRUE(p.ok) << bg;
-    EXPECT_GE(p.width, 3669) << bg << ": 3440 x 1440 shows 3669 x 1536";
-    EXPECT_GE(p.height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
+    const eng::PictureHeader p = eng::readPictureHeader(assetDir() / "Backgrounds" / (std::string(bg) + ".png"));
+    ASSERT_EQ(p.error, "") << bg;
+    // In reference-screen pixels, whatever the picture's own density.
+    const float width = float(p.width) / p.pixelsPerUnit * 100, height = float(p.height) / p.pixelsPerUnit * 100;
+    EXPECT_GE(width, 3669) << bg << ": 3440 x 1440 shows 3669 x 1536";
+    EXPECT_GE(height, 2731) << bg << ": a 3:4 portrait shows 2048 x 2731";
+    EXPECT_TRUE(p.opaque) << bg;
   }
 }
 

@@ -19,17 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path envOr(const char* var, const char* fallback) {
-  const char* v = std::getenv(var);
-  return fs::path(v && *v ? v : fallback);
-}
-
-fs::path sourceDir() { return envOr("KIDSORT_SOURCE_DIR", KIDSORT_SOURCE_DIR); }
-fs::path assetDir() { return envOr("KIDSORT_ASSETS", KIDSORT_ASSET_DIR); }
+using test_paths::assetDir;
+using test_paths::sourceDir;
 // Builds configured without picture generation have only scenes and catalogues.
 bool picturesGenerated() { return fs::exists(assetDir() / ".generated"); }
 

@@ -204,38 +204,6 @@ void checkColourLevel(World& w, int order, const std::vector<std::string>& log, 
   EXPECT_EQ(log, expected);
 }
 
-class ColourLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(ColourLevels, EveryOrderBuildsItsTableRow) {
-  const int order = GetParam();
-  for (auto [source, seed] : kRuns) {
-    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed) + " on the " +
-                 sourceName(source));
-    World w(seed, source);
-    ASSERT_TRUE(w.loaded());
-    const std::string bgBefore = w.background();
-    eng::Random replay = w.engine().random();
-    w.build(1, order);
-    std::vector<std::string> log = w.levelLog();
-    if (order <= 0) {
-      expectNothingBuilt(w, bgBefore);
-      continue;
-    }
-    int row = order;
-    if (order >= 22) {
-      row = takeReplayedOrder(log, replay, 7, 21);
-      if (row == 0) continue;
-    }
-    checkColourLevel(w, row, log, nullptr, &replay);
-    EXPECT_EQ(w.controller().myItemValues.size(), kLevels[row - 1].nine ? 9u : 8u);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, ColourLevels, ::testing::Range(-1, 26),
-                         [](const auto& info) {
-                           return info.param < 0 ? "minus" + std::to_string(-info.param) : "order" + std::to_string(info.param);
-                         });
-
 // Late orders replay a random table order from 7 to 21, and over many seeds
 // every one of them comes up.
 TEST(ColourLevelsReplay, LateOrdersCoverSevenToTwentyOne) {
@@ -255,20 +223,9 @@ TEST(ColourLevelsReplay, LateOrdersCoverSevenToTwentyOne) {
 // In the eight layout with a known-colour C, C shows at position 1 when it
 // has A's colour and at position 5 when it has B's; over many seeds both happen.
 TEST(ColourLevelsCIfFits, CShowsWhereItsColourFits) {
-  for (int order : {5, 16, 18, 20}) {
-    int atOne = 0, atFive = 0;
-    for (unsigned long long seed = 1; seed <= 60; ++seed) {
-      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-      World w(seed);
-      w.build(1, order);
-      int at = 0;
-      checkColourLevel(w, order, w.levelLog(), &at);
-      atOne += at == 1;
-      atFive += at == 5;
-    }
-    EXPECT_GT(atOne, 0) << "order " << order;
-    EXPECT_GT(atFive, 0) << "order " << order;
-  }
+  expectCShowsAtOneAndAtFive(1, {5, 16, 18, 20}, [](World& w, int order, const std::vector<std::string>& log, int* at) {
+    checkColourLevel(w, order, log, at);
+  });
 }
 
 // Every background of the colour game comes up.
@@ -284,3 +241,14 @@ TEST(ColourLevelsScenery, EveryBackgroundComesUp) {
 }
 
 }  // namespace
+
+// The colour game's row of the every-order table.
+const levels_test::GameLevels& levels_test::colourLevels() {
+  static const GameLevels g{
+      "colour", 1, 21, 7, 21,
+      [](World& w, int row, const std::vector<std::string>& log, eng::Random* replay) {
+        checkColourLevel(w, row, log, nullptr, replay);
+      },
+      [](int row) -> size_t { return kLevels[row - 1].nine ? 9 : 8; }};
+  return g;
+}

@@ -228,37 +228,6 @@ void checkSizeLevel(World& w, int order, const std::vector<std::string>& log, en
   EXPECT_EQ(log, expected);
 }
 
-class SizeLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(SizeLevels, EveryOrderBuildsItsTableRow) {
-  const int order = GetParam();
-  for (auto [source, seed] : kRuns) {
-    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed) + " on the " +
-                 sourceName(source));
-    World w(seed, source);
-    ASSERT_TRUE(w.loaded());
-    const std::string bgBefore = w.background();
-    eng::Random replay = w.engine().random();
-    w.build(2, order);
-    std::vector<std::string> log = w.levelLog();
-    if (order <= 0) {
-      expectNothingBuilt(w, bgBefore);
-      continue;
-    }
-    int row = order;
-    if (order >= 19) {
-      row = takeReplayedOrder(log, replay, 10, 18);
-      if (row == 0) continue;
-    }
-    checkSizeLevel(w, row, log, &replay);
-    EXPECT_EQ(w.controller().myItemValues.size(), row % 2 == 0 ? 9u : 8u);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, SizeLevels, ::testing::Range(-1, 26), [](const auto& info) {
-  return info.param < 0 ? "minus" + std::to_string(-info.param) : "order" + std::to_string(info.param);
-});
-
 TEST(SizeLevelsReplay, LateOrdersCoverTenToEighteen) {
   std::set<int> seen;
   for (unsigned long long seed = 1; seed <= 80; ++seed) {
@@ -292,3 +261,14 @@ TEST(SizeLevelsFirst, OrderOneIsTheLastRecordOfGroupFour) {
 }
 
 }  // namespace
+
+// The size game's row of the every-order table (odd orders: eight layout).
+const levels_test::GameLevels& levels_test::sizeLevels() {
+  static const GameLevels g{
+      "size", 2, 18, 10, 18,
+      [](World& w, int row, const std::vector<std::string>& log, eng::Random* replay) {
+        checkSizeLevel(w, row, log, replay);
+      },
+      [](int row) -> size_t { return row % 2 == 0 ? 9 : 8; }};
+  return g;
+}

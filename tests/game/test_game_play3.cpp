@@ -293,33 +293,6 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
   EXPECT_EQ(log, expected);
 }
 
-class ShapeLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(ShapeLevels, EveryOrderBuildsItsTableRow) {
-  const int order = GetParam();
-  for (auto [source, seed] : kRuns) {
-    SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed) + " on the " +
-                 sourceName(source));
-    World w(seed, source);
-    ASSERT_TRUE(w.loaded());
-    const std::string bgBefore = w.background();
-    eng::Random replay = w.engine().random();
-    w.build(3, order);
-    if (order <= 0) {
-      expectNothingBuilt(w, bgBefore);
-      continue;
-    }
-    checkShapeLevel(w, order, w.levelLog(), nullptr, &replay);
-    EXPECT_EQ(w.controller().myItemValues.size(), nineOf(order >= 19 ? Family::CrossGroup : kLevels[order - 1].family)
-                                                      ? 9u
-                                                      : 8u);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Orders, ShapeLevels, ::testing::Range(-1, 26), [](const auto& info) {
-  return info.param < 0 ? "minus" + std::to_string(-info.param) : "order" + std::to_string(info.param);
-});
-
 // Order 500 is a cross-group triple too; no order is redirected.
 TEST(ShapeLevelsEndless, FarOrdersBuildTheCrossGroupTriple) {
   for (unsigned long long seed : {4ull, 9ull}) {
@@ -353,20 +326,21 @@ namespace {
 // In a three-look pair C itself shows at position 1 when it has A's shape
 // and at position 5 when it has B's; over many seeds both happen.
 TEST(ShapeLevelsThreeLookPair, CShowsWhereItsShapeFits) {
-  for (int order : {9, 10, 17}) {
-    int atOne = 0, atFive = 0;
-    for (unsigned long long seed = 1; seed <= 60; ++seed) {
-      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-      World w(seed);
-      w.build(3, order);
-      int at = 0;
-      checkShapeLevel(w, order, w.levelLog(), &at);
-      atOne += at == 1;
-      atFive += at == 5;
-    }
-    EXPECT_GT(atOne, 0) << "order " << order;
-    EXPECT_GT(atFive, 0) << "order " << order;
-  }
+  expectCShowsAtOneAndAtFive(3, {9, 10, 17}, [](World& w, int order, const std::vector<std::string>& log, int* at) {
+    checkShapeLevel(w, order, log, at);
+  });
 }
 
 }  // namespace
+
+// The shape game's row of the every-order table: no replay, orders from 19
+// on build the endless cross-group row.
+const levels_test::GameLevels& levels_test::shapeLevels() {
+  static const GameLevels g{
+      "shape", 3, 18, 0, 0,
+      [](World& w, int order, const std::vector<std::string>& log, eng::Random* replay) {
+        checkShapeLevel(w, order, log, nullptr, replay);
+      },
+      [](int order) -> size_t { return nineOf(order >= 19 ? Family::CrossGroup : kLevels[order - 1].family) ? 9 : 8; }};
+  return g;
+}

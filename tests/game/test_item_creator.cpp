@@ -265,13 +265,7 @@ class ShippedBoard : public kidsort_test::GameScene {
  protected:
   void loadBoard() {
     resetShared();
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.memoryPrefs = true;
-    cfg.seed = 11;
-    cfg.assetDir = test_paths::assetDir();
-    engine = std::make_unique<eng::Engine>(cfg);
+    engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(11));
     game::registerGameComponents();
     ASSERT_TRUE(engine->loadSceneNow(5));
     step();

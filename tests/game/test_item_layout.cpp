@@ -10,37 +10,35 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_decoder.h"
 #include "test_paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kPixelsPerUnit = 100.0f;
 constexpr float kHalfWidth = 10.24f, kHalfHeight = 7.68f;  // the reference area
 constexpr float kWidestTiltDegrees = 15.0f;                // the shape game's level tilt
 constexpr float kMinCanvasUnits = 2.2f;
 
 bool generated() { return fs::exists(test_paths::assetDir() / ".generated"); }
 
+// A picture's size in world units: its pixels over its own density.
 struct Size {
-  int w = 0, h = 0;
+  float w = 0, h = 0;
+  auto operator<=>(const Size&) const = default;
 };
 
-Size pngSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char h[24] = {};
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  if (in.gcount() < 24 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {};
-  auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-  return {be(16), be(20)};
+Size pictureSize(const fs::path& file) {
+  const eng::PictureHeader h = eng::readPictureHeader(file);
+  if (!h.error.empty()) return {};
+  return {float(h.width) / h.pixelsPerUnit, float(h.height) / h.pixelsPerUnit};
 }
 
 // Every PNG of a folder (not its subfolders), by file name.
@@ -48,7 +46,7 @@ std::map<std::string, Size> pictures(const fs::path& folder) {
   std::map<std::string, Size> out;
   if (!fs::is_directory(folder)) return out;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".png") out[e.path().filename().string()] = pngSize(e.path());
+    if (e.path().extension() == ".png") out[e.path().filename().string()] = pictureSize(e.path());
   return out;
 }
 
@@ -85,12 +83,12 @@ std::string str(const Box& b) {
 
 TEST(ItemLayout, EveryItemPictureHasTheSameCanvasBigEnoughForAFinger) {
   if (!generated()) GTEST_SKIP() << "this build does not generate pictures";
-  std::set<std::pair<int, int>> sizes;
+  std::set<Size> sizes;
   for (const char* folder : {"ShapeObjects", "ShapeObjects/Game3"})
     for (const auto& [name, s] : pictures(test_paths::assetDir() / folder)) {
-      EXPECT_GE(s.w / kPixelsPerUnit, kMinCanvasUnits) << folder << "/" << name;
-      EXPECT_GE(s.h / kPixelsPerUnit, kMinCanvasUnits) << folder << "/" << name;
-      sizes.insert({s.w, s.h});
+      EXPECT_GE(s.w, kMinCanvasUnits) << folder << "/" << name;
+      EXPECT_GE(s.h, kMinCanvasUnits) << folder << "/" << name;
+      sizes.insert(s);
     }
   EXPECT_EQ(sizes.size(), 1u) << "item pictures of different canvas sizes";
 }
@@ -115,11 +113,11 @@ TEST(ItemLayout, ItemsAtFullSizeNeitherOverlapNorLeaveTheReferenceArea) {
     SCOPED_TRACE(items);
     std::vector<Box> boxes;
     for (const auto& [name, p] : childPlaces(scene.find_child_by_attribute("object", "name", items)))
-      boxes.push_back(boxAt(name, p.first, p.second, item.w / kPixelsPerUnit, item.h / kPixelsPerUnit, kWidestTiltDegrees));
+      boxes.push_back(boxAt(name, p.first, p.second, item.w, item.h, kWidestTiltDegrees));
     ASSERT_GE(boxes.size(), 8u);
     std::vector<Box> holderBoxes;
     for (const auto& [name, p] : childPlaces(scene.find_child_by_attribute("object", "name", holders)))
-      holderBoxes.push_back(boxAt(name, p.first, p.second, holder.w / kPixelsPerUnit, holder.h / kPixelsPerUnit, 0));
+      holderBoxes.push_back(boxAt(name, p.first, p.second, holder.w, holder.h, 0));
     ASSERT_GE(holderBoxes.size(), 2u);
 
     for (size_t i = 0; i < boxes.size(); ++i) {

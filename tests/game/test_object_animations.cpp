@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/object_animations.h"
+#include "headless_config.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ class ObjectAnimationsTest : public ::testing::Test {
  protected:
   ObjectAnimationsTest() : engine_(config()) { engine_.newEmptyScene(3); }
 
-  static eng::EngineConfig config() {
-    eng::EngineConfig c;
-    c.headless = true;
-    c.render = false;
-    c.memoryPrefs = true;
-    c.seed = 11;
-    return c;
-  }
+  static eng::EngineConfig config() { return test_paths::headlessConfig(11, {}); }
 
   // An object with a sprite renderer and the component, started by one frame.
   ObjectAnimations* make(float scale = 1.0f, float alpha = 1.0f) {

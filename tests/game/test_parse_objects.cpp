@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "game/levels/parse_objects.h"
 #include "level_test_support.h"
+#include "headless_config.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ using game::ParseObjects;
 
 std::filesystem::path fixtureDir() { return levels_test::sourceDir() / "tests" / "game" / "fixtures"; }
 
-eng::EngineConfig configFor(const std::filesystem::path& assets) {
-  eng::EngineConfig c;
-  c.headless = true;
-  c.render = false;
-  c.memoryPrefs = true;
-  c.seed = 5;
-  c.assetDir = assets;
-  return c;
-}
+eng::EngineConfig configFor(const std::filesystem::path& assets) { return test_paths::headlessConfig(5, assets); }
 
 // One complete record with the given group and id text.
 std::string record(const std::string& group, const std::string& id = "1", const std::string& skip = "") {

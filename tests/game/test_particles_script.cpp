@@ -11,20 +11,14 @@
 #include "engine/render/sprite.h"
 #include "game/playfield/particle_destroyer.h"
 #include "game/playfield/particle_script.h"
+#include "headless_config.h"
 
 namespace {
 
 using game::ParticleDestroyer;
 using game::ParticleScript;
 
-eng::EngineConfig config() {
-  eng::EngineConfig c;
-  c.headless = true;
-  c.render = false;
-  c.memoryPrefs = true;
-  c.seed = 5;
-  return c;
-}
+eng::EngineConfig config() { return test_paths::headlessConfig(5, {}); }
 
 class ParticleScriptTest : public ::testing::Test {
  protected:

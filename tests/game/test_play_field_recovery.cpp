@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "game/shell/loading_script.h"
 #include "game_scene_fixture.h"
+#include "headless_config.h"
 
 namespace kidsort_test {
 namespace {
@@ -28,13 +29,7 @@ class Recovery : public GameScene {
   template <class F>
   void open(F prepare, const std::filesystem::path& assets = {}) {
     resetShared();
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.memoryPrefs = true;
-    cfg.seed = 7;
-    cfg.assetDir = assets.empty() ? assetDir() : assets;
-    engine = std::make_unique<eng::Engine>(cfg);
+    engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(7, assets.empty() ? assetDir() : assets));
     game::registerGameComponents();
     prepare(engine->prefs());
     ASSERT_TRUE(engine->loadSceneNow(3));

@@ -10,20 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "game/shell/saved_keys.h"
+#include "headless_config.h"
 
 namespace {
 
 using game::SavedKeys;
 using Field = SavedKeys::ToyField;
 
-eng::EngineConfig config() {
-  eng::EngineConfig c;
-  c.headless = true;
-  c.render = false;
-  c.memoryPrefs = true;
-  c.seed = 1;
-  return c;
-}
+eng::EngineConfig config() { return test_paths::headlessConfig(1, {}); }
 
 TEST(SavedKeyNames, AreMadeFromTheirPatterns) {
   struct Case {

@@ -18,6 +18,7 @@
 #include "game/playfield/slot.h"
 #include "game/shell/audio_controller.h"
 #include "game_scene_fixture.h"
+#include "headless_config.h"
 
 namespace kidsort_test {
 namespace {
@@ -31,12 +32,7 @@ class SlotField : public ::testing::Test {
  protected:
   void SetUp() override {
     DragDrop::DragFlag = false;
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.memoryPrefs = true;
-    cfg.seed = 5;
-    engine = std::make_unique<eng::Engine>(cfg);
+    engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(5, {}));
     eng::Scene& scene = engine->newEmptyScene(3);
 
     eng::Object* ac = scene.createObject("AudioController");

@@ -24,5 +24,27 @@ TEST_F(SteadyFrame, AnIdleGameFrameAllocatesNothing) {
   }
 }
 
+// The same frame drawn (off screen, as the screenshot path draws it). Today
+// it makes 9 allocations, all in the renderer: its two lists of what to draw
+// start empty every frame and grow (5 and 2 allocations on this scene), and
+// their two stable sorts take a buffer each. Keeping those lists from frame
+// to frame brings it to 0; lower the figure then. It must never grow.
+constexpr long long kDrawnFrameAllocations = 9;
+
+TEST_F(SteadyFrame, ADrawnGameFrameAllocatesNoMoreThanToday) {
+  for (int type : {1, 2, 3}) {
+    load(type, 7, true);
+    ASSERT_NE(engine->renderer(), nullptr);
+    step(30);
+    long long worst = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      alloc_counter::start();
+      engine->step();
+      worst = std::max(worst, alloc_counter::stop());
+    }
+    EXPECT_LE(worst, kDrawnFrameAllocations) << "game " << type << ": the most allocations in one drawn frame";
+  }
+}
+
 }  // namespace
 }  // namespace kidsort_test

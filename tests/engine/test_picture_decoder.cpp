@@ -1,0 +1,203 @@
+// The picture decoder on real PNG files written here: a picture's own pixel
+// density read from its header chunks (and the world size that follows),
+// and the row-by-row scale-down checked against a plain area average of the
+// whole picture, for plain and interlaced files.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/render/sprite.h"
+#include "png_chunks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshDir() {
+  static int n = 0;
+  fs::path d = fs::temp_directory_path() / ("kidsort_decoder_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A test picture with colour and alpha changing across and down, so that
+// every output pixel of a scale-down has a different expected value.
+Rgba pattern(int x, int y) { return {(x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, (x * y) % 256, 40 + (x * 13 + y * 7) % 216}; }
+
+// Writes `w` x `h` pixels of `pattern` as an 8-bit RGBA PNG through libpng,
+// interlaced or not.
+void writePng(const fs::path& file, int w, int h, bool interlaced) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgba c = pattern(x, y);
+      unsigned char* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b, p[3] = (unsigned char)c.a;
+    }
+    rows.push_back(&pixels[size_t(y) * size_t(w) * 4]);
+  }
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+using png_chunks::be32;
+using png_chunks::crcOf;
+
+// The file with a chunk `type` holding `data` put right after the header
+// chunk (its checksum spoilt when `badCrc`).
+void addChunk(const fs::path& file, const std::string& type, const std::string& data, bool badCrc = false) {
+  std::string png;
+  {
+    std::ifstream in(file, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t afterHeader = 8 + 8 + 13 + 4;
+  const std::string chunk = be32(uint32_t(data.size())) + type + data + be32(crcOf(type + data) ^ (badCrc ? 1u : 0u));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
+// The area average of the source pixels under output pixel (ox, oy) of a
+// w x h scale-down, weighted by alpha, in doubles over the whole picture.
+Rgba expected(int sw, int sh, int w, int h, int ox, int oy) {
+  const double fx = double(sw) / w, fy = double(sh) / h;
+  double r = 0, g = 0, b = 0, a = 0;
+  for (int y = int(std::floor(oy * fy)); y < sh && y < (oy + 1) * fy; ++y)
+    for (int x = int(std::floor(ox * fx)); x < sw && x < (ox + 1) * fx; ++x) {
+      const double cover = (std::min(double(x + 1), (ox + 1) * fx) - std::max(double(x), ox * fx)) *
+                           (std::min(double(y + 1), (oy + 1) * fy) - std::max(double(y), oy * fy));
+      const Rgba c = pattern(x, y);
+      const double wa = c.a * cover;
+      r += c.r * wa, g += c.g * wa, b += c.b * wa, a += wa;
+    }
+  return {int(std::lround(r / a)), int(std::lround(g / a)), int(std::lround(b / a)), int(std::lround(a / (fx * fy)))};
+}
+
+Rgba pixelAt(const eng::Pixels& p, int x, int y) {
+  auto* s = static_cast<SDL_Surface*>(p.surface());
+  const auto* px = static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+  return {px[0], px[1], px[2], px[3]};
+}
+
+}  // namespace
+
+TEST(PictureDensity, TheHeaderGivesThePictureItsOwnDensity) {
+  const fs::path d = freshDir();
+  struct Case {
+    const char* name;
+    std::string chunk;  // the density chunk's data; empty: no chunk
+    bool badCrc;
+    float pixelsPerUnit;  // 0: refused
+  } cases[] = {
+      {"none: the default", "", false, 100.0f},
+      {"twice as fine", be32(200), false, 200.0f},
+      {"coarse", be32(25), false, 25.0f},
+      {"zero", be32(0), false, 0},
+      {"absurd", be32(1u << 30), false, 0},
+      {"short", std::string("\0\0\xc8", 3), false, 0},
+      {"bad checksum", be32(200), true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = d / "p.png";
+    writePng(file, 60, 40, false);
+    if (!c.chunk.empty()) addChunk(file, eng::kDensityChunk, c.chunk, c.badCrc);
+    const eng::PictureHeader h = eng::readPictureHeader(file);
+    eng::LogCapture log;
+    const auto sprite = eng::loadSpriteFile(file, "Some/p");
+    if (c.pixelsPerUnit > 0) {
+      EXPECT_EQ(h.error, "");
+      EXPECT_EQ(h.width, 60);
+      EXPECT_FLOAT_EQ(h.pixelsPerUnit, c.pixelsPerUnit);
+      EXPECT_FLOAT_EQ(sprite->worldSize().x, 60 / c.pixelsPerUnit);
+      EXPECT_FLOAT_EQ(sprite->worldSize().y, 40 / c.pixelsPerUnit);
+      EXPECT_TRUE(log.lines().empty());
+    } else {
+      EXPECT_NE(h.error.find("damaged pixel density"), std::string::npos) << h.error;
+      EXPECT_TRUE(sprite->empty());
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
+  }
+  // Other chunks before the pixels are stepped over; the density still counts.
+  const fs::path file = d / "p.png";
+  writePng(file, 60, 40, false);
+  addChunk(file, eng::kDensityChunk, be32(200));
+  addChunk(file, "tEXt", std::string("Comment\0made here", 17));
+  EXPECT_FLOAT_EQ(eng::readPictureHeader(file).pixelsPerUnit, 200.0f);
+  // A fine picture decodes at the size it is shown at like any other.
+  const auto sprite = eng::loadSpriteFile(file, "Some/p");
+  ASSERT_TRUE(sprite->decodeNow(30, 20));
+  EXPECT_EQ(sprite->pixels().width(), 30);
+  fs::remove_all(d);
+}
+
+TEST(PictureDecode, RowsAreScaledDownAsTheyComeToTheAreaAverage) {
+  const fs::path d = freshDir();
+  const int sw = 37, sh = 23;
+  for (bool interlaced : {false, true}) {
+    const fs::path file = d / (interlaced ? "adam7.png" : "plain.png");
+    writePng(file, sw, sh, interlaced);
+    struct Size {
+      int w, h;
+    } sizes[] = {{5, 4}, {sw, sh}, {sw, 4}, {5, sh}, {1, 1}, {36, 22}, {100, 100}};
+    for (const Size& s : sizes) {
+      SCOPED_TRACE(std::string(interlaced ? "interlaced " : "plain ") + std::to_string(s.w) + " x " +
+                   std::to_string(s.h));
+      const eng::DecodeResult r = eng::decodePicture(file, s.w, s.h);
+      ASSERT_TRUE(r.pixels) << r.error;
+      const int w = std::min(s.w, sw), h = std::min(s.h, sh);  // never more than the picture has
+      ASSERT_EQ(r.pixels.width(), w);
+      ASSERT_EQ(r.pixels.height(), h);
+      EXPECT_FALSE(r.opaque);
+      int worst = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Rgba got = pixelAt(r.pixels, x, y), want = expected(sw, sh, w, h, x, y);
+          worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b),
+                            std::abs(got.a - want.a)});
+        }
+      EXPECT_LE(worst, 1) << "off by rounding at most";
+    }
+  }
+  fs::remove_all(d);
+}
+
+TEST(PictureDecode, AFileCutShortInItsPixelsIsAnErrorNotACrash) {
+  const fs::path d = freshDir();
+  const fs::path file = d / "cut.png";
+  writePng(file, 200, 150, false);
+  const auto full = fs::file_size(file);
+  fs::resize_file(file, full / 2);
+  const eng::DecodeResult r = eng::decodePicture(file, 50, 40);
+  EXPECT_FALSE(r.pixels);
+  EXPECT_FALSE(r.error.empty());
+  fs::remove_all(d);
+}

@@ -1,0 +1,148 @@
+// The preference store when the file layer below SQLite fails: a full disk,
+// a file that opens for reading only, a sync that fails. Whenever the fault
+// comes (as the store opens, in the middle of a run, at the last commit
+// before exit), nothing saved before is lost or set aside, the run goes on
+// with its changes in memory, and the store writes again once the fault clears.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/data/prefs.h"
+#include "failing_vfs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Value = eng::Prefs::Value;
+using Saved = std::map<std::string, Value>;
+
+// What a child had saved before anything went wrong.
+const Saved kSavedBefore = {{"a_toy_1", 1}, {"a_toy_1_x", std::string("-3.25")}, {"character", std::string("lumbo")},
+                            {"game_type", 2}};
+
+enum class When { AtOpen, DuringTheRun, AtExit };
+
+struct Case {
+  const char* name;
+  unsigned faults;
+  When when;
+  // Whether the change made while the fault was on is in the file after it
+  // clears: a commit that failed is tried again at the next frame, in the
+  // same run; the last one, at exit, has no next frame, and a store that
+  // opened without write access keeps the run's changes in memory only.
+  bool changeSaved;
+  // Log lines (a part of each) that must each show exactly once.
+  std::vector<const char*> lines;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kRetry = "PREFS: cannot save to";
+constexpr const char* kLostAtExit = "before exit";
+constexpr const char* kReadOnly = "saved settings are read, changes last this run only";
+
+class PrefsFaults : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    failing_vfs::set(failing_vfs::None);
+    dir = fs::temp_directory_path() / ("kidsort_prefs_faults_" + std::to_string(getpid()) + "_" + GetParam().name);
+    fs::remove_all(dir);
+    {
+      eng::Prefs p(dir);
+      for (const auto& [k, v] : kSavedBefore) {
+        if (auto* i = std::get_if<int>(&v))
+          p.setInt(k, *i);
+        else
+          p.setString(k, std::get<std::string>(v));
+      }
+    }
+    ASSERT_EQ(eng::Prefs(dir).all(), kSavedBefore);
+  }
+  void TearDown() override {
+    failing_vfs::set(failing_vfs::None);
+    fs::remove_all(dir);
+  }
+  // Nothing was renamed aside as damaged.
+  void expectNothingSetAside() {
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+  }
+  fs::path dir;
+};
+
+TEST_P(PrefsFaults, NothingSavedIsLostAndTheStoreRecovers) {
+  const Case& c = GetParam();
+  eng::LogCapture cap;
+  {
+    std::optional<failing_vfs::Scoped> fault;
+    if (c.when == When::AtOpen) fault.emplace(c.faults);
+    eng::Prefs p(dir);
+    EXPECT_EQ(p.all(), kSavedBefore) << "what was saved is read even when the file cannot be written";
+    if (c.when == When::DuringTheRun) fault.emplace(c.faults);
+    p.setInt("a_toy_2", 1);
+    if (c.when == When::AtExit) {
+      fault.emplace(c.faults);  // the last commit, as the store closes, meets the fault
+    } else {
+      p.commit();
+      p.commit();  // a second failure in a row is not logged again
+      EXPECT_EQ(p.getInt("a_toy_2"), 1) << "the run keeps its change";
+      EXPECT_EQ(p.getString("character"), "lumbo");
+      if (c.when == When::DuringTheRun) fault.reset();
+      p.commit();
+    }
+  }
+  failing_vfs::set(failing_vfs::None);
+  expectNothingSetAside();
+
+  Saved expected = kSavedBefore;
+  if (c.changeSaved) expected["a_toy_2"] = 1;
+  eng::Prefs after(dir);
+  EXPECT_TRUE(after.persistent());
+  EXPECT_EQ(after.all(), expected);
+  // And it writes again.
+  after.setInt("NewToy", 1);
+  after.commit();
+  EXPECT_EQ(eng::Prefs(dir).getInt("NewToy"), 1);
+
+  // Said once each, plainly; never taken for damage.
+  const auto lines = cap.lines();
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  for (const char* part : c.lines)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }),
+              1)
+        << part << " in:\n" << all;
+  if (!c.changeSaved && c.when != When::AtOpen) {
+    EXPECT_NE(all.find("not saved: a_toy_2"), std::string::npos) << all;
+  }
+  EXPECT_EQ(all.find("damaged"), std::string::npos) << all;
+  EXPECT_EQ(lines.size(), c.lines.size()) << all;
+}
+
+const Case kCases[] = {
+    {"FullDiskAtOpen", failing_vfs::FullDisk, When::AtOpen, false, {kRetry, kLostAtExit}},
+    {"FullDiskDuringTheRun", failing_vfs::FullDisk, When::DuringTheRun, true, {kRetry}},
+    {"FullDiskAtExit", failing_vfs::FullDisk, When::AtExit, false, {kRetry, kLostAtExit}},
+    {"ReadOnlyAtOpen", failing_vfs::ReadOnly, When::AtOpen, false, {kReadOnly}},
+    // A file that turns read-only under an open store: the store's own handle still writes.
+    {"ReadOnlyDuringTheRun", failing_vfs::ReadOnly, When::DuringTheRun, true, {}},
+    {"FailedSyncAtOpen", failing_vfs::FailedSync, When::AtOpen, false, {kRetry, kLostAtExit}},
+    {"FailedSyncDuringTheRun", failing_vfs::FailedSync, When::DuringTheRun, true, {kRetry}},
+    {"FailedSyncAtExit", failing_vfs::FailedSync, When::AtExit, false, {kRetry, kLostAtExit}},
+    {"EverythingAtOpen", failing_vfs::FullDisk | failing_vfs::ReadOnly | failing_vfs::FailedSync, When::AtOpen, false,
+     {kReadOnly}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, PrefsFaults, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
