@@ -141,6 +141,9 @@ struct Prefs::Db {
       rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) return fail(rc, message());
+    // Whether the file layer gave the file for reading only (before any read,
+    // this is not yet mixed with what the file's header allows).
+    const bool openedForReading = sqlite3_db_readonly(db, "main") == 1;
     // Until the file has passed its checks, closing it must not remove its
     // journal files: a damaged store is kept aside whole.
     setKeepJournal(true);
@@ -209,7 +212,7 @@ struct Prefs::Db {
     // every write although the file and folder are ours to write: damage, or
     // every run would lose its changes.
     auto writeFailed = [&](int rc) -> std::optional<OpenError> {
-      const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
+      const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && !openedForReading && writable(file);
       std::string why = message();
       close();
       return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
