@@ -4,9 +4,12 @@
     python3 bench/measure.py [build/app/kidsort] [--runs N] [--only NAME,...]
 
 Every run goes through `/usr/bin/time -v` (peak memory is its "Maximum
-resident set size") with a fresh data folder; the figure shown is the median
-of the runs. The window measures need an X display; run the whole script
-under Xvfb to get them:
+resident set size"); the figure shown is the median of the runs. Start-up
+runs use a data folder made by one run beforehand, as a player's start finds
+it; the first start of all (no preference store yet) is measured apart, each
+run with a fresh folder. The machine's load average is printed with every
+figure. The window measures need an X display; run the whole script under
+Xvfb to get them:
 
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure.py
 
@@ -26,10 +29,13 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run(cmd, data_dir):
-    """Runs cmd once; returns (seconds, peak MB, stdout)."""
-    shutil.rmtree(data_dir, ignore_errors=True)
+def run(cmd, data_dir, fresh=True):
+    """Runs cmd once (with a fresh data folder unless fresh is False);
+    returns (seconds, peak MB, stdout, stderr, monotonic clock at the start)."""
+    if fresh:
+        shutil.rmtree(data_dir, ignore_errors=True)
     full = ["/usr/bin/time", "-v"] + cmd + ["--data-dir", data_dir]
+    started = time.monotonic()
     t0 = time.perf_counter()
     p = subprocess.run(full, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     seconds = time.perf_counter() - t0
@@ -37,7 +43,11 @@ def run(cmd, data_dir):
     peak = int(m.group(1)) / 1024.0 if m else float("nan")
     if p.returncode != 0:
         sys.stderr.write("measure: %s exited with %d\n%s" % (" ".join(cmd), p.returncode, p.stderr[-2000:]))
-    return seconds, peak, p.stdout
+    return seconds, peak, p.stdout, p.stderr, started
+
+
+def load():
+    return "load %.1f" % os.getloadavg()[0]
 
 
 def stats_line(out, name):
@@ -46,11 +56,26 @@ def stats_line(out, name):
     return tuple(float(x) for x in m.groups()) if m else None
 
 
-def median_runs(cmd, runs, data_dir):
-    results = [run(cmd, data_dir) for _ in range(runs)]
+def median_runs(cmd, runs, data_dir, fresh=True):
+    if not fresh:
+        run(cmd, data_dir)  # makes the preference store the measured runs find
+    results = [run(cmd, data_dir, fresh) for _ in range(runs)]
     secs = statistics.median(r[0] for r in results)
     peak = statistics.median(r[1] for r in results)
     return secs, peak, [r[2] for r in results]
+
+
+def first_frames(cmd, runs, data_dir):
+    """Median milliseconds from starting the program to its first frame
+    shown, from the trace line a window run writes with --verbose."""
+    run(cmd, data_dir)
+    got = []
+    for _ in range(runs):
+        _, _, out, err, started = run(cmd + ["--verbose"], data_dir, fresh=False)
+        m = re.search(r"first frame shown .* \(steady clock ([\d.]+) s\)", out + err)
+        if m:
+            got.append((float(m.group(1)) - started) * 1e3)
+    return statistics.median(got) if got else float("nan")
 
 
 def main():
@@ -66,54 +91,59 @@ def main():
     window = bool(os.environ.get("DISPLAY"))
     rows = []
 
+    def add(name, figure):
+        rows.append((name, "%s  [%s]" % (figure, load())))
+
+    game = [prog, "--headless", "--scene", "3"]
     if want("start"):
-        s, peak, _ = median_runs([prog, "--headless", "--scene", "3", "--frames", "1"], args.runs, data)
-        rows.append(("--headless --scene 3 --frames 1, start to exit", "%.1f ms" % (s * 1e3)))
-        rows.append(("peak memory of that run", "%.1f MB" % peak))
+        s, peak, _ = median_runs(game + ["--frames", "1"], args.runs, data, fresh=False)
+        add("--headless --scene 3 --frames 1, start to exit", "%.1f ms (%.2f x 83 ms)" % (s * 1e3, s / 0.083))
+        add("peak memory of that run", "%.1f MB" % peak)
         start = s
+        s, _, _ = median_runs(game + ["--frames", "1"], args.runs, data)
+        add("the same, first start of all (no preference store yet)", "%.1f ms" % (s * 1e3))
     else:
         start = None
 
     if want("frames"):
-        s, _, _ = median_runs([prog, "--headless", "--scene", "3", "--frames", "100000"], max(3, args.runs // 2), data)
+        s, _, _ = median_runs(game + ["--frames", "100000"], max(3, args.runs // 2), data, fresh=False)
         per = "" if start is None else " (%.1f us a frame after the start)" % ((s - start) / 100000 * 1e6)
-        rows.append(("100,000 headless frames of the game scene", "%.2f s%s" % (s, per)))
+        add("100,000 headless frames of the game scene", "%.2f s%s" % (s, per))
 
     if want("autoplay"):
-        _, _, outs = median_runs([prog, "--headless", "--scene", "3", "--set", "game_type=1", "--autoplay", "200",
-                                  "--seed", "11"], 1, data)
+        _, _, outs = median_runs(game + ["--set", "game_type=1", "--autoplay", "200", "--seed", "11"], 1, data)
         w = stats_line(outs[0], "frame work")
-        rows.append(("200-level headless --autoplay, frame work", "mean %.1f us, p99 %.1f us, worst %.1f us" % w
-                     if w else "no statistics line"))
+        add("200-level headless --autoplay, frame work",
+            "mean %.1f us, p99 %.1f us, worst %.1f us" % w if w else "no statistics line")
 
     if window and want("window"):
         for size in ("1024x768", "1920x1080"):
             s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", size, "--set", "game_type=1",
                                          "--autoplay", "100", "--seed", "11", "--frames", "600"], 3, data)
-            rows.append(("window %s, 600 frames of autoplay" % size,
-                         "%.1f s (%.0f frames a second), peak %.0f MB" % (s, 600 / s, peak)))
+            add("window %s, 600 frames of autoplay" % size,
+                "%.1f s (%.0f frames a second), peak %.0f MB" % (s, 600 / s, peak))
         s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", "1920x1080", "--set", "game_type=1",
                                      "--autoplay", "3", "--seed", "11"], 3, data)
         for name in ("frame total", "frame work"):
-            figures = [stats_line(o, name) for o in outs]
-            figures = [f for f in figures if f]
+            figures = [f for f in (stats_line(o, name) for o in outs) if f]
             if figures:
                 worst = max(f[2] for f in figures)
                 mean = statistics.median(f[0] for f in figures)
                 p99 = statistics.median(f[1] for f in figures)
-                rows.append(("window 1920x1080, 3 levels of autoplay: %s" % name,
-                             "mean %.2f ms, p99 %.2f ms, worst %.2f ms" % (mean / 1e3, p99 / 1e3, worst / 1e3)))
-        rows.append(("window 1920x1080, 3 levels of autoplay: peak memory", "%.0f MB" % peak))
+                add("window 1920x1080, 3 levels of autoplay: %s" % name,
+                    "mean %.2f ms, p99 %.2f ms, worst %.2f ms" % (mean / 1e3, p99 / 1e3, worst / 1e3))
+        add("window 1920x1080, 3 levels of autoplay: peak memory", "%.0f MB" % peak)
 
     if window and want("splash"):
-        # An upper bound of start to the first drawn frame: a window run of one frame, start to exit.
-        s, _, _ = median_runs([prog, "--mute", "--frames", "1"], args.runs, data)
-        rows.append(("window run of one frame from a plain start, start to exit", "%.1f ms" % (s * 1e3)))
+        for size in ("1024x768", "1920x1080"):
+            ms = first_frames([prog, "--mute", "--windowed", "--size", size, "--frames", "1"], args.runs, data)
+            add("window %s, start to the splash's first frame shown" % size, "%.1f ms" % ms)
 
     shutil.rmtree(data, ignore_errors=True)
     width = max(len(r[0]) for r in rows) if rows else 0
     for name, figure in rows:
         print("%-*s  %s" % (width, name, figure))
+    print("(load average at the end: %s)" % load())
 
 
 if __name__ == "__main__":

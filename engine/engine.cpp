@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,7 @@ struct Engine::Services {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
+  madeAt_ = clockSeconds();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   resetServices();
@@ -102,6 +104,11 @@ Engine::Engine(EngineConfig config)
   if (config_.render) {
     WindowOptions window;
     if (!config_.headless) {
+      // Starting video under X opens an input method, which reads the
+      // locale's whole compose table (thousands of lines, tens of
+      // milliseconds before the first frame). The game takes no typed text,
+      // so it needs none; a table the user names is still read.
+      setenv("XCOMPOSEFILE", "/dev/null", 0);
       std::optional<std::pair<int, int>> size;
       if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
       WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,
@@ -193,6 +200,21 @@ bool Engine::hasScene(int number) {
   return resources().locate("scenes/scene" + std::to_string(number), {".xml"}).has_value();
 }
 
+namespace {
+// Pictures drawn scaled are asked for at the size they will be drawn: the
+// worker's decode then serves the first frame as it is (a background drawn
+// a little over the screen would otherwise be decoded again, at once).
+void requestDrawnSizes(Resources& resources, const std::vector<std::shared_ptr<Object>>& objects) {
+  for (const auto& o : objects) {
+    if (auto* r = o->getComponent<SpriteRenderer>(); r && r->sprite) {
+      const Vec3 s = o->lossyScale();
+      resources.requestAhead(*r->sprite, std::fabs(s.x), std::fabs(s.y));
+    }
+    requestDrawnSizes(resources, o->children());
+  }
+}
+}  // namespace
+
 bool Engine::loadSceneNow(int number) {
   const std::string path = "scenes/scene" + std::to_string(number);
   const std::string fileName = path + ".xml";
@@ -210,11 +232,15 @@ bool Engine::loadSceneNow(int number) {
   }
   // Pictures the new scene does not name are released once it is in place.
   resources().beginSceneNames();
+  resources().holdRequests();
   if (!prepareSceneText(text, fileName, *scene_, prepared, &error)) {
+    resources().releaseRequests();
     resources().endSceneNames(false);
     eng::log("ENGINE: scene not loaded: " + error.text());
     return false;
   }
+  requestDrawnSizes(resources(), prepared.roots);
+  resources().releaseRequests();
   resources().endSceneNames(true);
   if (s_->renderer) s_->renderer->dropReleasedTextures();
   destroyAllObjects(true);
@@ -223,6 +249,20 @@ bool Engine::loadSceneNow(int number) {
   levelLoadTime_ = time_;
   for (const auto& r : prepared.roots) r->runPendingAwakes();
   return true;
+}
+
+void Engine::prefetchScene(int number) {
+  if (!resources().decodeQueue()) return;
+  const std::string path = "scenes/scene" + std::to_string(number);
+  auto file = resources().locate(path, {".xml"});
+  std::string text;
+  if (!file || !readSceneFile(*file, path + ".xml", text, nullptr)) return;
+  // Building the file aside looks up every picture it names, which asks the
+  // worker for each; the objects are dropped unseen (no lifecycle call).
+  PreparedScene aside;
+  resources().holdRequests();
+  if (prepareSceneText(text, path + ".xml", *scene_, aside, nullptr)) requestDrawnSizes(resources(), aside.roots);
+  resources().releaseRequests();
 }
 
 Scene& Engine::newEmptyScene(int number) {
@@ -427,6 +467,17 @@ void Engine::step() {
       s_->renderer->render(*scene_, s_->camera);
     } catch (...) {
       eng::log("ERROR: rendering: " + describeError(std::current_exception()));
+    }
+    // How long a window takes to show something: a trace line (the file
+    // and --verbose), with the clock reading so a caller that noted the
+    // clock before starting the program can count from there.
+    if (!config_.headless && !firstFrameShown_) {
+      firstFrameShown_ = true;
+      const double now = clockSeconds();
+      char line[160];
+      std::snprintf(line, sizeof line, "first frame shown %.1f ms after the engine started (steady clock %.6f s)",
+                    (now - madeAt_) * 1e3, now);
+      eng::log(line);
     }
   }
   // 7. end of frame

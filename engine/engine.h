@@ -90,6 +90,12 @@ class Engine final : public FrameClock {
   bool loadSceneNow(int number);
   // Whether a file for scene `number` exists (it may still be damaged).
   bool hasScene(int number);
+  // Asks the decode worker (window runs) for every picture scene `number`
+  // names, so they decode behind a loading overlay before the scene is
+  // built. Builds nothing and changes nothing else; a missing or damaged
+  // file is left for the load itself to report. Without a worker
+  // (headless runs) it does nothing.
+  void prefetchScene(int number);
   // Replaces the current scene with an empty one (tests build scenes in code).
   // Every object of the old scene is destroyed, kept ones included.
   Scene& newEmptyScene(int number = 0);
@@ -174,6 +180,8 @@ class Engine final : public FrameClock {
   std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)
+  double madeAt_ = 0;           // steady clock seconds when the engine was made
+  bool firstFrameShown_ = false;
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

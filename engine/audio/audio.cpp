@@ -9,6 +9,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -66,6 +68,70 @@ float audioDataSeconds(unsigned long long bytes, int frequency, int channels, in
 
 // --- clips ---------------------------------------------------------------------
 
+namespace {
+
+uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+}  // namespace
+
+namespace {
+
+// The length of a plain PCM or floating-point WAV read from `in`, left
+// wherever the header ends.
+std::optional<float> pcmWavSeconds(SDL_RWops* in) {
+  auto read = [in](void* to, size_t n) { return SDL_RWread(in, to, 1, n) == n; };
+  const Sint64 fileSize = SDL_RWsize(in);
+  unsigned char riff[12];
+  if (fileSize < 0 || !read(riff, sizeof riff)) return std::nullopt;
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
+  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+  uint32_t rate = 0;
+  bool haveFormat = false;
+  // Chunks until "data"; the format chunk must come first, as every writer puts it.
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    unsigned char head[8];
+    if (!read(head, sizeof head)) return std::nullopt;
+    const uint32_t size = le32(head + 4);
+    const Sint64 body = SDL_RWtell(in);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char f[40] = {};
+      if (size < 16 || !read(f, std::min<uint32_t>(size, sizeof f))) return std::nullopt;
+      tag = le16(f);
+      channels = le16(f + 2);
+      rate = le32(f + 4);
+      blockAlign = le16(f + 12);
+      bits = le16(f + 14);
+      // The extensible form names its real format in the first two bytes of its sub-format.
+      if (tag == 0xFFFE) tag = size >= 26 ? le16(f + 24) : 0;
+      haveFormat = true;
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (!haveFormat) return std::nullopt;
+      const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      const bool real = tag == 3 && (bits == 32 || bits == 64);
+      if (!(pcm || real) || channels == 0 || rate == 0 || blockAlign != channels * (bits / 8)) return std::nullopt;
+      // A data chunk cut short by a damaged file plays what is there.
+      const uint64_t there = uint64_t(std::max<Sint64>(0, fileSize - body));
+      const uint64_t frames = std::min<uint64_t>(size, there) / blockAlign;
+      if (frames == 0) return std::nullopt;
+      return float(double(frames) / double(rate));
+    }
+    // Chunks are padded to an even length.
+    if (SDL_RWseek(in, body + Sint64(size) + Sint64(size & 1), RW_SEEK_SET) < 0) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<float> pcmWavSeconds(const AssetFile& file) {
+  SDL_RWops* in = openAsset(file);
+  if (!in) return std::nullopt;
+  auto seconds = pcmWavSeconds(in);
+  SDL_RWclose(in);
+  return seconds;
+}
+
 AudioClip::AudioClip(std::string path, float lengthSeconds, void* chunk)
     : path_(std::move(path)), length_(lengthSeconds), chunk_(chunk) {}
 
@@ -98,7 +164,13 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::s
     float seconds = audioDataSeconds(chunk->alen, freq, channels, SDL_AUDIO_BITSIZE(format) / 8);
     return std::make_shared<AudioClip>(path, seconds, chunk);
   }
-  // Silent: decode the file only to learn its length.
+  // Silent: only the length is needed. A plain PCM file gives it in its
+  // header (a 4 MB music track need not be read); anything else is decoded.
+  if (auto seconds = pcmWavSeconds(in)) {
+    SDL_RWclose(in);
+    return std::make_shared<AudioClip>(path, *seconds, nullptr);
+  }
+  SDL_RWseek(in, 0, RW_SEEK_SET);
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;

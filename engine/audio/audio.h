@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ class AudioSource : public Component {
   void startVoice(const std::shared_ptr<AudioClip>& c, float vol, bool looping, bool oneShot);
   void dropFinished() const;
 };
+
+// Length in seconds of a plain PCM or floating-point WAV file, read from its
+// header; nullopt for any other file (compressed, damaged or not a WAV),
+// which must be decoded to learn its length.
+std::optional<float> pcmWavSeconds(const AssetFile& file);
 
 // Length in seconds of `bytes` of decoded audio data (0 for a bad format).
 float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample);

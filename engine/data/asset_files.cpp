@@ -36,9 +36,29 @@ void logRefused(const std::string& path, const char* reason) {
   log("RESOURCES: refused path \"" + path + "\" (" + reason + ")");
 }
 
-// Whether `target` (which exists) lies inside `folder` once every symbolic
-// link is followed; nullopt when either cannot be resolved.
-std::optional<bool> staysInside(const fs::path& folder, const fs::path& target) {
+// True when a part of `name` below `folder` is a symbolic link (or cannot be read).
+bool hasLink(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  fs::path at = folder;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    at /= name.substr(start, end - start);
+    if (fs::is_symlink(fs::symlink_status(at, ec)) || ec) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether `name` (which exists, and has passed unsafeReason) lies inside
+// `folder` once every symbolic link is followed; nullopt when either cannot
+// be resolved. Without a link among the name's own parts it cannot leave
+// (it has no "." or ".." parts): the cheap answer for nearly every file,
+// where resolving both whole paths would read every link on the way.
+std::optional<bool> staysInside(const fs::path& folder, const std::string& name) {
+  if (!hasLink(folder, name)) return true;
+  const fs::path target = folder / name;
   std::error_code ec;
   fs::path real = fs::canonical(target, ec);
   fs::path realRoot = ec ? fs::path() : fs::canonical(folder, ec);
@@ -53,7 +73,7 @@ enum class Guard { Safe, Refused, Unresolved };
 // followed. Sets *why when the path is refused.
 Guard guard(const fs::path& folder, const std::string& name, const char** why) {
   if ((*why = unsafeReason(name))) return Guard::Refused;
-  std::optional<bool> inside = staysInside(folder, folder / name);
+  std::optional<bool> inside = staysInside(folder, name);
   if (!inside) return Guard::Unresolved;
   if (!*inside) {
     *why = "leads out of the asset folder";
@@ -78,7 +98,7 @@ std::optional<AssetFile> findAsset(const fs::path& folder, const std::string& pa
     const std::string name = path + ext;
     if (!fs::is_regular_file(folder / name, ec)) continue;
     // A symbolic link inside the folder may not lead out of it.
-    std::optional<bool> inside = staysInside(folder, folder / name);
+    std::optional<bool> inside = staysInside(folder, name);
     if (!inside) continue;
     if (!*inside) {
       logRefused(path, "leads out of the asset folder");
@@ -100,7 +120,7 @@ std::optional<std::vector<std::string>> listAssets(const fs::path& folder, const
   }
   std::error_code ec;
   if (!fs::is_directory(folder / dir, ec)) return std::nullopt;
-  std::optional<bool> inside = staysInside(folder, folder / dir);
+  std::optional<bool> inside = staysInside(folder, dir);
   if (!inside) return std::nullopt;
   if (!*inside) {
     logRefused(shown, "leads out of the asset folder");

@@ -176,8 +176,21 @@ struct Prefs::Db {
     if ((rc = scalar("PRAGMA user_version", version)) != SQLITE_OK ||
         (rc = scalar("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
       return fail(rc, message());
+    // WAL: a commit is one append, and a killed process never leaves the file half written.
+    // synchronous=NORMAL: a commit survives the process being killed at any
+    // moment; only a power cut can take back the last commits, never corrupt.
+    auto walMode = [&](bool synced) {
+      int r = exec("PRAGMA journal_mode = WAL");
+      return r != SQLITE_OK || !synced ? r : exec("PRAGMA synchronous = NORMAL");
+    };
     if (version == 0 && tables == 0) {
       if (readOnly) return std::nullopt;  // an empty file: nothing saved yet
+      // A new store is made in WAL and unsynced: the first start then writes
+      // its empty schema without waiting on the disk. A killed process loses
+      // nothing the kernel already holds, and a power cut now can only cost
+      // a store with nothing in it yet; synchronous=NORMAL follows below.
+      if ((rc = exec("PRAGMA synchronous = OFF")) != SQLITE_OK || (rc = walMode(false)) != SQLITE_OK)
+        return fail(rc, message());
       const std::string schema = std::string(kTable) + "; PRAGMA user_version = 1;";
       if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
         return fail(rc, message());
@@ -203,12 +216,7 @@ struct Prefs::Db {
         return fail(SQLITE_FORMAT, "not a preference database of this program");
     }
 
-    // WAL: a commit is one append, and a killed process never leaves the file half written.
-    // synchronous=NORMAL: a commit survives the process being killed at any
-    // moment; only a power cut can take back the last commits, never corrupt.
-    if (!readOnly && ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK ||
-                      (rc = exec("PRAGMA synchronous = NORMAL")) != SQLITE_OK))
-      return fail(rc, message());
+    if (!readOnly && (rc = walMode(true)) != SQLITE_OK) return fail(rc, message());
     // A header that forbids writing (a newer write format) makes SQLite refuse
     // every commit although the file and folder are ours to write: damage, or
     // every run would lose its changes. Found by a write that is rolled back.

@@ -73,13 +73,34 @@ void Resources::setShownScale(float s) {
   if (std::isfinite(s) && s > 0) shownScale_ = s;
 }
 
-void Resources::requestAhead(Sprite& s) {
+void Resources::requestAhead(Sprite& s, float scaleX, float scaleY) {
   if (!queue_ || s.empty()) return;
   int w = 0, h = 0;
   // On screen a picture covers its world size in reference pixels, scaled;
-  // never more than its own pixels (fitSize).
-  s.fitSize(s.worldSize().x * kPixelsPerUnit * shownScale_, s.worldSize().y * kPixelsPerUnit * shownScale_, w, h);
+  // never more than its own pixels (fitSize). A hair over, so the
+  // renderer's own rounding never finds a big picture one pixel short.
+  constexpr float kOver = 1.002f;
+  s.fitSize(s.worldSize().x * kPixelsPerUnit * shownScale_ * scaleX * kOver,
+            s.worldSize().y * kPixelsPerUnit * shownScale_ * scaleY * kOver, w, h);
   s.requestDecode(queue_, w, h);
+}
+
+void Resources::ask(const std::shared_ptr<Sprite>& s) {
+  if (!queue_ || s->empty()) return;
+  if (holding_) {
+    held_.push_back(s);
+    return;
+  }
+  requestAhead(*s);
+}
+
+void Resources::holdRequests() { holding_ = true; }
+
+void Resources::releaseRequests() {
+  holding_ = false;
+  // A picture already asked for at its drawn size keeps that request.
+  for (const auto& s : held_) requestAhead(*s);
+  held_.clear();
 }
 
 void Resources::beginSceneNames() {
@@ -98,7 +119,7 @@ void Resources::endSceneNames(bool loaded) {
 std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
   if (naming_) named_.insert(path);
   if (auto it = sprites_.find(path); it != sprites_.end()) {
-    requestAhead(*it->second);
+    ask(it->second);
     return it->second;
   }
   std::shared_ptr<Sprite> s;
@@ -109,8 +130,13 @@ std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {
     log("RESOURCES: no picture at " + path);
   if (!s) s = emptySprite(path);
   sprites_[path] = s;  // a missing picture is logged once, then served from here
-  requestAhead(*s);
+  ask(s);
   return s;
+}
+
+std::shared_ptr<Sprite> Resources::cachedSprite(const std::string& path) const {
+  auto it = sprites_.find(path);
+  return it == sprites_.end() ? nullptr : it->second;
 }
 
 int Resources::preload(const std::string& entry) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/data/asset_files.h"
 
@@ -48,6 +49,9 @@ class Resources {
   std::optional<std::string> text(const std::string& path);
   // Sprite (".png"); never null: a missing picture gives an empty sprite and one log line.
   std::shared_ptr<Sprite> sprite(const std::string& path);
+  // The picture at `path` if it was looked up before, else nullptr; unlike
+  // sprite() it reads nothing and asks for no decode.
+  std::shared_ptr<Sprite> cachedSprite(const std::string& path) const;
   // Audio clip (".wav", then ".ogg"); never null: a missing clip is silent with length 0.
   std::shared_ptr<AudioClip> audioClip(const std::string& path);
 
@@ -67,6 +71,15 @@ class Resources {
   void setShownScale(float s);
   float shownScale() const { return shownScale_; }
 
+  // Asks the worker for `s` at `scaleX` x `scaleY` times the size a
+  // picture of scale 1 is shown at (a picture drawn scaled up wants more).
+  void requestAhead(Sprite& s, float scaleX = 1, float scaleY = 1);
+  // While a scene is built, lookups only note their pictures; the hold's
+  // end asks for them, after the caller has asked for those it knows the
+  // drawn size of (a decode asked for too small is made again when drawn).
+  void holdRequests();
+  void releaseRequests();
+
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases
   // the pixels of every other picture (false: the load failed, nothing goes).
@@ -76,13 +89,15 @@ class Resources {
   void clearCache();
 
  private:
-  void requestAhead(Sprite& s);
+  void ask(const std::shared_ptr<Sprite>& s);
 
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::shared_ptr<DecodeQueue> queue_;
   float shownScale_ = 0.5f;
+  bool holding_ = false;
+  std::vector<std::shared_ptr<Sprite>> held_;
   bool naming_ = false;
   std::set<std::string> named_;
 };

@@ -83,6 +83,8 @@ void LoadLevel::openScene(int level) {
   // only restart the fill: the scene change under way goes on.
   if (overlay->isActive) return;
   overlay->setActive();
+  // The new scene's pictures decode while the overlay fills.
+  eng::engine().prefetchScene(level);
   startRoutine(openSceneAsync(overlay->treshold, level));
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,51 @@ TEST_F(AudioTest, ClipLengthComesFromTheDecodedData) {
     EXPECT_NEAR(a->length(), c.seconds, 1e-4f);
   }
   EXPECT_TRUE(engine->audio().silent());
+}
+
+// The bytes of a WAV file: `tag` 1 is PCM, 3 floating point, 7 mu-law;
+// `before` is a chunk put between the format and the data; `claimed`
+// overrides the data chunk's stated size (a file cut short).
+std::string wavBytes(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames,
+                     const std::string& before = "", std::optional<uint32_t> claimed = std::nullopt) {
+  auto u16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+  auto u32 = [&](uint32_t v) { return u16(uint16_t(v & 0xffff)) + u16(uint16_t(v >> 16)); };
+  const uint16_t block = uint16_t(channels * bits / 8);
+  const std::string data(size_t(frames) * block, '\x10');
+  std::string fmt = u16(tag) + u16(channels) + u32(rate) + u32(rate * block) + u16(block) + u16(bits);
+  std::string body = "WAVEfmt " + u32(uint32_t(fmt.size())) + fmt + before + "data" +
+                     u32(claimed.value_or(uint32_t(data.size()))) + data;
+  return "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
+TEST_F(AudioTest, SilentLengthIsTheFramesOverTheRateWhateverTheLayout) {
+  const std::string oddChunk = std::string("LIST\x03\x00\x00\x00", 8) + "abc" + '\0';  // odd size, padded
+  struct Case {
+    const char* name;
+    std::string bytes;
+    float seconds;
+    bool fromHeader;  // plain PCM or float: the header alone gives the length
+  };
+  const std::vector<Case> cases{
+      {"pcm8_mono", wavBytes(1, 1, 8000, 8, 2000), 0.25f, true},
+      {"pcm16_stereo", wavBytes(1, 2, 44100, 16, 22050), 0.5f, true},
+      {"pcm24", wavBytes(1, 1, 16000, 24, 4000), 0.25f, true},
+      {"float32", wavBytes(3, 2, 32000, 32, 16000), 0.5f, true},
+      {"chunk_before_data", wavBytes(1, 1, 8000, 16, 4000, oddChunk), 0.5f, true},
+      {"cut_short", wavBytes(1, 1, 8000, 16, 2000, "", 1000000), 0.25f, true},
+      {"mulaw", wavBytes(7, 1, 8000, 8, 4000), 0.5f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "Audio" / (std::string(c.name) + ".wav");
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    auto header = pcmWavSeconds(file);
+    EXPECT_EQ(header.has_value(), c.fromHeader);
+    if (header) {
+      EXPECT_NEAR(*header, c.seconds, 1e-5f);
+    }
+    EXPECT_NEAR(clip(c.name)->length(), c.seconds, 1e-4f);
+  }
 }
 
 TEST_F(AudioTest, LengthOfAudioData) {

@@ -634,6 +634,77 @@ TEST_F(RenderTest, ASceneChangeReleasesWhatTheNewSceneDoesNotName) {
   EXPECT_GT(green->shownWidth, 0);
 }
 
+// Behind a loading overlay the next scene's pictures are asked of the
+// worker before the scene is built; the current scene stays as it is.
+TEST_F(RenderTest, APrefetchedSceneHasItsPicturesAskedForAndNothingBuilt) {
+  registerEngineComponents();
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene91.xml")
+      << "<scene number=\"91\"><object name=\"a\"><SpriteRenderer sprite=\"red\"/></object></scene>";
+  std::ofstream(dir_ / "scenes" / "scene92.xml")
+      << "<scene number=\"92\" preload=\"white\"><object name=\"b\"><SpriteRenderer sprite=\"blue\"/></object>"
+         "</scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(91));
+  engine_->prefetchScene(92);  // no worker (headless): nothing is looked up
+  EXPECT_EQ(engine_->resources().cachedSprite("blue"), nullptr);
+
+  engine_->resources().startBackgroundDecoding();
+  LogCapture cap;
+  engine_->prefetchScene(92);
+  engine_->prefetchScene(93);  // no such scene: left for the load to report
+  for (const char* name : {"blue", "white"}) {
+    SCOPED_TRACE(name);
+    auto s = engine_->resources().cachedSprite(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->decodePending());
+  }
+  EXPECT_EQ(engine_->scene().number(), 91);
+  EXPECT_NE(engine_->scene().find("a"), nullptr);
+  EXPECT_EQ(engine_->scene().find("b"), nullptr);
+  EXPECT_TRUE(cap.lines().empty());
+  ASSERT_TRUE(engine_->loadSceneNow(92));
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
+}
+
+// A picture drawn scaled is asked of the worker at the size it is drawn
+// (before the scene is built, and again as it is built), so its first frame
+// takes that decode as it is instead of decoding it again.
+TEST_F(RenderTest, PicturesDrawnScaledAreAskedForAtTheirDrawnSize) {
+  registerEngineComponents();
+  fs::create_directories(dir_ / "scenes");
+  solid("large", 1000, 1000, kRed);
+  solid("wide", 1000, 1000, kGreen);
+  std::ofstream(dir_ / "scenes" / "scene94.xml")
+      << "<scene number=\"94\"><object name=\"big\" scale=\"1.5\"><SpriteRenderer sprite=\"large\"/></object>"
+         "<object name=\"plain\"><SpriteRenderer sprite=\"wide\"/></object></scene>";
+  engine_->resources().startBackgroundDecoding();
+  const float shown = engine_->resources().shownScale();
+  auto takeAt = [&](const char* name, float scale) {
+    auto s = engine_->resources().cachedSprite(name);
+    EXPECT_NE(s, nullptr);
+    if (!s) return 0;
+    const int w = int(std::lround(1000 * shown * scale));
+    EXPECT_TRUE(s->decodeNow(w, w));
+    return s->pixels().width();  // what was asked for ahead, when that was enough
+  };
+  for (bool built : {false, true}) {
+    SCOPED_TRACE(built ? "loaded" : "prefetched");
+    engine_->resources().clearCache();
+    if (built)
+      ASSERT_TRUE(engine_->loadSceneNow(94));
+    else
+      engine_->prefetchScene(94);
+    // Asked a hair over the drawn size, never short of it (decoded here it would be exact).
+    const int big = takeAt("large", 1.5f), plain = takeAt("wide", 1.0f);
+    const int bigDrawn = int(std::lround(1000 * shown * 1.5f)), plainDrawn = int(std::lround(1000 * shown));
+    EXPECT_GT(big, bigDrawn);
+    EXPECT_LE(big, bigDrawn + 3);
+    EXPECT_GT(plain, plainDrawn);
+    EXPECT_LE(plain, plainDrawn + 3);
+  }
+}
+
 TEST(SpriteBounds, FollowWorldScaleAndRotation) {
   Scene scene;
   fs::path d = freshDir("bounds");

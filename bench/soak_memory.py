@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""A long window run of the whole application under autoplay, its memory
+sampled as it goes: does anything grow?
+
+    xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/soak_memory.py \
+        [build/app/kidsort] [--minutes 10] [--size 1920x1080] [--every 10]
+
+The program plays from a plain start (splash, menu, the three games, the toy
+room) with a fresh data folder; every `--every` seconds the resident set
+(VmRSS of /proc/PID/status) is read. At the end it prints the samples, the
+peak, and the growth: the highest sample of the last third against the
+highest of the middle third (the first third holds the start and the first
+visits of every scene, which fill the caches once). It also prints the
+run's own frame statistics (frame work, and frame total in a window).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rss_mb(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            m = re.search(r"VmRSS:\s+(\d+) kB", f.read())
+        return int(m.group(1)) / 1024.0 if m else None
+    except OSError:
+        return None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program", nargs="?", default=os.path.join(HERE, "..", "build", "app", "kidsort"))
+    ap.add_argument("--minutes", type=float, default=10)
+    ap.add_argument("--size", default="1920x1080")
+    ap.add_argument("--every", type=float, default=10)
+    ap.add_argument("--seed", default="11")
+    ap.add_argument("--assets", default="")
+    args = ap.parse_args()
+    if not os.environ.get("DISPLAY"):
+        sys.exit("soak_memory: no X display; run it under xvfb-run")
+
+    data = tempfile.mkdtemp(prefix="kidsort_soak_")
+    frames = int(args.minutes * 60 * 60)
+    cmd = [os.path.abspath(args.program), "--mute", "--windowed", "--size", args.size, "--seed", args.seed,
+           "--autoplay", "100000", "--frames", str(frames), "--data-dir", data]
+    if args.assets:
+        cmd += ["--assets", args.assets]
+    out = tempfile.TemporaryFile(mode="w+")
+    p = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT, text=True)
+    start = time.monotonic()
+    samples = []
+    while p.poll() is None:
+        mb = rss_mb(p.pid)
+        if mb is not None:
+            samples.append((time.monotonic() - start, mb))
+        time.sleep(args.every)
+    out.seek(0)
+    text = out.read()
+    shutil.rmtree(data, ignore_errors=True)
+
+    print("run: %s" % " ".join(cmd))
+    print("status %d after %.0f s" % (p.returncode, time.monotonic() - start))
+    for t, mb in samples:
+        print("%7.0f s  %7.1f MB" % (t, mb))
+    if len(samples) >= 3:
+        third = len(samples) // 3
+        middle = max(mb for _, mb in samples[third:2 * third])
+        last = max(mb for _, mb in samples[2 * third:])
+        print("peak %.1f MB; highest of the middle third %.1f MB, of the last third %.1f MB (growth %+.1f MB)" %
+              (max(mb for _, mb in samples), middle, last, last - middle))
+    for line in text.splitlines():
+        if re.match(r"^(frame (work|total)|levels|autoplay)", line) or "frame" in line and "us" in line:
+            print(line)
+    return p.returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
