@@ -3,7 +3,10 @@
 // releases, cancels and points off the screen, half of the presses aimed at
 // objects that can be touched. After every frame the score must be in range;
 // after the run, when the scene is a game scene, the level must still be
-// finished by the autoplay solver. A sanitizer build adds its own reports.
+// finished by the autoplay solver. Half of the runs start with toys already
+// won (free, some at stored places, or put away), so the toy room has
+// something to drag; none of them may be lost unless the parents' clear was
+// held. A sanitizer build adds its own reports.
 //
 //   monkey [--assets DIR] [--frames N] [--run-frames N] [--seed S] [--scene N]...
 //
@@ -31,6 +34,7 @@
 #include "game/autoplay/autoplay.h"
 #include "game/playfield/drag_drop.h"
 #include "game/register.h"
+#include "game/shell/saved_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +42,9 @@ namespace {
 
 // The solver gets this many frames to finish the level the monkey left.
 constexpr long long kSolverFrames = 20000;
+// The toys of the shipped scenes: "a_toy_0" to "a_toy_36".
+constexpr const char* kToyPattern = "a_toy_";
+constexpr int kToys = 37;
 
 struct Options {
   fs::path assets;
@@ -159,6 +166,38 @@ void checkScore(eng::Engine& engine, int scene, unsigned long long seed, long lo
   }
 }
 
+// Gives the child some toys before the run; returns the names of those won.
+std::vector<std::string> winToys(eng::Engine& engine, Monkey& monkey) {
+  using K = game::SavedKeys;
+  std::vector<std::string> won;
+  if (monkey.pick(2)) return won;
+  eng::Prefs& prefs = engine.prefs();
+  for (int n = 0; n < kToys; ++n) {
+    const int roll = monkey.pick(10);
+    if (roll < 4) continue;
+    const std::string t = K::toyName(kToyPattern, n);
+    prefs.setInt(t, roll < 8 ? K::kToyFree : K::kToyPutAway);
+    if (roll < 6) {  // a stored place, now and then far off the screen
+      const float range = monkey.pick(4) ? 8.0f : 1000.0f;
+      prefs.setString(K::toyKey(t, K::ToyField::X), std::to_string(monkey.uniform(-range, range)));
+      prefs.setString(K::toyKey(t, K::ToyField::Y), std::to_string(monkey.uniform(-range, range)));
+    }
+    won.push_back(t);
+  }
+  return won;
+}
+
+// Every toy won before the run is still won, unless the parents cleared the room.
+void checkToys(eng::Engine& engine, const std::vector<std::string>& won, const eng::LogCapture& log, int scene,
+               unsigned long long seed, long long frame) {
+  if (log.containsSubstring("toy room cleared")) return;
+  for (const std::string& t : won) {
+    const int state = engine.prefs().getInt(t);
+    if (state != game::SavedKeys::kToyFree && state != game::SavedKeys::kToyPutAway)
+      finding(scene, seed, frame, "toy " + t + " was won and is now in state " + std::to_string(state));
+  }
+}
+
 void oneRun(const Options& opt, int scene, unsigned long long seed, long long frames) {
   eng::EngineConfig config;
   config.headless = true;
@@ -170,6 +209,8 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
   game::registerGameComponents();
   Monkey monkey(seed);
   engine.prefs().setInt("game_type", 1 + monkey.pick(3));
+  const std::vector<std::string> won = winToys(engine, monkey);
+  eng::LogCapture log;
   if (!engine.loadSceneNow(scene)) {
     finding(scene, seed, 0, "the scene does not load");
     return;
@@ -183,6 +224,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
     checkScore(engine, scene, seed, f + 1, reported);
   }
   totals.frames += f;
+  checkToys(engine, won, log, scene, seed, f);
   if (engine.quitting() || !isGameScene(engine)) return;
 
   // The child walks away; the solver must still be able to finish the level.
@@ -195,6 +237,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
     checkScore(engine, scene, seed, f + s + 1, reported);
   }
   totals.solverFrames += s;
+  checkToys(engine, won, log, scene, seed, f + s);
   if (game::autoplayExitStatus() != 0)
     finding(scene, seed, f + s, "the level left by the monkey cannot be finished");
   else

@@ -141,6 +141,9 @@ struct Prefs::Db {
       rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) return fail(rc, message());
+    // Whether the file layer gave the file for reading only (before any read,
+    // this is not yet mixed with what the file's header allows).
+    const bool openedForReading = sqlite3_db_readonly(db, "main") == 1;
     // Until the file has passed its checks, closing it must not remove its
     // journal files: a damaged store is kept aside whole.
     setKeepJournal(true);
@@ -148,9 +151,11 @@ struct Prefs::Db {
     // Opening may wait a moment for another program's lock; frame commits never do (see below).
     sqlite3_busy_timeout(db, kOpenWaitMs);
 
-    // Integrity first: a file that is not a database fails right here.
+    // Integrity first: a file that is not a database fails right here. The
+    // full check, because the quick one skips the contents of the key index,
+    // and a damaged index passes it yet refuses every later write.
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, readOnly ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr);
     std::string check;
     if (rc == SQLITE_OK) {
       rc = sqlite3_step(st);
@@ -216,10 +221,18 @@ struct Prefs::Db {
         return fail(SQLITE_FORMAT, "not a preference database of this program");
     }
 
-    if (!readOnly && (rc = walMode(true)) != SQLITE_OK) return fail(rc, message());
     // A header that forbids writing (a newer write format) makes SQLite refuse
-    // every commit although the file and folder are ours to write: damage, or
-    // every run would lose its changes. Found by a write that is rolled back.
+    // every write although the file and folder are ours to write: damage, or
+    // every run would lose its changes.
+    auto writeFailed = [&](int rc) -> std::optional<OpenError> {
+      const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && !openedForReading && writable(file);
+      std::string why = message();
+      close();
+      return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
+    };
+    // Switching to WAL writes the header, so a header forbidding that fails here.
+    if (!readOnly && (rc = walMode(true)) != SQLITE_OK) return writeFailed(rc);
+    // A file already in WAL form is not written by the switch: a write that is rolled back tells.
     if (!readOnly) {
       rc = exec("BEGIN IMMEDIATE");
       if (rc == SQLITE_OK) {
@@ -228,12 +241,7 @@ struct Prefs::Db {
       }
       // Another program writing right now: nothing is known yet, commits will retry.
       if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) rc = SQLITE_OK;
-      if (rc != SQLITE_OK) {
-        const bool refusedAlthoughWritable = (rc & 0xff) == SQLITE_READONLY && writable(file);
-        std::string why = message();
-        close();
-        return OpenError{refusedAlthoughWritable || isDamageCode(rc), why};
-      }
+      if (rc != SQLITE_OK) return writeFailed(rc);
     }
 
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);

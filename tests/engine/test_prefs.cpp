@@ -294,8 +294,11 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
       {"damaged header", badHeader},
       {"unsupported schema format", patched(44, std::string("\0\0\0\x05", 4))},
       {"newer write format", patched(18, "\x03")},
+      {"newer write format, rollback journal", patched(18, "\x03\x01")},
       {"newer read format", patched(19, "\x03")},
       {"damaged page", badPage},
+      // Passes the quick check; the key index refuses every write.
+      {"damaged key index", readFile(KIDSORT_SOURCE_DIR "/fuzz/corpus/prefs_open/index_refusing_writes.sqlite")},
       {"another program's database", foreignDatabase(scratch, "CREATE TABLE scores(name TEXT, points INT);")},
       {"wrong columns", foreignDatabase(scratch, "CREATE TABLE prefs(k TEXT, v INT); PRAGMA user_version = 1;")},
       {"a check refusing text", foreignDatabase(scratch,

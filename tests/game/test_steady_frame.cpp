@@ -25,11 +25,10 @@ TEST_F(SteadyFrame, AnIdleGameFrameAllocatesNothing) {
 }
 
 // The same frame drawn (off screen, as the screenshot path draws it). Today
-// it makes 9 allocations, all in the renderer: its two lists of what to draw
-// start empty every frame and grow (5 and 2 allocations on this scene), and
-// their two stable sorts take a buffer each. Keeping those lists from frame
-// to frame brings it to 0; lower the figure then. It must never grow.
-constexpr long long kDrawnFrameAllocations = 9;
+// it makes 2 allocations, both in the draw list: its two stable sorts (world
+// and interface entries) take a temporary buffer each. A sort that needs no
+// buffer brings it to 0; lower the figure then. It must never grow.
+constexpr long long kDrawnFrameAllocations = 2;
 
 TEST_F(SteadyFrame, ADrawnGameFrameAllocatesNoMoreThanToday) {
   for (int type : {1, 2, 3}) {
