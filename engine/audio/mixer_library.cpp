@@ -24,31 +24,7 @@ namespace {
   X(Mix_Volume)                    \
   X(Mix_HaltChannel)
 
-struct Mixer {
-#define KIDSORT_SLOT(name) decltype(&::name) name = nullptr;
-  KIDSORT_MIXER_FUNCTIONS(KIDSORT_SLOT)
-#undef KIDSORT_SLOT
-  eng::SharedLibrary lib{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
-  bool ok = false;
-
-  Mixer() {
-#define KIDSORT_RESOLVE(name) &&eng::resolve(lib, #name, name)
-    ok = lib.loaded() KIDSORT_MIXER_FUNCTIONS(KIDSORT_RESOLVE);
-#undef KIDSORT_RESOLVE
-  }
-};
-
-Mixer& mixer() {
-  static Mixer m;
-  return m;
-}
-
-// The value a failed call gives, with SDL's error set to why.
-template <class T>
-T unavailable(T value) {
-  SDL_SetError("the sound mixer library cannot be loaded: %s", mixer().lib.error().c_str());
-  return value;
-}
+KIDSORT_LAZY_LIBRARY(Mixer, mixer, KIDSORT_MIXER_FUNCTIONS, "sound mixer", "libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so")
 
 }  // namespace
 

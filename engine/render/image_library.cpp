@@ -19,31 +19,7 @@ namespace {
   X(IMG_Load_RW)                   \
   X(IMG_SavePNG)
 
-struct Images {
-#define KIDSORT_SLOT(name) decltype(&::name) name = nullptr;
-  KIDSORT_IMAGE_FUNCTIONS(KIDSORT_SLOT)
-#undef KIDSORT_SLOT
-  eng::SharedLibrary lib{"libSDL2_image-2.0.so.0", "libSDL2_image.so"};
-  bool ok = false;
-
-  Images() {
-#define KIDSORT_RESOLVE(name) &&eng::resolve(lib, #name, name)
-    ok = lib.loaded() KIDSORT_IMAGE_FUNCTIONS(KIDSORT_RESOLVE);
-#undef KIDSORT_RESOLVE
-  }
-};
-
-// Made once, by whichever thread first asks (the decode worker may).
-Images& images() {
-  static Images i;
-  return i;
-}
-
-template <class T>
-T unavailable(T value) {
-  SDL_SetError("the picture library cannot be loaded: %s", images().lib.error().c_str());
-  return value;
-}
+KIDSORT_LAZY_LIBRARY(Images, images, KIDSORT_IMAGE_FUNCTIONS, "picture", "libSDL2_image-2.0.so.0", "libSDL2_image.so")
 
 }  // namespace
 

@@ -21,30 +21,7 @@ namespace {
   X(TTF_SetFontWrappedAlign)      \
   X(TTF_RenderUTF8_Blended_Wrapped)
 
-struct Fonts {
-#define KIDSORT_SLOT(name) decltype(&::name) name = nullptr;
-  KIDSORT_FONT_FUNCTIONS(KIDSORT_SLOT)
-#undef KIDSORT_SLOT
-  eng::SharedLibrary lib{"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"};
-  bool ok = false;
-
-  Fonts() {
-#define KIDSORT_RESOLVE(name) &&eng::resolve(lib, #name, name)
-    ok = lib.loaded() KIDSORT_FONT_FUNCTIONS(KIDSORT_RESOLVE);
-#undef KIDSORT_RESOLVE
-  }
-};
-
-Fonts& fonts() {
-  static Fonts f;
-  return f;
-}
-
-template <class T>
-T unavailable(T value) {
-  SDL_SetError("the font library cannot be loaded: %s", fonts().lib.error().c_str());
-  return value;
-}
+KIDSORT_LAZY_LIBRARY(Fonts, fonts, KIDSORT_FONT_FUNCTIONS, "font", "libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so")
 
 }  // namespace
 
