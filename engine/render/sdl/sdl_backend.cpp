@@ -619,6 +619,10 @@ void SdlBackend::showChanges() {
 }
 
 
+// How far (a share of its size) a picture may differ from where it is drawn
+// and still be copied at its own size.
+constexpr float kPlainCopySlack = 0.003f;
+
 void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
                           bool opaque, const TextureEntry* e) {
   if (col.a == 0) return;
@@ -646,7 +650,13 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
   SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
     if (fastTurns) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (texW > 0 && std::fabs(dst.w - float(texW)) <= 1.0f && std::fabs(dst.h - float(texH)) <= 1.0f) {
+    // Pictures are decoded a hair over their drawn size (see the resources'
+    // requests), so a big one may be a few pixels wider than where it goes;
+    // stretching it for that would cost a scaled copy of the whole screen
+    // every frame in a software window.
+    const float slackW = std::max(1.0f, kPlainCopySlack * float(texW));
+    const float slackH = std::max(1.0f, kPlainCopySlack * float(texH));
+    if (texW > 0 && std::fabs(dst.w - float(texW)) <= slackW && std::fabs(dst.h - float(texH)) <= slackH) {
       // Shown at its own pixel size: a plain copy, no scaling.
       SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), texW, texH};
       SDL_RenderCopy(ren, tex, nullptr, &at);
