@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -77,25 +78,23 @@ namespace {
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-bool parseIntText(std::string_view text, int& out) {
+// A whole decimal number with an optional '+' and surrounding blanks;
+// floats must also be finite.
+template <class T>
+bool parseNumberText(std::string_view text, T& out) {
   std::string t = trimmed(text);
   if (t.empty()) return false;
   const char* b = t.data();
   const char* e = b + t.size();
   if (*b == '+') ++b;
   auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e;
+  if (ec != std::errc() || p != e) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
-bool parseFloatText(std::string_view text, float& out) {
-  std::string t = trimmed(text);
-  if (t.empty()) return false;
-  const char* b = t.data();
-  const char* e = b + t.size();
-  if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && std::isfinite(out);
-}
+bool parseIntText(std::string_view text, int& out) { return parseNumberText(text, out); }
+bool parseFloatText(std::string_view text, float& out) { return parseNumberText(text, out); }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
