@@ -8,10 +8,11 @@ sampled as it goes: does anything grow?
 The program plays from a plain start (splash, menu, the three games, the toy
 room) with a fresh data folder; every `--every` seconds the resident set
 (VmRSS of /proc/PID/status) is read. At the end it prints the samples, the
-peak, and the growth: the highest sample of the last third against the
-highest of the middle third (the first third holds the start and the first
-visits of every scene, which fill the caches once). It also prints the
-run's own frame statistics (frame work, and frame total in a window).
+peak, the highest sample of each third of the run, and a verdict: no
+growth when the last third's peak lies within --tolerance MB of the first
+third's (every scene is visited in the first third, so the memory after each
+scene change should come back to the level it had there). It also prints
+the run's own frame statistics (frame work, and frame total in a window).
 """
 
 import argparse
@@ -43,6 +44,8 @@ def main():
     ap.add_argument("--every", type=float, default=10)
     ap.add_argument("--seed", default="11")
     ap.add_argument("--assets", default="")
+    ap.add_argument("--tolerance", type=float, default=3.0,
+                    help="MB the last third's peak may lie above the first third's and still count as no growth")
     args = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("soak_memory: no X display; run it under xvfb-run")
@@ -70,16 +73,27 @@ def main():
     print("status %d after %.0f s" % (p.returncode, time.monotonic() - start))
     for t, mb in samples:
         print("%7.0f s  %7.1f MB" % (t, mb))
+    verdict_ok = None
     if len(samples) >= 3:
         third = len(samples) // 3
+        first = max(mb for _, mb in samples[:third])
         middle = max(mb for _, mb in samples[third:2 * third])
         last = max(mb for _, mb in samples[2 * third:])
-        print("peak %.1f MB; highest of the middle third %.1f MB, of the last third %.1f MB (growth %+.1f MB)" %
-              (max(mb for _, mb in samples), middle, last, last - middle))
+        print("peak %.1f MB; highest of the first third %.1f MB, of the middle third %.1f MB, of the last third "
+              "%.1f MB" % (max(mb for _, mb in samples), first, middle, last))
+        growth = last - first
+        verdict_ok = growth <= args.tolerance
+        print("verdict: %s: the last third's peak is %+.1f MB against the first third's (tolerance %.1f MB), "
+              "%+.1f MB against the middle third's [load %.1f]" %
+              ("no growth" if verdict_ok else "GROWS", growth, args.tolerance, last - middle, os.getloadavg()[0]))
+    else:
+        print("verdict: too few samples for a verdict (%d)" % len(samples))
     for line in text.splitlines():
         if re.match(r"^(frame (work|total)|levels|autoplay)", line) or "frame" in line and "us" in line:
             print(line)
-    return p.returncode
+    if p.returncode != 0:
+        return p.returncode
+    return 0 if verdict_ok is not False else 3
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/sdl_backend.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/resources/resources.h"
@@ -76,6 +77,7 @@ struct Engine::Services {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
   madeAt_ = clockSeconds();
+  returnLargeBlocksWhenFreed();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   resetServices();
@@ -249,6 +251,7 @@ bool Engine::loadSceneNow(int number) {
   scene_->setNumber(number);
   levelLoadTime_ = time_;
   for (const auto& r : prepared.roots) r->runPendingAwakes();
+  trimAfterGarbage_ = true;
   return true;
 }
 
@@ -440,6 +443,12 @@ void Engine::endOfFrame() {
   scene_->collectGarbage();
   for (auto& r : retiredScenes_) r->collectGarbage();
   retiredScenes_.clear();
+  if (trimAfterGarbage_) {
+    // The frame after a scene change: the old scene's objects and pictures
+    // are freed by now, and the heap gives their memory back.
+    trimAfterGarbage_ = false;
+    trimHeap();
+  }
   if (pendingScene_ && !quitRequested_) {
     int n = *pendingScene_;
     pendingScene_.reset();

@@ -185,6 +185,7 @@ class Engine final : public FrameClock {
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)
   double madeAt_ = 0;           // steady clock seconds when the engine was made
   bool firstFrameShown_ = false;
+  bool trimAfterGarbage_ = false;  // a scene was changed: trim the heap at the next frame's end
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

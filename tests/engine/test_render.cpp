@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/platform/camera.h"
@@ -20,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
+#include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/null/null_backend.h"
 #include "engine/resources/resources.h"
@@ -369,6 +371,52 @@ TEST_F(RenderTest, TintedPicturesInASoftwareWindow) {
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512 - 50, 184), (Rgba{128, 0, 0, 255}));
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 50, 184), (Rgba{0, 0, 128, 255}));
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 90, 184), kBlack);  // beside it
+}
+
+// A software window keeps only the shown part of a big picture that lies
+// mostly outside it (a background made for every shape of screen); drawn
+// where that part does not cover what shows, it is made again whole and
+// still drawn right.
+TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  // 2000 x 1600 pixels in four colours split at (900, 700); scaled 3 times
+  // it covers 3000 x 2400 pixels around the window's centre, 1.5 to a
+  // picture's pixel, so the split lies at (362, 234) in the window.
+  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
+    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
+  });
+  SpriteRenderer* r = sprite("wide", {0, 0, 0});
+  r->object().setLocalScale({3, 3, 1});
+  const long long whole = 2000LL * 1600;
+  auto p = frame();
+  const DrawCost& cost = engine_->renderer()->backend().lastCost();
+  EXPECT_EQ(cost.texturesMade, 1);
+  EXPECT_GT(cost.pixelsMade, 0);
+  EXPECT_LT(cost.pixelsMade, whole / 4);  // about the window's 1024 x 768 over 1.5
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 5), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 762), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), kWhite);
+  // The next frame draws it from the kept part.
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().texturesMade, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(350, 222), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(374, 246), kWhite);
+  // Moved 6 world units (300 pixels) left and 4 up: the split now lies at
+  // (62, 34), and the window shows pixels the kept part does not hold.
+  r->object().setPosition({-6, 4, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, whole);
+  for (auto [x, y, c] : {std::tuple{50, 22, kRed}, {74, 22, kBlue}, {50, 46, kGreen}, {74, 46, kWhite},
+                         {1018, 762, kWhite}, {5, 5, kRed}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
+  // Kept whole from then on: moving it again makes nothing.
+  r->object().setPosition({-5, 3, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().texturesMade, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(100, 72), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(124, 96), kWhite);
 }
 
 TEST_F(RenderTest, TextDrawsInsideItsRect) {

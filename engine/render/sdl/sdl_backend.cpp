@@ -239,6 +239,13 @@ class SdlBackend : public RenderBackend {
     SDL_Color texel{};
     // Software windows: the texture's own pixels can be read (tintedCopy).
     bool readable = false;
+    // A big picture mostly outside the window (a background made to fill
+    // any shape of screen) keeps only the part the window shows: `part`, in
+    // the pixels of the whole w x h picture. Drawn anywhere else, it is
+    // made again whole, and kept whole from then on (`keepWhole`).
+    bool cut = false;
+    bool keepWhole = false;
+    SDL_Rect part{};
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
   std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
@@ -258,8 +265,14 @@ class SdlBackend : public RenderBackend {
   bool ensureFrameTarget();
   // The texture of `s` for drawing it over `needW` x `needH` pixels, made
   // (decoding at once if need be) on its first use; null when it has none.
-  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr);
-  bool makeTexture(Sprite& s, TextureEntry& e);
+  // `at` is where an unturned, unflipped picture is drawn, for keeping only
+  // the part the window shows; null when the whole picture may be needed.
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr,
+                       const SDL_FRect* at = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr);
+  // The part of a pw x ph picture drawn over `at` that lies on the target,
+  // with a margin; the whole picture when that is most of it.
+  SDL_Rect shownPart(const SDL_FRect& at, int pw, int ph) const;
   SDL_Texture* discTexture();
   TTF_Font* font(int px);
   const TextEntry* text(std::string_view s, int px, DrawItem::Align align);
@@ -381,7 +394,7 @@ bool SdlBackend::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
+bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at) {
   Pixels& px = s.pixels();
   if (!px) return false;
   auto* surface = static_cast<SDL_Surface*>(px.surface());
@@ -396,15 +409,21 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   // read back, for tinted copies drawn faster than SDL draws them.
   SDL_Texture* tex = nullptr;
   bool readable = false;
+  SDL_Rect part{0, 0, surface->w, surface->h};
   if (softwareWindow && SDL_BYTESPERPIXEL(format) == 4) {
-    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h);
+    const auto* from = static_cast<const Uint8*>(surface->pixels) + part.y * surface->pitch + part.x * 4;
+    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, from, surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
     }
     readable = tex != nullptr;
   }
-  if (!tex) tex = SDL_CreateTextureFromSurface(ren, surface);
+  if (!tex) {
+    part = {0, 0, surface->w, surface->h};
+    tex = SDL_CreateTextureFromSurface(ren, surface);
+  }
   tex = stamped(tex);
   if (!tex) {
     log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
@@ -418,8 +437,10 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   e.h = px.height();
   e.uniform = uniformColour(surface, e.texel);
   e.readable = readable;
+  e.part = part;
+  e.cut = part.w != e.w || part.h != e.h;
   ++cost.texturesMade;
-  cost.pixelsMade += (long long)e.w * e.h;
+  cost.pixelsMade += (long long)part.w * part.h;
   s.shownWidth = e.w;
   s.shownHeight = e.h;
   // The texture holds its own copy: the decoded pixels are not needed any more.
@@ -427,8 +448,25 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   return true;
 }
 
+SDL_Rect SdlBackend::shownPart(const SDL_FRect& at, int pw, int ph) const {
+  // Only pictures this big are cut: a smaller one is cheap to keep whole.
+  constexpr long long kCutFromPixels = 1 << 20;
+  // Pixels kept around the shown part, for smoothing and rounding.
+  constexpr int kMargin = 2;
+  const SDL_Rect whole{0, 0, pw, ph};
+  if ((long long)pw * ph < kCutFromPixels || !(at.w > 0) || !(at.h > 0)) return whole;
+  const float sx = float(pw) / at.w, sy = float(ph) / at.h;
+  const int x0 = std::clamp(int(std::floor(-at.x * sx)) - kMargin, 0, pw);
+  const int y0 = std::clamp(int(std::floor(-at.y * sy)) - kMargin, 0, ph);
+  const int x1 = std::clamp(int(std::ceil((float(w) - at.x) * sx)) + kMargin, 0, pw);
+  const int y1 = std::clamp(int(std::ceil((float(h) - at.y) * sy)) + kMargin, 0, ph);
+  // Nothing of it shows (the list leaves such pictures out), or most of it does.
+  if (x1 <= x0 || y1 <= y0 || (long long)(x1 - x0) * (y1 - y0) * 4 > (long long)pw * ph * 3) return whole;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
-                                     const TextureEntry** info) {
+                                     const TextureEntry** info, const SDL_FRect* at) {
   if (!s || s->empty()) return nullptr;
   auto it = textures.find(s.get());
   // The address of a freed sprite may come back for a new one: the weak
@@ -453,14 +491,25 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
     TextureEntry e;
     e.sprite = s;
     e.generation = s->generation();
-    if (!makeTexture(*s, e)) return nullptr;
+    if (!makeTexture(*s, e, at)) return nullptr;
     it = textures.emplace(s.get(), e).first;
   }
   TextureEntry& e = it->second;
   e.used = frameNo;
+  if (e.cut) {
+    // Drawn where its part does not cover what shows: made again whole.
+    const SDL_Rect need = at ? shownPart(*at, e.w, e.h) : SDL_Rect{0, 0, e.w, e.h};
+    if (need.x < e.part.x || need.y < e.part.y || need.x + need.w > e.part.x + e.part.w ||
+        need.y + need.h > e.part.y + e.part.h) {
+      PictureTimer timer(cost);
+      e.keepWhole = true;
+      ++cost.decodedHere;
+      if (!s->decodeNow(e.w, e.h, textureFormat, opaqueFormat) || !makeTexture(*s, e)) return nullptr;
+    }
+  }
   if (s->pollDecode() && s->pixels().width() > e.w) {
     PictureTimer timer(cost);
-    makeTexture(*s, e);
+    makeTexture(*s, e, at);
   } else if (w > e.w + 1 || h > e.h + 1) {
     // Shown bigger than its pixels (a larger window, a growing picture).
     // With a worker the bigger decode is asked for once the size holds still
@@ -468,7 +517,7 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
     if (!queue) {
       PictureTimer timer(cost);
       ++cost.decodedHere;
-      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e);
+      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e, at);
     } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
       s->requestDecode(queue, w, h);
     }
@@ -725,11 +774,24 @@ bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Co
 
 void SdlBackend::drawPicture(const DrawItem& d) {
   const TextureEntry* e = nullptr;
-  SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e);
+  const SDL_FRect dst = toSdl(d.dst);
+  const bool plain = std::fabs(d.angle) < 1e-3 && !d.flipX && !d.flipY;
+  SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e, plain ? &dst : nullptr);
   if (!tex) return;
-  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, toSdl(d.dst), toSdl(d.colour), d.opaque)) return;
+  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, dst, toSdl(d.colour), d.opaque)) return;
+  if (e->cut) {
+    // Only the kept part is drawn, over where it lies in the whole picture.
+    const float sx = dst.w / float(e->w), sy = dst.h / float(e->h);
+    const SDL_FRect at{dst.x + float(e->part.x) * sx, dst.y + float(e->part.y) * sy, float(e->part.w) * sx,
+                       float(e->part.h) * sy};
+    TextureEntry shown = *e;
+    shown.w = e->part.w;
+    shown.h = e->part.h;
+    drawQuad(tex, at, 0.0, SDL_FLIP_NONE, toSdl(d.colour), d.opaque, &shown);
+    return;
+  }
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-  drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e);
+  drawQuad(tex, dst, d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e);
 }
 
 void SdlBackend::drawParticle(const DrawItem& d) {
