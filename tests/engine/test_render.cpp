@@ -419,6 +419,64 @@ TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
   EXPECT_PRED_FORMAT2(ColourNear, p->at(124, 96), kWhite);
 }
 
+// Pixels of two frames that differ by more than rounding.
+int differingPixels(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba p = a.at(x, y), q = b.at(x, y);
+      if (std::abs(p.r - q.r) > 6 || std::abs(p.g - q.g) > 6 || std::abs(p.b - q.b) > 6) ++n;
+    }
+  return n;
+}
+
+// A software window redraws only the regions that changed; each such frame
+// must look exactly as the same frame drawn whole.
+TEST_F(RenderTest, AWindowFrameDrawnInPartLooksAsDrawnWhole) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  // A gradient drawn stretched over the whole window, and pictures over it.
+  writePng(dir_ / "ground.png", 256, 192, [](int x, int y) { return Rgba{x, y, (x + y) / 2, 255}; });
+  SpriteRenderer* ground = sprite("ground", {0, 0, 0}, -1);
+  ground->object().setLocalScale({8, 8, 1});  // 2048 x 1536 pixels, past every edge
+  SpriteRenderer* a = sprite("halves", {-3, 1, 0});
+  SpriteRenderer* b = sprite("red", {2, -1, 0});
+  SpriteRenderer* c = sprite("blue", {4, 3, 0});
+  SpriteRenderer* d = sprite("green", {-5, -3, 0});
+  c->color = Color{1, 1, 1, 0.6f};
+  Object* ui = uiObject("dial", {200, 200}, {-600, 400});
+  auto* dial = ui->addComponent<Image>();
+  dial->sprite = pic("white");
+  dial->fillMethod = Image::Fill::Radial;
+  dial->fillAmount = 0.3f;
+  frame();
+  frame();  // the window's first events (shown, exposed) make it show whole once more
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"moved", [&] { a->object().setPosition({-2.5f, 1.2f, 0}); }},
+      {"turned", [&] { b->object().setEulerAngles({0, 0, 20}); }},
+      {"faded", [&] { c->color = Color{1, 1, 1, 0.3f}; }},
+      {"hidden", [&] { d->setEnabled(false); }},
+      {"moved over another", [&] { a->object().setPosition({1.6f, -0.8f, 0}); }},
+      {"tinted", [&] { b->color = Color{0, 1, 1, 1}; }},
+      {"filled further", [&] { dial->fillAmount = 0.7f; }},
+      {"nothing", [] {}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    auto part = frame();
+    const DrawCost& cost = engine_->renderer()->backend().lastCost();
+    EXPECT_LT(cost.pixelsShown, 1024LL * 768 / 2) << step.what;
+    engine_->renderer()->showWholeNextFrame();
+    auto whole = frame();
+    EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsShown, 1024LL * 768) << step.what;
+    EXPECT_EQ(differingPixels(*part, *whole), 0) << step.what;
+  }
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsRect) {
   Object* o = uiObject("label", {800, 200});  // 400 x 100 px at the centre
   auto* t = o->addComponent<Text>();

@@ -212,6 +212,13 @@ class SdlBackend : public RenderBackend {
   };
   std::vector<Drawn> drawn, lastDrawn;
   std::vector<SDL_Rect> rects, shown;
+  // Software windows also draw only what changed: a first pass over the list
+  // notes every draw without drawing (Look), the boxes of the draws that
+  // differ from the last frame's are merged into a few regions, and a
+  // second pass draws, clipped to each region, the items that touch it.
+  enum class Pass { Draw, Look } pass = Pass::Draw;
+  std::vector<SDL_Rect> itemBoxes;  // per list item: the box its draws touch (empty: none)
+  bool wholeFrame = true;           // this frame is drawn and shown whole
   std::vector<SDL_Vertex> verts;
   bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
   uintptr_t textureSerial = 0;
@@ -287,8 +294,15 @@ class SdlBackend : public RenderBackend {
   bool drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque);
   void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
                 bool opaque = false, const TextureEntry* e = nullptr);
-  void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
+  // Notes a draw (software windows, first pass); false when it is only to
+  // be noted, not drawn.
+  bool note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
   SDL_Texture* stamped(SDL_Texture* tex);
+  void drawItem(const DrawItem& d);
+  // Software windows: finds what changed since the last frame (`shown`,
+  // merged into regions) and whether the frame is drawn whole.
+  void findChanges();
+  void drawChangedRegions(const DrawList& list);
   void showChanges();
 };
 
@@ -638,8 +652,8 @@ SDL_Texture* SdlBackend::stamped(SDL_Texture* tex) {
   return tex;
 }
 
-void SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
-  if (!softwareWindow) return;
+bool SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
+  if (pass != Pass::Look) return true;
   Drawn d;
   d.tex = tex;
   d.serial = tex ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)) : 0;
@@ -649,46 +663,109 @@ void SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int 
   d.colour = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
   d.extra = extra;
   drawn.push_back(d);
+  return false;
 }
 
-void SdlBackend::showChanges() {
-  SDL_RenderFlush(ren);
-  // The box a draw can have touched: its turned rectangle, grown by two
-  // pixels for smoothing and rounding.
-  auto box = [](const Drawn& d) {
-    double a = d.angle * 3.14159265358979 / 180.0;
-    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
-    double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
-    return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
-                    int(std::ceil(bh)) + 5};
-  };
+namespace {
+
+// The box a draw can have touched: its turned rectangle, grown by two
+// pixels for smoothing and rounding.
+template <class D>
+SDL_Rect touchedBox(const D& d) {
+  double a = d.angle * 3.14159265358979 / 180.0;
+  double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
+  double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
+  return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
+                  int(std::ceil(bh)) + 5};
+}
+
+long long areaOf(const SDL_Rect& r) { return (long long)r.w * r.h; }
+
+// Merges boxes that overlap, or whose union is not much bigger than the
+// two, until none is left to merge: a few regions, none overlapping.
+void mergeBoxes(std::vector<SDL_Rect>& boxes) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size();) {
+        SDL_Rect u;
+        SDL_UnionRect(&boxes[i], &boxes[j], &u);
+        if (SDL_HasIntersection(&boxes[i], &boxes[j]) || areaOf(u) * 4 <= (areaOf(boxes[i]) + areaOf(boxes[j])) * 5) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          merged = true;
+        } else {
+          ++j;
+        }
+      }
+  }
+}
+
+}  // namespace
+
+void SdlBackend::findChanges() {
   rects.clear();
   shown.clear();
   const size_t common = std::min(drawn.size(), lastDrawn.size());
   size_t i = 0;
   for (; i < common && !showAll; ++i)
     if (!(drawn[i] == lastDrawn[i])) {
-      rects.push_back(box(drawn[i]));
-      rects.push_back(box(lastDrawn[i]));
+      rects.push_back(touchedBox(drawn[i]));
+      rects.push_back(touchedBox(lastDrawn[i]));
     }
-  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(box(drawn[k]));
-  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(box(lastDrawn[k]));
-  long long area = 0;
+  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(touchedBox(drawn[k]));
+  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(touchedBox(lastDrawn[k]));
   const SDL_Rect screen{0, 0, w, h};
   for (const SDL_Rect& r : rects) {
     SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
-    area += (long long)clipped.w * clipped.h;
-    shown.push_back(clipped);
+    if (SDL_IntersectRect(&r, &screen, &clipped)) shown.push_back(clipped);
   }
-  if (showAll || area * 2 > (long long)w * h || shown.size() > 64) {
+  mergeBoxes(shown);
+  long long area = 0;
+  for (const SDL_Rect& r : shown) area += areaOf(r);
+  // More than half the window changed (a fade, a new scene): drawn whole.
+  wholeFrame = showAll || area * 2 > (long long)w * h || shown.size() > 32;
+}
+
+void SdlBackend::drawChangedRegions(const DrawList& list) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  for (const SDL_Rect& region : shown) {
+    SDL_RenderFlush(ren);
+    SDL_RenderSetClipRect(ren, &region);
+    // The blends done here (tintedCopy, blendFill) clip to the surface's own rectangle.
+    if (target) SDL_SetClipRect(target, &region);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      const SDL_Rect& box = itemBoxes[i];
+      if (box.w <= 0 || !SDL_HasIntersection(&box, &region)) continue;
+      const DrawItem& d = list.items[i];
+      if (d.kind == DrawItem::Kind::Clear) {
+        // A clear ignores the clip; a fill keeps to it.
+        const SDL_Color bg = toSdl(d.colour);
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(ren, nullptr);
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+      } else {
+        drawItem(d);
+      }
+    }
+  }
+  SDL_RenderFlush(ren);
+  SDL_RenderSetClipRect(ren, nullptr);
+  if (target) SDL_SetClipRect(target, nullptr);
+}
+
+void SdlBackend::showChanges() {
+  long long area = 0;
+  if (wholeFrame) {
     SDL_UpdateWindowSurface(window);
-    cost.pixelsShown = (long long)w * h;
+    area = (long long)w * h;
   } else if (!shown.empty()) {
     SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
-    cost.pixelsShown = area;
+    for (const SDL_Rect& r : shown) area += areaOf(r);
   }
+  cost.pixelsShown = area;
   showAll = false;
   lastDrawn.swap(drawn);
   drawn.clear();
@@ -703,7 +780,7 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
                           bool opaque, const TextureEntry* e) {
   if (col.a == 0) return;
   const int texW = e ? e->w : 0, texH = e ? e->h : 0;
-  note(tex, dst, angle, flip, col);
+  if (!note(tex, dst, angle, flip, col)) return;
   // Tinted or see-through, unturned, in a software window: blended here.
   const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   if (e && e->readable && tinted && std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
@@ -752,7 +829,7 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
 bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
   if (!e.uniform) return false;
   if (tint.a == 0) return true;
-  note(e.tex, dst, 0, 0, tint);
+  if (!note(e.tex, dst, 0, 0, tint)) return true;
   // The texture's colour modulated by the tint, as a copy would give it.
   const auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
   const SDL_Color c{mod(e.texel.r, tint.r), mod(e.texel.g, tint.g), mod(e.texel.b, tint.b), mod(e.texel.a, tint.a)};
@@ -848,7 +925,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
       SDL_SetTextureAlphaMod(tex, 255);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    note(tex, r, 0, 0, col, fill);
+    if (!note(tex, r, 0, 0, col, fill)) return;
     SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
     return;
   }
@@ -861,7 +938,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
     src.w = std::max(1, int(std::lround(float(src.w) * fill)));
   }
   if (!tex) {
-    note(nullptr, dst, 0, 0, col);
+    if (!note(nullptr, dst, 0, 0, col)) return;
     SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(ren, &dst);
     return;
@@ -874,7 +951,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  note(tex, dst, 0, 0, col, float(src.w));
+  if (!note(tex, dst, 0, 0, col, float(src.w))) return;
   SDL_RenderCopyF(ren, tex, &src, &dst);
 }
 
@@ -887,7 +964,7 @@ void SdlBackend::drawText(const DrawItem& d) {
             : d.align == DrawItem::Align::Right ? r.x + r.w - float(e->w)
                                                 : r.x + (r.w - float(e->w)) * 0.5f;
   SDL_FRect dst{x, r.y + (r.h - float(e->h)) * 0.5f, float(e->w), float(e->h)};
-  note(e->tex, dst, 0, 0, col);
+  if (!note(e->tex, dst, 0, 0, col)) return;
   SDL_SetTextureColorMod(e->tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(e->tex, col.a);
   SDL_RenderCopyF(ren, e->tex, nullptr, &dst);
@@ -900,28 +977,37 @@ void SdlBackend::draw(const DrawList& list) {
   ++frameNo;
   bool toFrame = window && ensureFrameTarget();
   if (toFrame) SDL_SetRenderTarget(ren, frame);
-  for (const DrawItem& d : list.items) {
-    switch (d.kind) {
-      case DrawItem::Kind::Clear: {
-        const SDL_Color bg = toSdl(d.colour);
-        SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(ren);
-        note(nullptr, toSdl(d.dst), 0, 0, bg);
-        break;
+  wholeFrame = true;
+  if (softwareWindow) {
+    // First pass: what each item draws (textures are made here), noted.
+    pass = Pass::Look;
+    itemBoxes.clear();
+    for (const DrawItem& d : list.items) {
+      const size_t before = drawn.size();
+      drawItem(d);
+      SDL_Rect box{0, 0, 0, 0};
+      for (size_t k = before; k < drawn.size(); ++k) {
+        const SDL_Rect b = touchedBox(drawn[k]);
+        if (box.w <= 0) box = b;
+        else SDL_UnionRect(&box, &b, &box);
       }
-      case DrawItem::Kind::Picture: drawPicture(d); break;
-      case DrawItem::Kind::Particle: drawParticle(d); break;
-      case DrawItem::Kind::Image: drawImage(d); break;
-      case DrawItem::Kind::Text: drawText(d); break;
+      itemBoxes.push_back(box);
     }
+    pass = Pass::Draw;
+    findChanges();
+  }
+  if (!wholeFrame) {
+    drawChangedRegions(list);
+  } else {
+    for (const DrawItem& d : list.items) drawItem(d);
   }
   if (toFrame) {
     SDL_SetRenderTarget(ren, nullptr);
     SDL_RenderCopy(ren, frame, nullptr, nullptr);
   }
   if (softwareWindow) SDL_RenderFlush(ren);
-  const double drawn = clockSeconds();
-  cost.draw = drawn - start;
+  const double drawnAt = clockSeconds();
+  cost.draw = drawnAt - start;
   if (softwareWindow) {
     showChanges();
   } else if (window) {
@@ -929,7 +1015,23 @@ void SdlBackend::draw(const DrawList& list) {
     cost.pixelsShown = (long long)w * h;
   }
   if (frameNo % 300 == 0) purge(kTextureKeepFrames);
-  cost.present = clockSeconds() - drawn;
+  cost.present = clockSeconds() - drawnAt;
+}
+
+void SdlBackend::drawItem(const DrawItem& d) {
+  switch (d.kind) {
+    case DrawItem::Kind::Clear: {
+      const SDL_Color bg = toSdl(d.colour);
+      if (!note(nullptr, toSdl(d.dst), 0, 0, bg)) return;
+      SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(ren);
+      break;
+    }
+    case DrawItem::Kind::Picture: drawPicture(d); break;
+    case DrawItem::Kind::Particle: drawParticle(d); break;
+    case DrawItem::Kind::Image: drawImage(d); break;
+    case DrawItem::Kind::Text: drawText(d); break;
+  }
 }
 
 void SdlBackend::setDecodeQueue(std::shared_ptr<DecodeQueue> q) {
