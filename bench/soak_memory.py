@@ -51,9 +51,10 @@ def main():
         sys.exit("soak_memory: no X display; run it under xvfb-run")
 
     data = tempfile.mkdtemp(prefix="kidsort_soak_")
+    log = os.path.join(data, "run.log")
     frames = int(args.minutes * 60 * 60)
     cmd = [os.path.abspath(args.program), "--mute", "--windowed", "--size", args.size, "--seed", args.seed,
-           "--autoplay", "100000", "--frames", str(frames), "--data-dir", data]
+           "--autoplay", "100000", "--frames", str(frames), "--data-dir", data, "--log", log]
     if args.assets:
         cmd += ["--assets", args.assets]
     out = tempfile.TemporaryFile(mode="w+")
@@ -67,6 +68,16 @@ def main():
         time.sleep(args.every)
     out.seek(0)
     text = out.read()
+    # Window runs write a trace line for every frame over its period.
+    slow = []
+    try:
+        with open(log, errors="replace") as f:
+            for line in f:
+                m = re.search(r"slow frame \d+: ([\d.]+) ms", line)
+                if m:
+                    slow.append((float(m.group(1)), line.strip()))
+    except OSError:
+        pass
     shutil.rmtree(data, ignore_errors=True)
 
     print("run: %s" % " ".join(cmd))
@@ -91,8 +102,14 @@ def main():
     for line in text.splitlines():
         if re.match(r"^(frame (work|total)|levels|autoplay)", line) or "frame" in line and "us" in line:
             print(line)
-    if p.returncode != 0:
-        return p.returncode
+    if slow:
+        print("%d frames over 16.7 ms; the slowest:" % len(slow))
+        for _, line in sorted(slow, reverse=True)[:5]:
+            print("  " + line)
+    # The run stops at --frames with its levels unfinished: status 1 is its
+    # ordinary end; anything else (a crash, a signal) is a failure.
+    if p.returncode not in (0, 1):
+        return 2
     return 0 if verdict_ok is not False else 3
 
 

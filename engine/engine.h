@@ -166,8 +166,11 @@ class Engine final : public FrameClock {
   void pumpPlatformEvents();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
-  void traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
-                      const DrawCost* cost);
+  // Steady clock readings through one frame, for its trace line.
+  struct FrameMarks {
+    double start, eventsEnd, workEnd, aheadStart, endStart, end;
+  };
+  void traceSlowFrame(const FrameMarks& marks, const DrawCost* cost);
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;

@@ -709,6 +709,71 @@ TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainAtTheNewSize) {
   EXPECT_EQ(r->sprite->shownWidth, 100);  // shown smaller: kept as it is
 }
 
+// In a window, pictures decoded ahead get their textures after the frames
+// that do not show them yet, a few a frame; when they are first drawn they
+// all appear, in their order, with nothing made or decoded then. A big one
+// keeps the part a centred picture shows; drawn elsewhere it is made again
+// whole and drawn right.
+TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
+    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
+  });
+  Resources& res = engine_->resources();
+  // Asked for ahead as a scene's lookups ask: the big picture at three
+  // times the size a picture of scale 1 is shown at.
+  std::vector<std::shared_ptr<Sprite>> asked;
+  for (const char* name : {"red", "green", "blue", "halves", "bar"}) asked.push_back(res.sprite(name));
+  auto wide = res.sprite("wide");
+  res.requestAhead(*wide, 3, 3);
+  int ahead = 0;
+  for (int i = 0; i < 200 && ahead < 6; ++i) {
+    frame();
+    ahead += engine_->renderer()->backend().lastCost().madeAhead;
+  }
+  ASSERT_EQ(ahead, 6);
+  for (const auto& s : asked) EXPECT_GT(s->shownWidth, 0) << s->path();
+  // Drawn at last: one over another, the last on top.
+  const std::vector<std::pair<const char*, Vec3>> places = {
+      {"red", {-4, 0, 0}}, {"green", {-3.5f, 0, 0}}, {"blue", {3, 2, 0}}, {"halves", {3, -2, 0}}, {"bar", {0, 4, 0}}};
+  SpriteRenderer* back = nullptr;
+  for (size_t i = 0; i < places.size(); ++i) {
+    Object* o = scene_->createObject(std::string("o") + places[i].first);
+    o->setPosition(places[i].second);
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = asked[i];
+    r->sortingOrder = int(i);
+  }
+  {
+    Object* o = scene_->createObject("back");
+    o->setLocalScale({3, 3, 1});
+    back = o->addComponent<SpriteRenderer>();
+    back->sprite = wide;
+    back->sortingOrder = -1;
+  }
+  auto p = frame();
+  const DrawCost& cost = engine_->renderer()->backend().lastCost();
+  EXPECT_EQ(cost.texturesMade, 0);
+  EXPECT_EQ(cost.decodedHere, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), kRed);  // the big one, around the centre
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), kWhite);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(312 - 20, 384), kRed);    // red, half under green
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(337 + 20, 384), kGreen);  // green over red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662, 284), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662 - 12, 484), kRed);  // halves
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662 + 12, 484), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 184), kWhite);  // bar
+  // The big one moved 7 world units down, past the part kept: made again,
+  // whole, and right (its split now at (362, 584)).
+  back->object().setPosition({0, -7, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, 2000LL * 1600);
+  for (auto [x, y, c] : {std::tuple{350, 572, kRed}, {374, 572, kBlue}, {350, 596, kGreen}, {374, 596, kWhite},
+                         {5, 5, kRed}, {1018, 5, kBlue}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
+}
+
 // A picture whose header is sound but whose pixels are damaged keeps its
 // size, logs one line when first drawn and draws nothing.
 TEST_F(RenderTest, DamagedPixelsAreOneLineAndNothingDrawn) {

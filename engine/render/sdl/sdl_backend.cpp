@@ -185,6 +185,7 @@ class SdlBackend : public RenderBackend {
   void dropReleasedTextures() override;
   void dropUnusedTextures() override;
   const DrawCost& lastCost() const override { return cost; }
+  long long makeTextureAhead(const std::shared_ptr<Sprite>& s) override;
 
  private:
   DrawCost cost;  // of the frame being drawn, then of the last one
@@ -276,10 +277,10 @@ class SdlBackend : public RenderBackend {
   // the part the window shows; null when the whole picture may be needed.
   SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr,
                        const SDL_FRect* at = nullptr);
-  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr, int margin = 2);
   // The part of a pw x ph picture drawn over `at` that lies on the target,
   // with a margin; the whole picture when that is most of it.
-  SDL_Rect shownPart(const SDL_FRect& at, int pw, int ph) const;
+  SDL_Rect shownPart(const SDL_FRect& at, int pw, int ph, int margin = 2) const;
   SDL_Texture* discTexture();
   TTF_Font* font(int px);
   const TextEntry* text(std::string_view s, int px, DrawItem::Align align);
@@ -408,7 +409,7 @@ bool SdlBackend::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at) {
+bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at, int margin) {
   Pixels& px = s.pixels();
   if (!px) return false;
   auto* surface = static_cast<SDL_Surface*>(px.surface());
@@ -425,7 +426,7 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at) {
   bool readable = false;
   SDL_Rect part{0, 0, surface->w, surface->h};
   if (softwareWindow && SDL_BYTESPERPIXEL(format) == 4) {
-    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h);
+    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h, margin);
     const auto* from = static_cast<const Uint8*>(surface->pixels) + part.y * surface->pitch + part.x * 4;
     tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     if (tex && SDL_UpdateTexture(tex, nullptr, from, surface->pitch) != 0) {
@@ -462,11 +463,9 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at) {
   return true;
 }
 
-SDL_Rect SdlBackend::shownPart(const SDL_FRect& at, int pw, int ph) const {
+SDL_Rect SdlBackend::shownPart(const SDL_FRect& at, int pw, int ph, int kMargin) const {
   // Only pictures this big are cut: a smaller one is cheap to keep whole.
   constexpr long long kCutFromPixels = 1 << 20;
-  // Pixels kept around the shown part, for smoothing and rounding.
-  constexpr int kMargin = 2;
   const SDL_Rect whole{0, 0, pw, ph};
   if ((long long)pw * ph < kCutFromPixels || !(at.w > 0) || !(at.h > 0)) return whole;
   const float sx = float(pw) / at.w, sy = float(ph) / at.h;
@@ -477,6 +476,42 @@ SDL_Rect SdlBackend::shownPart(const SDL_FRect& at, int pw, int ph) const {
   // Nothing of it shows (the list leaves such pictures out), or most of it does.
   if (x1 <= x0 || y1 <= y0 || (long long)(x1 - x0) * (y1 - y0) * 4 > (long long)pw * ph * 3) return whole;
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long SdlBackend::makeTextureAhead(const std::shared_ptr<Sprite>& s) {
+  if (!ren || !s || s->empty() || s->broken()) return 0;
+  auto it = textures.find(s.get());
+  if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    textures.erase(it);
+    it = textures.end();
+  }
+  if (!s->pollDecode()) return 0;
+  const int pw = s->pixels().width(), ph = s->pixels().height();
+  if (it != textures.end() && pw <= it->second.w && ph <= it->second.h) {
+    s->pixels().reset();  // no better than the texture it has
+    return 0;
+  }
+  // Where it will be drawn is not known yet: a big picture keeps the part
+  // it shows drawn at the centre of the window (a background), with a
+  // margin; drawn elsewhere it is made again whole.
+  const SDL_FRect centred{(float(w) - float(pw)) * 0.5f, (float(h) - float(ph)) * 0.5f, float(pw), float(ph)};
+  const int margin = 2 + std::max(pw, ph) / 64;
+  TextureEntry fresh;
+  TextureEntry& e = it != textures.end() ? it->second : fresh;
+  if (it == textures.end()) {
+    e.sprite = s;
+    e.generation = s->generation();
+    e.used = frameNo;
+  }
+  if (!makeTexture(*s, e, &centred, margin)) return 0;
+  if (it == textures.end()) textures.emplace(s.get(), e);
+  // Counted apart from the textures the draw itself made.
+  const long long made = (long long)e.part.w * e.part.h;
+  --cost.texturesMade;
+  cost.pixelsMade -= made;
+  ++cost.madeAhead;
+  return made;
 }
 
 SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
