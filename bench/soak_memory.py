@@ -8,10 +8,11 @@ sampled as it goes: does anything grow?
 The program plays from a plain start (splash, menu, the three games, the toy
 room) with a fresh data folder; every `--every` seconds the resident set
 (VmRSS of /proc/PID/status) is read. At the end it prints the samples, the
-peak, the highest sample of each third of the run, and a verdict: no
-growth when the last third's peak lies within --tolerance MB of the first
-third's (every scene is visited in the first third, so the memory after each
-scene change should come back to the level it had there). It also prints
+peak, the highest and the median sample of each third of the run, and a
+verdict: no growth when the last third's peak and median both lie within
+--tolerance MB of the first third's (every scene is visited in the first
+third, so the memory after each scene change should come back to the level
+it had there). It also prints
 the run's own frame statistics (frame work, and frame total in a window).
 """
 
@@ -19,6 +20,7 @@ import argparse
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -87,16 +89,21 @@ def main():
     verdict_ok = None
     if len(samples) >= 3:
         third = len(samples) // 3
-        first = max(mb for _, mb in samples[:third])
-        middle = max(mb for _, mb in samples[third:2 * third])
-        last = max(mb for _, mb in samples[2 * third:])
-        print("peak %.1f MB; highest of the first third %.1f MB, of the middle third %.1f MB, of the last third "
-              "%.1f MB" % (max(mb for _, mb in samples), first, middle, last))
-        growth = last - first
-        verdict_ok = growth <= args.tolerance
-        print("verdict: %s: the last third's peak is %+.1f MB against the first third's (tolerance %.1f MB), "
-              "%+.1f MB against the middle third's [load %.1f]" %
-              ("no growth" if verdict_ok else "GROWS", growth, args.tolerance, last - middle, os.getloadavg()[0]))
+        parts = [samples[:third], samples[third:2 * third], samples[2 * third:]]
+        peaks = [max(mb for _, mb in p) for p in parts]
+        # The level memory settles at between scene changes: the median sample.
+        levels = [statistics.median(mb for _, mb in p) for p in parts]
+        print("peak %.1f MB; highest of the first, middle and last thirds %.1f, %.1f, %.1f MB; their medians "
+              "%.1f, %.1f, %.1f MB" % ((max(mb for _, mb in samples),) + tuple(peaks) + tuple(levels)))
+        growth = peaks[2] - peaks[0]
+        settled = levels[2] - levels[0]
+        verdict_ok = growth <= args.tolerance and settled <= args.tolerance
+        print("verdict: %s: the last third's peak is %+.1f MB and its median %+.1f MB against the first third's "
+              "(tolerance %.1f MB) [load %.1f]" % ("no growth" if verdict_ok else "GROWS", growth, settled,
+                                                    args.tolerance, os.getloadavg()[0]))
+        if not verdict_ok and settled <= args.tolerance:
+            t, mb = max(samples[2 * third:], key=lambda x: x[1])
+            print("  (the median holds: the last third's peak is one passing high, %.1f MB at %.0f s)" % (mb, t))
     else:
         print("verdict: too few samples for a verdict (%d)" % len(samples))
     for line in text.splitlines():
