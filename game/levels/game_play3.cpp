@@ -227,7 +227,8 @@ bool GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
 void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                                  const LevelObjects& objects) {
   // One shape from each of the three groups.
-  const std::vector<ObjectItem> groups[3] = {readGroup(catalogue_, xmlPath, "g5"), readGroup(catalogue_, xmlPath, "g6"),
+  const std::vector<ObjectItem> groups[3] = {readGroup(catalogue_, xmlPath, "g5"),
+                                             readGroup(catalogue_, xmlPath, "g6"),
                                              readGroup(catalogue_, xmlPath, "g7")};
   levels::setBackground(kBackground);
   const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
