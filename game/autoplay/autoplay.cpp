@@ -118,11 +118,11 @@ struct Driver {
   std::vector<double> menuWork;  // work per menu frame
   eng::Generator gen{0};
   std::vector<double> work;  // seconds per frame, after the first
-  // Processor seconds per frame, after the first (with the driver's own step
-  // of the frame before): what a frame costs when other programs load the
-  // machine and wall times stretch.
+  // Processor seconds per frame, after the first, from the end of one frame's
+  // driving to the start of the next one's: what a frame costs when other
+  // programs load the machine and wall times stretch.
   std::vector<double> processor;
-  double processorAt = 0;
+  double processorAt = 0;  // when the driver last let the engine go on
   std::vector<double> total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
@@ -571,9 +571,12 @@ void onFrame(eng::Engine& engine) {
   if (!driver) return;
   Driver& d = *driver;
   if (engine.quitting()) return;
-  const double processorNow = eng::threadProcessorSeconds();
-  if (!d.firstFrame) d.processor.push_back(processorNow - d.processorAt);
-  d.processorAt = processorNow;
+  if (!d.firstFrame) d.processor.push_back(eng::threadProcessorSeconds() - d.processorAt);
+  // The driver's own work (its records grow now and then) is no frame's.
+  struct NoteEnd {
+    Driver& d;
+    ~NoteEnd() { d.processorAt = eng::threadProcessorSeconds(); }
+  } noteEnd{d};
   if (!d.firstFrame) {
     d.work.push_back(engine.lastFrameWork());
     if (d.scene == kMenuScene) d.menuWork.push_back(engine.lastFrameWork());
