@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -279,6 +280,24 @@ Scene& Engine::newEmptyScene(int number) {
 
 // --- loop -------------------------------------------------------------------
 
+// A window frame that took longer than its period: a trace line (the --log
+// file, and the terminal with --verbose) that says where the time went.
+void Engine::traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
+                            const DrawCost* cost) {
+  const DrawCost none;
+  const DrawCost& c = cost ? *cost : none;
+  const double render = endStart - workEnd;
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "slow frame %lld: %.1f ms = events %.1f + work %.1f + list %.1f + draw %.1f (pictures %.1f: %d decoded "
+                "here, %d textures of %.1f M pixels) + present %.1f (%.1f M pixels) + end %.1f",
+                frameCount_, (end - start) * 1e3, (eventsEnd - start) * 1e3, (workEnd - eventsEnd) * 1e3,
+                std::max(0.0, render - c.draw - c.present) * 1e3, c.draw * 1e3, c.pictures * 1e3, c.decodedHere,
+                c.texturesMade, double(c.pixelsMade) / 1e6, c.present * 1e3, double(c.pixelsShown) / 1e6,
+                (end - endStart) * 1e3);
+  eng::log(line);
+}
+
 // Each phase fills its own list, kept from frame to frame so that a steady
 // frame allocates nothing here. A phase never runs inside another phase's
 // walk over its own list (step() is not re-entrant), so one list per phase
@@ -453,6 +472,7 @@ void Engine::step() {
 
   // 1. input
   if (s_->platform) pumpPlatformEvents();
+  const double eventsEnd = clockSeconds();
   input().beginFrame(frameCount_);
   if (s_->push) s_->push->beginFrame(frameCount_);
   // 2.-5. starts, fixed steps, updates, routines
@@ -460,11 +480,14 @@ void Engine::step() {
   runFixedSteps();
   runUpdates();
   runRoutines();
-  lastFrameWork_ = clockSeconds() - frameStart;
+  const double workEnd = clockSeconds();
+  lastFrameWork_ = workEnd - frameStart;
   // 6. rendering
+  const DrawCost* drawCost = nullptr;
   if (s_->renderer && !s_->inBackground) {
     try {
       s_->renderer->render(*scene_, s_->camera);
+      drawCost = &s_->renderer->backend().lastCost();
     } catch (...) {
       eng::log("ERROR: rendering: " + describeError(std::current_exception()));
     }
@@ -486,6 +509,8 @@ void Engine::step() {
   const double frameEnd = clockSeconds();
   lastFrameWork_ += frameEnd - endStart;
   lastFrameTotal_ = frameEnd - frameStart;
+  if (!config_.headless && lastFrameTotal_ > kWindowFramePeriod && frameCount_ > 1)
+    traceSlowFrame(frameStart, eventsEnd, workEnd, endStart, frameEnd, drawCost);
   updateShownScale();
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.

@@ -35,6 +35,7 @@ class Input;
 class Physics;
 class Audio;
 class Renderer;
+struct DrawCost;
 class Platform;
 class Registry;
 class Camera;
@@ -165,6 +166,8 @@ class Engine final : public FrameClock {
   void pumpPlatformEvents();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
+  void traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
+                      const DrawCost* cost);
   std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
 
   EngineConfig config_;

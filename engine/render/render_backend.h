@@ -13,6 +13,17 @@ namespace eng {
 struct DrawList;
 class DecodeQueue;
 
+// What the last draw() spent, for the frame trace of slow frames.
+struct DrawCost {
+  double pictures = 0;   // seconds spent on pictures: decodes on this thread, textures made
+  int decodedHere = 0;   // pictures decoded on this thread (their decode was not done in time)
+  int texturesMade = 0;  // textures made from decoded pixels
+  long long pixelsMade = 0;  // pixels of those textures
+  double draw = 0;       // seconds of the whole draw, pictures included, present excluded
+  double present = 0;    // seconds showing the frame (sending it to the display)
+  long long pixelsShown = 0;  // pixels sent to the display
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -35,6 +46,11 @@ class RenderBackend {
   virtual void dropReleasedTextures() {}
   // Frees what was made for pictures not drawn in the last frame (low memory).
   virtual void dropUnusedTextures() {}
+  // The last draw's costs (zeros when the backend does not count them).
+  virtual const DrawCost& lastCost() const {
+    static const DrawCost none;
+    return none;
+  }
 };
 
 }  // namespace eng

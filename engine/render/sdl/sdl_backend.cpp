@@ -23,6 +23,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/asset_files.h"
+#include "engine/platform/clock.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/sprite.h"
@@ -154,6 +155,19 @@ bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitc
   return true;
 }
 
+// Adds the time of its life to the frame's picture work.
+class PictureTimer {
+ public:
+  explicit PictureTimer(DrawCost& cost) : cost_(cost), start_(clockSeconds()) {}
+  ~PictureTimer() { cost_.pictures += clockSeconds() - start_; }
+  PictureTimer(const PictureTimer&) = delete;
+  PictureTimer& operator=(const PictureTimer&) = delete;
+
+ private:
+  DrawCost& cost_;
+  double start_;
+};
+
 }  // namespace
 
 class SdlBackend : public RenderBackend {
@@ -170,8 +184,10 @@ class SdlBackend : public RenderBackend {
   void setDecodeQueue(std::shared_ptr<DecodeQueue> q) override;
   void dropReleasedTextures() override;
   void dropUnusedTextures() override;
+  const DrawCost& lastCost() const override { return cost; }
 
  private:
+  DrawCost cost;  // of the frame being drawn, then of the last one
   // A window without a GPU falls back to the software renderer, whose smooth
   // turning of pictures costs about twice the nearest-pixel kind: enough to
   // make swinging items stutter. There turned pictures are drawn
@@ -402,6 +418,8 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   e.h = px.height();
   e.uniform = uniformColour(surface, e.texel);
   e.readable = readable;
+  ++cost.texturesMade;
+  cost.pixelsMade += (long long)e.w * e.h;
   s.shownWidth = e.w;
   s.shownHeight = e.h;
   // The texture holds its own copy: the decoded pixels are not needed any more.
@@ -424,10 +442,14 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
   s->fitSize(needW, needH, w, h);
   if (it == textures.end()) {
     if (s->broken()) return nullptr;
+    PictureTimer timer(cost);
     // First use: pixels decoded ahead (at any size) serve at once; without
     // them the picture is decoded now rather than drawn empty.
     if (!s->pixels()) s->pollDecode();
-    if (!s->pixels() && !s->decodeNow(w, h, textureFormat, opaqueFormat)) return nullptr;
+    if (!s->pixels()) {
+      ++cost.decodedHere;
+      if (!s->decodeNow(w, h, textureFormat, opaqueFormat)) return nullptr;
+    }
     TextureEntry e;
     e.sprite = s;
     e.generation = s->generation();
@@ -437,12 +459,15 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
   TextureEntry& e = it->second;
   e.used = frameNo;
   if (s->pollDecode() && s->pixels().width() > e.w) {
+    PictureTimer timer(cost);
     makeTexture(*s, e);
   } else if (w > e.w + 1 || h > e.h + 1) {
     // Shown bigger than its pixels (a larger window, a growing picture).
     // With a worker the bigger decode is asked for once the size holds still
     // for a frame, and the present texture is drawn meanwhile.
     if (!queue) {
+      PictureTimer timer(cost);
+      ++cost.decodedHere;
       if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e);
     } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
       s->requestDecode(queue, w, h);
@@ -610,8 +635,10 @@ void SdlBackend::showChanges() {
   }
   if (showAll || area * 2 > (long long)w * h || shown.size() > 64) {
     SDL_UpdateWindowSurface(window);
+    cost.pixelsShown = (long long)w * h;
   } else if (!shown.empty()) {
     SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
+    cost.pixelsShown = area;
   }
   showAll = false;
   lastDrawn.swap(drawn);
@@ -805,7 +832,9 @@ void SdlBackend::drawText(const DrawItem& d) {
 }
 
 void SdlBackend::draw(const DrawList& list) {
+  cost = DrawCost{};
   if (!ren) return;
+  const double start = clockSeconds();
   ++frameNo;
   bool toFrame = window && ensureFrameTarget();
   if (toFrame) SDL_SetRenderTarget(ren, frame);
@@ -828,9 +857,17 @@ void SdlBackend::draw(const DrawList& list) {
     SDL_SetRenderTarget(ren, nullptr);
     SDL_RenderCopy(ren, frame, nullptr, nullptr);
   }
-  if (softwareWindow) showChanges();
-  else if (window) SDL_RenderPresent(ren);
+  if (softwareWindow) SDL_RenderFlush(ren);
+  const double drawn = clockSeconds();
+  cost.draw = drawn - start;
+  if (softwareWindow) {
+    showChanges();
+  } else if (window) {
+    SDL_RenderPresent(ren);
+    cost.pixelsShown = (long long)w * h;
+  }
   if (frameNo % 300 == 0) purge(kTextureKeepFrames);
+  cost.present = clockSeconds() - drawn;
 }
 
 void SdlBackend::setDecodeQueue(std::shared_ptr<DecodeQueue> q) {
