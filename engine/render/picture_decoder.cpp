@@ -194,6 +194,11 @@ bool pngStart(PngRead* r) {
   if (setjmp(png_jmpbuf(r->png))) return false;
   png_set_read_fn(r->png, r, pngRead);
   png_set_user_limits(r->png, kMaxPictureSide, kMaxPictureSide);
+#ifdef PNG_IGNORE_ADLER32
+  // Every chunk's own checksum is still checked; zlib's second one over the
+  // same bytes costs a good part of the decode of a plain picture.
+  png_set_option(r->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(r->png, r->info);
   const int type = png_get_color_type(r->png, r->info);
   const int depth = png_get_bit_depth(r->png, r->info);
@@ -237,7 +242,60 @@ bool allOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// The copies chunk (or a copy's own), whose 8 bytes of length and type are
+// in `c`; the stream is left after its checksum. A damaged one only sets
+// copiesError: the picture itself is fine.
+void readCopiesChunk(SDL_RWops* in, const unsigned char* c, uint32_t length, PictureHeader& h) {
+  const bool ofCopy = std::memcmp(c + 4, kCopyOfChunk, 4) == 0;
+  const uint32_t most = ofCopy ? 5 : 4 + 8;  // family and at most eight divisors
+  if (length < 5 || length > most) {
+    h.copiesError = "damaged copies chunk";
+    SDL_RWseek(in, Sint64(length) + 4, RW_SEEK_CUR);
+    return;
+  }
+  unsigned char d[4 + 12 + 4];  // type, data, checksum
+  std::memcpy(d, c + 4, 4);
+  if (SDL_RWread(in, d + 4, 1, length + 4) != length + 4 || crc32(d, 4 + length) != be32(d + 4 + length)) {
+    h.copiesError = "damaged copies chunk";
+    return;
+  }
+  std::vector<int> divisors;
+  for (uint32_t i = 4; i < length; ++i) {
+    const int v = d[4 + i];
+    if (v < 2 || v > kMaxCopyDivisor || (!divisors.empty() && v <= divisors.back())) {
+      h.copiesError = "damaged copies chunk";
+      return;
+    }
+    divisors.push_back(v);
+  }
+  h.family = be32(d + 4);
+  if (ofCopy) h.copyOf = divisors.front();
+  else h.copies = std::move(divisors);
+}
+
 }  // namespace
+
+int copyDensity(float pixelsPerUnit, int divisor) { return std::max(1, int(std::lround(pixelsPerUnit / divisor))); }
+
+AssetFile copyFile(const AssetFile& full, int divisor) {
+  return AssetFile{full.folder, full.name + "@" + std::to_string(divisor)};
+}
+
+CopyCheck copyCheck(int width, int height, float pixelsPerUnit, uint32_t family, int divisor) {
+  return CopyCheck{divisor, family, copySide(width, divisor), copySide(height, divisor),
+                   copyDensity(pixelsPerUnit, divisor)};
+}
+
+std::string copyMismatch(const CopyCheck& check, const PictureHeader& copy) {
+  if (!check.divisor) return {};
+  if (!copy.error.empty()) return copy.error;
+  if (copy.copyOf != check.divisor || copy.family != check.family) return "not a copy of this picture";
+  if (copy.width != check.width || copy.height != check.height)
+    return "the copy is " + std::to_string(copy.width) + " x " + std::to_string(copy.height) + " pixels, not " +
+           std::to_string(check.width) + " x " + std::to_string(check.height);
+  if (int(copy.pixelsPerUnit) != check.pixelsPerUnit) return "the copy's density is wrong";
+  return {};
+}
 
 PictureHeader readPictureHeader(const AssetFile& file) {
   PictureHeader h;
@@ -302,6 +360,10 @@ PictureHeader readPictureHeader(const AssetFile& file) {
       h.pixelsPerUnit = float(be32(d + 4));
       continue;
     }
+    if (type == kCopiesChunk || type == kCopyOfChunk) {
+      readCopiesChunk(in.get(), c, length, h);
+      continue;
+    }
     if (SDL_RWseek(in.get(), Sint64(length) + 4, RW_SEEK_CUR) < 0) break;
   }
   return h;
@@ -326,7 +388,7 @@ int Pixels::width() const { return surface_ ? static_cast<SDL_Surface*>(surface_
 int Pixels::height() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->h : 0; }
 
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat,
-                           unsigned opaqueFormat) {
+                           unsigned opaqueFormat, const CopyCheck& copy) {
   DecodeResult r;
   // The header is checked again: the file may have changed since it was read.
   PictureHeader h = readPictureHeader(file);
@@ -334,6 +396,7 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
     r.error = h.error;
     return r;
   }
+  if (r.error = copyMismatch(copy, h); !r.error.empty()) return r;
   AssetStream in(openAsset(file, &r.error));
   if (!in) return r;
 
@@ -405,9 +468,10 @@ DecodeQueue::~DecodeQueue() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(AssetFile file, int width, int height) {
+std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(AssetFile file, int width, int height, const CopyCheck& copy) {
   auto job = std::make_shared<Job>();
   job->file = std::move(file);
+  job->copy = copy;
   job->width = width;
   job->height = height;
   {
@@ -444,7 +508,7 @@ DecodeResult DecodeQueue::take(Job& job) {
                  queue_.end());
     job.state = Job::State::Cancelled;
     lock.unlock();
-    return decodePicture(job.file, job.width, job.height, job.alphaFormat, job.opaqueFormat);
+    return decodePicture(job.file, job.width, job.height, job.alphaFormat, job.opaqueFormat, job.copy);
   }
   finished_.wait(lock, [&] { return job.state != Job::State::Running; });
   DecodeResult r;
@@ -473,7 +537,7 @@ void DecodeQueue::work() {
     queue_.pop_front();
     job->state = Job::State::Running;
     lock.unlock();
-    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat);
+    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat, job->copy);
     lock.lock();
     if (job->state == Job::State::Running) {
       job->result = std::move(r);
