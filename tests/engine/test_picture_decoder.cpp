@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -49,15 +51,16 @@ struct Rgba {
 Rgba pattern(int x, int y) { return {(x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, (x * y) % 256, 40 + (x * 13 + y * 7) % 216}; }
 
 // Writes `w` x `h` pixels of `colour` (the pattern above unless said) as an
-// 8-bit RGBA PNG through libpng, interlaced or not.
+// 8-bit RGBA PNG through libpng, interlaced or not (RGB without alpha when
+// `opaque`).
 void writePng(const fs::path& file, int w, int h, bool interlaced,
-              const std::function<Rgba(int, int)>& colour = pattern) {
+              const std::function<Rgba(int, int)>& colour = pattern, bool opaque = false) {
   FILE* f = std::fopen(file.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA,
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
@@ -71,7 +74,7 @@ void writePng(const fs::path& file, int w, int h, bool interlaced,
     rows.push_back(&pixels[size_t(y) * size_t(w) * 4]);
   }
   png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_write_png(png, info, opaque ? PNG_TRANSFORM_STRIP_FILLER_AFTER : PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
 }
@@ -226,6 +229,46 @@ TEST(PictureDecode, RowsAreScaledDownAsTheyComeToTheAreaAverage) {
       EXPECT_LE(worst, 1) << "off by rounding at most";
     }
   }
+  fs::remove_all(d);
+}
+
+// Decodes come in the layout the pictures are drawn in (a window's own):
+// the same colours whatever the byte order, scaled or not, with alpha or
+// without.
+TEST(PictureDecode, PixelsComeInTheLayoutAskedFor) {
+  const fs::path d = freshDir();
+  const Uint32 layouts[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ABGR8888,
+                            SDL_PIXELFORMAT_RGB565};
+  for (bool opaque : {false, true})
+    for (int side : {20, 9}) {
+      const fs::path file = d / "p.png";
+      writePng(file, 20, 15, false, pattern, opaque);
+      const eng::DecodeResult want = eng::decodePicture(file, side, side);
+      ASSERT_TRUE(want.pixels) << want.error;
+      EXPECT_EQ(want.opaque, opaque);
+      for (Uint32 layout : layouts) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + (opaque ? " opaque " : " ") +
+                     std::to_string(side));
+        const eng::DecodeResult got = eng::decodePicture(file, side, side, layout, layout);
+        ASSERT_TRUE(got.pixels) << got.error;
+        auto* s = static_cast<SDL_Surface*>(got.pixels.surface());
+        EXPECT_EQ(s->format->format, layout);
+        const int tolerance = layout == SDL_PIXELFORMAT_RGB565 ? 8 : 0;
+        int worst = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                                size_t(x) * s->format->BytesPerPixel,
+                        s->format->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            const Rgba w = pixelAt(want.pixels, x, y);
+            worst = std::max({worst, std::abs(r - w.r), std::abs(g - w.g), std::abs(b - w.b)});
+          }
+        EXPECT_LE(worst, tolerance);
+      }
+    }
   fs::remove_all(d);
 }
 
