@@ -1,5 +1,5 @@
 // Pictures: reading a size from the header, decoding at the size shown
-// against decoding whole, and a drawn frame of the game scene (headless
+// from the full picture and from its copies, and a drawn frame of the game scene (headless
 // software drawing) at two screen sizes.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/picture_decoder.h"
+#include "engine/render/sprite.h"
 #include "engine/data/prefs.h"
 #include "game/register.h"
 
@@ -29,16 +30,31 @@ void BM_HeaderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaderOnly)->Unit(benchmark::kMicrosecond);
 
-// A 3584 x 1536 background: whole, and at what it covers on 1920 x 1080 and 1024 x 768.
+// The splash background at what it covers on 1024 x 768 and 1920 x 1080
+// windows: read from the full picture, and as a sprite decodes it, from the
+// smallest of its copies that has the pixels.
 void BM_DecodeBackground(benchmark::State& state) {
-  const fs::path file = assets() / "Backgrounds/a_orman.png";
+  const fs::path file = assets() / "Backgrounds/splash.png";
   const int w = int(state.range(0)), h = int(state.range(1));
+  const bool fromCopy = state.range(2) != 0;
+  std::shared_ptr<eng::Sprite> sprite = eng::loadSpriteFile(file, "Backgrounds/splash");
   for (auto _ : state) {
-    eng::DecodeResult r = eng::decodePicture(file, w, h);
-    if (!r.pixels) state.SkipWithError(r.error.c_str());
+    if (fromCopy) {
+      sprite->release();
+      if (!sprite->decodeNow(w, h)) state.SkipWithError("no decode");
+    } else {
+      eng::DecodeResult r = eng::decodePicture(file, w, h);
+      if (!r.pixels) state.SkipWithError(r.error.c_str());
+    }
   }
+  state.SetLabel(fromCopy ? "smallest copy" : "full picture");
 }
-BENCHMARK(BM_DecodeBackground)->Args({3584, 1536})->Args({2520, 1080})->Args({1792, 768})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBackground)
+    ->Args({1850, 1366, 0})
+    ->Args({1850, 1366, 1})
+    ->Args({2607, 1925, 0})
+    ->Args({2607, 1925, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DecodeItem(benchmark::State& state) {
   const fs::path file = assets() / "ShapeObjects/g1_cicek_kirmizi.png";

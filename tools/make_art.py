@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Generates every picture of the game: writes one SVG per picture (drawn by
-the modules in tools/art/, laid out at 100 units per world unit) and
-rasterises it with rsvg-convert at DENSITY pixels per world unit into the
-asset folder, each PNG saying its density in a small private chunk that the
-engine reads with the header (so a big tablet's screen is never upscaled).
+the modules in tools/art/, laid out at 100 units per world unit),
+rasterises it with rsvg-convert at DENSITY pixels per world unit and has
+pack_picture (tools/pack_picture.cpp) write it into the asset folder: with
+no row filters (they make these flat pictures decode several times slower),
+saying its density in a small private chunk that the engine reads with the
+header (so a big tablet's screen is never upscaled), and with smaller copies
+at 1/2 and 1/4 of its pixels a side beside it when it is big ("Name.png@2", "Name.png@4";
+see engine/render/picture_decoder.h) so a small screen decodes a small file.
 The launcher icons keep their exact pixel sizes.
 
 Item pictures follow the catalogues: every record of
@@ -14,7 +18,8 @@ Only pictures whose SVG changed since the last run (or whose PNG is missing)
 are rasterised again; the hashes live in <work>/pictures.json. The output is
 the same on every run: nothing here is random.
 
-    make_art.py --catalogue-dir assets/ShapeObjects --out build/assets --work build/art_work
+    make_art.py --catalogue-dir assets/ShapeObjects --out build/assets --work build/art_work \
+        --pack build/tools/pack_picture
 """
 
 import argparse
@@ -23,10 +28,8 @@ import hashlib
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 
 # The build runs this from the source tree; keep Python from leaving its
 # byte-code caches there.
@@ -57,38 +60,37 @@ def all_pictures(catalogue_dir, measurer):
 
 DESIGN_DENSITY = 100  # SVG units per world unit
 DENSITY = 200         # pixels per world unit of the PNGs
-DENSITY_CHUNK = b"kdPU"  # as the engine's picture decoder reads it
 FIXED_SIZE = ("Icon/",)  # pictures whose pixel size is what matters
+COPIES = "2,4"        # the smaller copies, as divisors of a side
+# Only pictures at least this many pixels on their shorter side get copies
+# (the backgrounds): a smaller one decodes fast as it is, and a copy scaled
+# again is a shade softer than the picture scaled once.
+COPIES_FROM = 2048
+LEVEL = 3             # zlib's fast levels (1-3) decode these pictures twice as fast as the others
+# Part of every picture's hash: a change here draws every picture again.
+PACKING = f"copies {COPIES} from {COPIES_FROM} px, no row filters, level {LEVEL}"
 
 
-def with_density(png, density):
-    """The PNG bytes with the density chunk right after the header chunk."""
-    if png[:8] != b"\x89PNG\r\n\x1a\n" or png[12:16] != b"IHDR":
-        raise ValueError("not a PNG file")
-    end = 8 + 8 + 13 + 4
-    body = DENSITY_CHUNK + struct.pack(">I", density)
-    chunk = struct.pack(">I", 4) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-    return png[:end] + chunk + png[end:]
-
-
-def rasterise(rsvg, svg_file, png_file, density):
+def rasterise(rsvg, pack, svg_file, drawn_file, png_file, density):
+    """Draws `svg_file` and packs it (with its copies) as `png_file`; an error text or None."""
     os.makedirs(os.path.dirname(png_file), exist_ok=True)
-    tmp = png_file + ".tmp"
+    os.makedirs(os.path.dirname(drawn_file), exist_ok=True)
     zoom = [] if density is None else ["--zoom", f"{density / DESIGN_DENSITY:g}"]
-    proc = subprocess.run([rsvg, "--format", "png", *zoom, "-o", tmp, svg_file], capture_output=True, text=True)
-    if proc.returncode != 0 or not os.path.exists(tmp):
-        return proc.stderr.strip() or f"rsvg-convert exited with {proc.returncode}"
-    if density is not None:
-        with open(tmp, "rb") as f:
-            data = f.read()
-        try:
-            data = with_density(data, density)
-        except ValueError as e:
-            return str(e)
-        with open(tmp, "wb") as f:
-            f.write(data)
-    os.replace(tmp, png_file)
-    return None
+    try:
+        proc = subprocess.run([rsvg, "--format", "png", *zoom, "-o", drawn_file, svg_file], capture_output=True,
+                              text=True)
+        if proc.returncode != 0 or not os.path.exists(drawn_file):
+            return proc.stderr.strip() or f"rsvg-convert exited with {proc.returncode}"
+        packing = [] if density is None else ["--density", str(density), "--copies", COPIES,
+                                              "--copies-from", str(COPIES_FROM)]
+        proc = subprocess.run([pack, drawn_file, png_file, *packing, "--level", str(LEVEL)], capture_output=True,
+                              text=True)
+        if proc.returncode != 0:
+            return proc.stderr.strip() or f"pack_picture exited with {proc.returncode}"
+        return None
+    finally:
+        if os.path.exists(drawn_file):
+            os.remove(drawn_file)
 
 
 def main():
@@ -97,6 +99,7 @@ def main():
     ap.add_argument("--out", required=True, help="the asset folder")
     ap.add_argument("--work", required=True, help="folder for the SVG sources and the manifest")
     ap.add_argument("--rsvg", default="rsvg-convert", help="rsvg-convert program")
+    ap.add_argument("--pack", required=True, help="the pack_picture program (built with the game)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", default="", help="only pictures whose name starts with this (for drawing work)")
     args = ap.parse_args()
@@ -104,6 +107,9 @@ def main():
     rsvg = shutil.which(args.rsvg)
     if not rsvg:
         fail(f"{args.rsvg} not found; install the Debian package librsvg2-bin")
+    pack = shutil.which(args.pack)
+    if not pack:
+        fail(f"{args.pack} not found; it is built with the game (cmake --build build --target pack_picture)")
 
     measurer = fit.Measurer(rsvg, os.path.join(args.work, "ink_boxes.json"), args.jobs)
     try:
@@ -128,7 +134,7 @@ def main():
         if args.only and not name.startswith(args.only):
             continue
         density = None if name.startswith(FIXED_SIZE) else DENSITY
-        digest = hashlib.sha256(f"{density}\n{svg}".encode("utf-8")).hexdigest()
+        digest = hashlib.sha256(f"{density}\n{PACKING}\n{svg}".encode("utf-8")).hexdigest()
         png = os.path.join(args.out, name + ".png")
         svg_file = os.path.join(svg_dir, name + ".svg")
         if manifest.get(name) == digest and os.path.exists(png) and os.path.exists(svg_file):
@@ -136,12 +142,12 @@ def main():
         os.makedirs(os.path.dirname(svg_file), exist_ok=True)
         with open(svg_file, "w", encoding="utf-8") as f:
             f.write(svg)
-        todo.append((name, digest, svg_file, png, density))
+        todo.append((name, digest, svg_file, os.path.join(args.work, "drawn", name + ".png"), png, density))
 
     errors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(rasterise, rsvg, svg_file, png, density): (name, digest)
-                   for name, digest, svg_file, png, density in todo}
+        futures = {pool.submit(rasterise, rsvg, pack, svg_file, drawn, png, density): (name, digest)
+                   for name, digest, svg_file, drawn, png, density in todo}
         for fut in concurrent.futures.as_completed(futures):
             name, digest = futures[fut]
             err = fut.result()

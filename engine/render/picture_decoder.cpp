@@ -46,21 +46,36 @@ bool validDepth(int colourType, int depth) {
   }
 }
 
+// Whether pixels in `format` are the bytes R, G, B, A (0) or B, G, R, A (1)
+// in memory, the two orders the scaler writes; -1 for any other layout.
+int byteOrder(Uint32 format) {
+  if (format == SDL_PIXELFORMAT_RGBA32) return 0;
+  if (format == SDL_PIXELFORMAT_BGRA32) return 1;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  if (format == SDL_PIXELFORMAT_XRGB8888) return 1;  // the fourth byte unused
+#endif
+  return -1;
+}
+
 // Folds the rows of a picture of sw x sh RGBA pixels, given one at a time
 // from the top, into a w x h RGBA32 surface no bigger than the picture:
 // each new pixel is the average of the source area it covers, weighted by
-// alpha so that transparent pixels lend no colour to the edges. Besides the
-// result it holds two rows of sums, so a picture of any height costs a few
-// rows of memory.
+// alpha so that transparent pixels lend no colour to the edges (a picture
+// known to be opaque skips the weighting: same result, less work). Besides
+// the result it holds two rows of sums, so a picture of any height costs a
+// few rows of memory.
 class RowScaler {
  public:
-  RowScaler(int sw, int sh, int w, int h) : sw_(sw), w_(w), h_(h), fx_(double(sw) / w), fy_(double(sh) / h) {
-    dst_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // `format` is RGBA32 or BGRA32 (see byteOrder), whose bytes the scaler writes.
+  RowScaler(int sw, int sh, int w, int h, bool opaque, Uint32 format, bool bgra)
+      : sw_(sw), w_(w), h_(h), fx_(double(sw) / w), fy_(double(sh) / h), opaque_(opaque), bgra_(bgra) {
+    dst_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     copy_ = sw == w && sh == h;
     if (!dst_ || copy_) return;
     cols_ = spans(sw, w, fx_);
     rows_ = spans(sh, h, fy_);
     line_.resize(size_t(w) * 4);
+    row_.resize(size_t(sw) * 4);
     for (auto& a : acc_) a.assign(size_t(w) * 4, 0.0f);
     norm_ = float(1.0 / (fx_ * fy_));
   }
@@ -75,37 +90,25 @@ class RowScaler {
   // Source row `y` (rows come in order, 4 bytes a pixel).
   void row(int y, const unsigned char* src) {
     if (copy_) {
-      std::memcpy(static_cast<unsigned char*>(dst_->pixels) + size_t(y) * size_t(dst_->pitch), src, size_t(sw_) * 4);
+      unsigned char* to = static_cast<unsigned char*>(dst_->pixels) + size_t(y) * size_t(dst_->pitch);
+      std::memcpy(to, src, size_t(sw_) * 4);
+      if (bgra_)
+        for (int x = 0; x < sw_; ++x, to += 4) std::swap(to[0], to[2]);
       return;
     }
-    // Across: premultiplied sums of the columns each new pixel covers.
-    for (int x = 0; x < w_; ++x) {
-      const Span& c = cols_[size_t(x)];
-      float R = 0, G = 0, B = 0, A = 0;
-      const unsigned char* p = src + size_t(c.first) * 4;
-      for (float wx : c.weights) {
-        const float a = float(p[3]) * wx;
-        R += float(p[0]) * a;
-        G += float(p[1]) * a;
-        B += float(p[2]) * a;
-        A += a;
-        p += 4;
-      }
-      float* o = &line_[size_t(x) * 4];
-      o[0] = R, o[1] = G, o[2] = B, o[3] = A;
-    }
+    if (opaque_) across<true>(src);
+    else across<false>(src);
     // Down: a source row lends to at most two new rows (the picture only
     // shrinks); a new row is done once its last source row has come.
     // The two sums held are those of rows next_ and next_ + 1.
     const int last = std::min(h_ - 1, next_ + 1);
     for (int i = std::max(next_, int(y / fy_) - 1); i <= last; ++i) {
-      const Span& r = rows_[size_t(i)];
-      if (y < r.first || y >= r.first + int(r.weights.size())) continue;
-      const float wy = r.weights[size_t(y - r.first)];
-      std::vector<float>& a = acc_[size_t(i % 2)];
-      for (size_t k = 0; k < a.size(); ++k) a[k] += line_[k] * wy;
+      const Spans& r = rows_;
+      const int first = r.first[size_t(i)], n = r.count[size_t(i)];
+      if (y < first || y >= first + n) continue;
+      addRow(acc_[size_t(i % 2)].data(), line_.data(), r.weights[size_t(r.at[size_t(i)] + y - first)], w_);
     }
-    while (next_ < h_ && rows_[size_t(next_)].first + int(rows_[size_t(next_)].weights.size()) <= y + 1) finish(next_++);
+    while (next_ < h_ && rows_.first[size_t(next_)] + rows_.count[size_t(next_)] <= y + 1) finish(next_++);
   }
 
   // The finished surface; the scaler lets go of it.
@@ -117,48 +120,86 @@ class RowScaler {
   }
 
  private:
-  struct Span {
-    int first = 0;
+  // For each new column (row) i, the source columns [first, first + count)
+  // it covers, and by how much: weights[at + k] for the k-th of them.
+  struct Spans {
+    std::vector<int> first, count, at;
     std::vector<float> weights;
   };
-  // For each new column (row) i, the source columns [first, first + count) it covers and by how much.
-  static std::vector<Span> spans(int from, int to, double f) {
-    std::vector<Span> out{size_t(to)};
+  static Spans spans(int from, int to, double f) {
+    Spans out;
     for (int i = 0; i < to; ++i) {
       double a = i * f, b = std::min(double(from), (i + 1) * f);
       int s = int(std::floor(a)), e = std::min(from, int(std::ceil(b)));
-      out[size_t(i)].first = s;
+      out.first.push_back(s);
+      out.count.push_back(e - s);
+      out.at.push_back(int(out.weights.size()));
       for (int j = s; j < e; ++j)
-        out[size_t(i)].weights.push_back(float(std::min(b, double(j + 1)) - std::max(a, double(j))));
+        out.weights.push_back(float(std::min(b, double(j + 1)) - std::max(a, double(j))));
     }
     return out;
+  }
+
+  // The loops below work a pixel (four floats) at a time, which compilers
+  // turn into vector instructions.
+  static void addRow(float* __restrict to, const float* __restrict from, float weight, int pixels) {
+    for (int x = 0; x < pixels; ++x, to += 4, from += 4)
+      for (int c = 0; c < 4; ++c) to[c] += from[c] * weight;
+  }
+
+  // Across: premultiplied sums of the columns each new pixel covers.
+  template <bool kOpaque>
+  void across(const unsigned char* src) {
+    float* __restrict f = row_.data();
+    for (int x = 0; x < sw_; ++x, src += 4, f += 4) {
+      const float a = kOpaque ? 1.0f : float(src[3]);
+      for (int c = 0; c < 3; ++c) f[c] = float(src[c]) * a;
+      f[3] = a;
+    }
+    const float* wts = cols_.weights.data();
+    const float* pixels = row_.data();
+    float* __restrict o = line_.data();
+    for (int x = 0; x < w_; ++x, o += 4) {
+      const int n = cols_.count[size_t(x)];
+      const float* wx = wts + cols_.at[size_t(x)];
+      const float* p = pixels + size_t(cols_.first[size_t(x)]) * 4;
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < n; ++k, p += 4)
+        for (int c = 0; c < 4; ++c) sum[c] += p[c] * wx[k];
+      for (int c = 0; c < 4; ++c) o[c] = sum[c];
+    }
   }
 
   void finish(int i) {
     std::vector<float>& acc = acc_[size_t(i % 2)];
     unsigned char* out = static_cast<unsigned char*>(dst_->pixels) + size_t(i) * size_t(dst_->pitch);
-    auto byte = [](float v) { return (unsigned char)(std::clamp(std::lround(v), 0L, 255L)); };
+    // The sums are never negative: rounding is adding a half.
+    auto byte = [](float v) { return (unsigned char)(std::min(int(v + 0.5f), 255)); };
     for (int x = 0; x < w_; ++x) {
       const float* o = &acc[size_t(x) * 4];
       const float a = o[3];
+      unsigned char* px = out + x * 4;
       if (a <= 0) {
-        out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
-      } else {
-        out[x * 4 + 0] = byte(o[0] / a);
-        out[x * 4 + 1] = byte(o[1] / a);
-        out[x * 4 + 2] = byte(o[2] / a);
-        out[x * 4 + 3] = byte(a * norm_);
+        px[0] = px[1] = px[2] = px[3] = 0;
+        continue;
       }
+      const float inv = 1.0f / a;
+      px[bgra_ ? 2 : 0] = byte(o[0] * inv);
+      px[1] = byte(o[1] * inv);
+      px[bgra_ ? 0 : 2] = byte(o[2] * inv);
+      px[3] = opaque_ ? 255 : byte(a * norm_);
     }
     std::fill(acc.begin(), acc.end(), 0.0f);
   }
 
   int sw_, w_, h_;
   double fx_, fy_;
+  bool opaque_, bgra_;
   bool copy_ = false;
   SDL_Surface* dst_ = nullptr;
-  std::vector<Span> cols_, rows_;
-  std::vector<float> line_;
+  Spans cols_, rows_;
+  std::vector<float> row_;   // the source row in floats, premultiplied
+  std::vector<float> line_;  // the source row scaled across
   std::array<std::vector<float>, 2> acc_;
   float norm_ = 1.0f;
   int next_ = 0;  // the first new row not finished yet
@@ -194,6 +235,11 @@ bool pngStart(PngRead* r) {
   if (setjmp(png_jmpbuf(r->png))) return false;
   png_set_read_fn(r->png, r, pngRead);
   png_set_user_limits(r->png, kMaxPictureSide, kMaxPictureSide);
+#ifdef PNG_IGNORE_ADLER32
+  // Every chunk's own checksum is still checked; zlib's second one over the
+  // same bytes costs a good part of the decode of a plain picture.
+  png_set_option(r->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(r->png, r->info);
   const int type = png_get_color_type(r->png, r->info);
   const int depth = png_get_bit_depth(r->png, r->info);
@@ -237,7 +283,60 @@ bool allOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// The copies chunk (or a copy's own), whose 8 bytes of length and type are
+// in `c`; the stream is left after its checksum. A damaged one only sets
+// copiesError: the picture itself is fine.
+void readCopiesChunk(SDL_RWops* in, const unsigned char* c, uint32_t length, PictureHeader& h) {
+  const bool ofCopy = std::memcmp(c + 4, kCopyOfChunk, 4) == 0;
+  const uint32_t most = ofCopy ? 5 : 4 + 8;  // family and at most eight divisors
+  if (length < 5 || length > most) {
+    h.copiesError = "damaged copies chunk";
+    SDL_RWseek(in, Sint64(length) + 4, RW_SEEK_CUR);
+    return;
+  }
+  unsigned char d[4 + 12 + 4];  // type, data, checksum
+  std::memcpy(d, c + 4, 4);
+  if (SDL_RWread(in, d + 4, 1, length + 4) != length + 4 || crc32(d, 4 + length) != be32(d + 4 + length)) {
+    h.copiesError = "damaged copies chunk";
+    return;
+  }
+  std::vector<int> divisors;
+  for (uint32_t i = 4; i < length; ++i) {
+    const int v = d[4 + i];
+    if (v < 2 || v > kMaxCopyDivisor || (!divisors.empty() && v <= divisors.back())) {
+      h.copiesError = "damaged copies chunk";
+      return;
+    }
+    divisors.push_back(v);
+  }
+  h.family = be32(d + 4);
+  if (ofCopy) h.copyOf = divisors.front();
+  else h.copies = std::move(divisors);
+}
+
 }  // namespace
+
+int copyDensity(float pixelsPerUnit, int divisor) { return std::max(1, int(std::lround(pixelsPerUnit / divisor))); }
+
+AssetFile copyFile(const AssetFile& full, int divisor) {
+  return AssetFile{full.folder, full.name + "@" + std::to_string(divisor)};
+}
+
+CopyCheck copyCheck(int width, int height, float pixelsPerUnit, uint32_t family, int divisor) {
+  return CopyCheck{divisor, family, copySide(width, divisor), copySide(height, divisor),
+                   copyDensity(pixelsPerUnit, divisor)};
+}
+
+std::string copyMismatch(const CopyCheck& check, const PictureHeader& copy) {
+  if (!check.divisor) return {};
+  if (!copy.error.empty()) return copy.error;
+  if (copy.copyOf != check.divisor || copy.family != check.family) return "not a copy of this picture";
+  if (copy.width != check.width || copy.height != check.height)
+    return "the copy is " + std::to_string(copy.width) + " x " + std::to_string(copy.height) + " pixels, not " +
+           std::to_string(check.width) + " x " + std::to_string(check.height);
+  if (int(copy.pixelsPerUnit) != check.pixelsPerUnit) return "the copy's density is wrong";
+  return {};
+}
 
 PictureHeader readPictureHeader(const AssetFile& file) {
   PictureHeader h;
@@ -302,6 +401,10 @@ PictureHeader readPictureHeader(const AssetFile& file) {
       h.pixelsPerUnit = float(be32(d + 4));
       continue;
     }
+    if (type == kCopiesChunk || type == kCopyOfChunk) {
+      readCopiesChunk(in.get(), c, length, h);
+      continue;
+    }
     if (SDL_RWseek(in.get(), Sint64(length) + 4, RW_SEEK_CUR) < 0) break;
   }
   return h;
@@ -326,7 +429,7 @@ int Pixels::width() const { return surface_ ? static_cast<SDL_Surface*>(surface_
 int Pixels::height() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->h : 0; }
 
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat,
-                           unsigned opaqueFormat) {
+                           unsigned opaqueFormat, const CopyCheck& copy) {
   DecodeResult r;
   // The header is checked again: the file may have changed since it was read.
   PictureHeader h = readPictureHeader(file);
@@ -334,6 +437,7 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
     r.error = h.error;
     return r;
   }
+  if (r.error = copyMismatch(copy, h); !r.error.empty()) return r;
   AssetStream in(openAsset(file, &r.error));
   if (!in) return r;
 
@@ -358,7 +462,12 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
     return r;
   }
 
-  RowScaler scaler(png.width, png.height, std::clamp(width, 1, png.width), std::clamp(height, 1, png.height));
+  // Written straight in the layout the picture will be drawn in when the
+  // scaler knows it, so that making a texture is a plain copy.
+  const Uint32 drawn = h.opaque ? opaqueFormat : alphaFormat;
+  const int order = byteOrder(drawn);
+  RowScaler scaler(png.width, png.height, std::clamp(width, 1, png.width), std::clamp(height, 1, png.height), h.opaque,
+                   order < 0 ? Uint32(SDL_PIXELFORMAT_RGBA32) : drawn, order == 1);
   if (!scaler.ok()) {
     r.error = SDL_GetError();
     return r;
@@ -378,7 +487,7 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
   }
   SDL_Surface* rgba = scaler.take();
   r.opaque = h.opaque || allOpaque(rgba);
-  // In the layout the pictures will be drawn in, so making a texture is a plain copy.
+  // Otherwise converted (also an alpha picture found to be all opaque).
   const Uint32 want = r.opaque ? opaqueFormat : alphaFormat;
   if (want != rgba->format->format) {
     if (SDL_Surface* c = SDL_ConvertSurfaceFormat(rgba, want, 0)) {
@@ -405,9 +514,10 @@ DecodeQueue::~DecodeQueue() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(AssetFile file, int width, int height) {
+std::shared_ptr<DecodeQueue::Job> DecodeQueue::submit(AssetFile file, int width, int height, const CopyCheck& copy) {
   auto job = std::make_shared<Job>();
   job->file = std::move(file);
+  job->copy = copy;
   job->width = width;
   job->height = height;
   {
@@ -444,7 +554,7 @@ DecodeResult DecodeQueue::take(Job& job) {
                  queue_.end());
     job.state = Job::State::Cancelled;
     lock.unlock();
-    return decodePicture(job.file, job.width, job.height, job.alphaFormat, job.opaqueFormat);
+    return decodePicture(job.file, job.width, job.height, job.alphaFormat, job.opaqueFormat, job.copy);
   }
   finished_.wait(lock, [&] { return job.state != Job::State::Running; });
   DecodeResult r;
@@ -473,7 +583,7 @@ void DecodeQueue::work() {
     queue_.pop_front();
     job->state = Job::State::Running;
     lock.unlock();
-    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat);
+    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat, job->copy);
     lock.lock();
     if (job->state == Job::State::Running) {
       job->result = std::move(r);

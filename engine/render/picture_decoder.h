@@ -9,12 +9,14 @@
 // decode reports).
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/data/asset_files.h"
 
@@ -39,17 +41,61 @@ constexpr float kDefaultPixelsPerUnit = 100.0f;
 constexpr char kDensityChunk[5] = "kdPU";
 constexpr int kMaxPixelsPerUnit = 10000;
 
+// Smaller copies. A big picture may come with copies of itself at 1/2, 1/4,
+// ... of its pixels a side (area averages of the whole picture, made by the
+// art generator), the way a phone's packages ship a picture at several
+// densities: a small screen then decodes a sixteenth of the pixels, not all.
+// The full picture lists its copies in the private chunk kCopiesChunk before
+// its pixel data: a 4-byte big-endian family number (a checksum of the full
+// picture's pixels) and one byte per copy, its divisor (2 to
+// kMaxCopyDivisor, increasing). The copy at 1/d of "Name.png" is the file
+// "Name.png@d" beside it: a resource lookup adds ".png" to its path and a
+// folder listing takes ".png" files only, so a copy is never a picture of its
+// own; and a picture without the chunk has no copies, whatever lies beside
+// it. A copy holds kCopyOfChunk (the same family number and its divisor) and
+// its own density chunk, and is copySide() of the full picture a side.
+constexpr char kCopiesChunk[5] = "kdCP";
+constexpr char kCopyOfChunk[5] = "kdCO";
+constexpr int kMaxCopyDivisor = 64;
+
 struct PictureHeader {
   int width = 0, height = 0;
   float pixelsPerUnit = kDefaultPixelsPerUnit;
   bool opaque = false;  // the file has no alpha channel and no transparent colour
   std::string error;    // why the file is not a usable picture; empty when it is
+  // Copies (see kCopiesChunk): the family number; in a full picture the
+  // divisors of its copies, in a copy its own divisor.
+  uint32_t family = 0;
+  std::vector<int> copies;
+  int copyOf = 0;
+  std::string copiesError;  // a damaged copies chunk: the picture serves, its copies are not used
 };
 
 // Reads the size from the PNG header of `file` (signature, IHDR chunk and its
-// checksum) and the density from the chunks before the pixel data. Pictures
-// over the limits above, and a damaged density chunk, come back with an error.
+// checksum) and the density and copies from the chunks before the pixel data.
+// Pictures over the limits above, and a damaged density chunk, come back
+// with an error.
 PictureHeader readPictureHeader(const AssetFile& file);
+
+// One side of the copy at 1/divisor of a picture side (rounded, at least 1).
+constexpr int copySide(int side, int divisor) {
+  const int s = (2 * side + divisor) / (2 * divisor);
+  return s > 0 ? s : 1;
+}
+// The density of that copy (the file holds a whole number).
+int copyDensity(float pixelsPerUnit, int divisor);
+// The file of the copy at 1/divisor of `full`.
+AssetFile copyFile(const AssetFile& full, int divisor);
+
+// What a copy's header must say to stand in for its full picture.
+struct CopyCheck {
+  int divisor = 0;  // 0: the file is the full picture itself, nothing to check
+  uint32_t family = 0;
+  int width = 0, height = 0, pixelsPerUnit = 0;
+};
+CopyCheck copyCheck(int width, int height, float pixelsPerUnit, uint32_t family, int divisor);
+// Why `copy` cannot stand in for the picture `check` was made from; empty when it can.
+std::string copyMismatch(const CopyCheck& check, const PictureHeader& copy);
 
 // Decoded pixels: an SDL surface in RGBA32, owned.
 class Pixels {
@@ -86,8 +132,9 @@ constexpr unsigned kRgba32 = 0x16762004u;
 // read one at a time and folded into the smaller picture as they come, so
 // besides the result only a few rows are held (an interlaced file, whose
 // rows come in several passes, is read whole). Thread-safe.
+// With `copy`, the file must be that copy of a picture (else an error).
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
-                           unsigned opaqueFormat = kRgba32);
+                           unsigned opaqueFormat = kRgba32, const CopyCheck& copy = {});
 
 // One worker thread decoding pictures in the order asked for.
 class DecodeQueue {
@@ -95,6 +142,7 @@ class DecodeQueue {
   struct Job {
     AssetFile file;
     int width = 0, height = 0;
+    CopyCheck copy;  // when the file is a copy of the picture asked for
     unsigned alphaFormat = kRgba32, opaqueFormat = kRgba32;
     // Guarded by the queue's mutex.
     enum class State { Queued, Running, Done, Cancelled } state = State::Queued;
@@ -106,7 +154,7 @@ class DecodeQueue {
   DecodeQueue(const DecodeQueue&) = delete;
   DecodeQueue& operator=(const DecodeQueue&) = delete;
 
-  std::shared_ptr<Job> submit(AssetFile file, int width, int height);
+  std::shared_ptr<Job> submit(AssetFile file, int width, int height, const CopyCheck& copy = {});
   bool done(const Job& job) const;
   // The job's result: taken at once when done, decoded on the calling thread
   // when the worker has not started it, otherwise waited for.

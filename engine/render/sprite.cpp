@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -36,7 +37,19 @@ std::shared_ptr<Sprite> loadSpriteFile(const AssetFile& file, const std::string&
     log("RESOURCES: cannot use picture " + path + " (" + file.path().string() + "): " + h.error);
     return emptySprite(path);
   }
-  return std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque, h.pixelsPerUnit);
+  auto s = std::make_shared<Sprite>(path, h.width, h.height, file, h.opaque, h.pixelsPerUnit);
+  if (!h.copiesError.empty())
+    log("RESOURCES: picture " + path + " (" + file.path().string() + "): " + h.copiesError +
+        "; its copies are not used");
+  else
+    s->setCopies(h.family, h.copies);
+  return s;
+}
+
+void Sprite::setCopies(uint32_t family, std::vector<int> divisors) {
+  family_ = family;
+  copies_ = std::move(divisors);
+  std::sort(copies_.begin(), copies_.end(), std::greater<>());
 }
 
 void Sprite::fitSize(float w, float h, int& outW, int& outH) const {
@@ -46,16 +59,51 @@ void Sprite::fitSize(float w, float h, int& outW, int& outH) const {
   };
   outW = fit(w, width_);
   outH = fit(h, height_);
+  // As far off as the drawing still copies a picture at its own size
+  // (a share of the size, and a pixel).
+  auto near = [](int v, int side) { return std::abs(v - side) <= std::max(1.0f, 0.003f * float(side)); };
+  for (int d : copies_) {
+    const int cw = copySide(width_, d), ch = copySide(height_, d);
+    if (near(outW, cw) && near(outH, ch)) {
+      outW = cw;
+      outH = ch;
+      return;
+    }
+  }
 }
 
-void Sprite::adopt(DecodeResult r) {
+int Sprite::sourceFor(int w, int h) const {
+  for (int d : copies_)
+    if (copySide(width_, d) >= w && copySide(height_, d) >= h) return d;
+  return 1;
+}
+
+AssetFile Sprite::sourceFile(int divisor) const { return divisor > 1 ? copyFile(file_, divisor) : file_; }
+
+CopyCheck Sprite::sourceCheck(int divisor) const {
+  return divisor > 1 ? copyCheck(width_, height_, pixelsPerUnit_, family_, divisor) : CopyCheck{};
+}
+
+bool Sprite::adopt(DecodeResult r, const CopyCheck& from) {
+  if (!r.pixels && from.divisor > 1) {
+    log("RESOURCES: cannot use the copies of picture " + path_ + " (" + sourceFile(from.divisor).path().string() +
+        "): " + r.error + "; decoding the full picture");
+    copies_.clear();
+    return true;
+  }
   if (!r.pixels) {
     if (!broken_) log("RESOURCES: cannot decode picture " + path_ + " (" + file_.path().string() + "): " + r.error);
     broken_ = true;
-    return;
+    return false;
   }
   pixels_ = std::move(r.pixels);
   opaque_ = opaque_ || r.opaque;
+  return false;
+}
+
+void Sprite::submit(int w, int h) {
+  const int d = sourceFor(w, h);
+  job_ = queue_->submit(sourceFile(d), w, h, sourceCheck(d));
 }
 
 void Sprite::requestDecode(const std::shared_ptr<DecodeQueue>& queue, int w, int h) {
@@ -65,13 +113,13 @@ void Sprite::requestDecode(const std::shared_ptr<DecodeQueue>& queue, int w, int
   if (job_ && job_->width >= w && job_->height >= h) return;
   if (job_) queue_->cancel(*job_);
   queue_ = queue;
-  job_ = queue_->submit(file_, w, h);
+  submit(w, h);
 }
 
 bool Sprite::pollDecode() {
   if (!job_ || !queue_->done(*job_)) return false;
   auto job = std::move(job_);
-  adopt(queue_->take(*job));
+  if (adopt(queue_->take(*job), job->copy)) submit(job->width, job->height);  // again, from the full picture
   return bool(pixels_);
 }
 
@@ -81,7 +129,7 @@ bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat
   if (empty() || broken_ || file_.empty()) return false;
   if (job_ && job_->width >= w && job_->height >= h) {
     auto job = std::move(job_);
-    adopt(queue_->take(*job));
+    adopt(queue_->take(*job), job->copy);
     if (pixels_ || broken_) return bool(pixels_);
   }
   if (pixels_ && pixels_.width() >= w && pixels_.height() >= h) return true;
@@ -89,7 +137,9 @@ bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat
     queue_->cancel(*job_);
     job_.reset();
   }
-  adopt(decodePicture(file_, w, h, alphaFormat, opaqueFormat));
+  const int d = sourceFor(w, h);
+  if (adopt(decodePicture(sourceFile(d), w, h, alphaFormat, opaqueFormat, sourceCheck(d)), sourceCheck(d)))
+    adopt(decodePicture(file_, w, h, alphaFormat, opaqueFormat), CopyCheck{});
   return bool(pixels_);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -50,8 +51,17 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // Pixels decoded and not yet turned into a texture (may be empty).
   Pixels& pixels() { return pixels_; }
   // The pixel size that covers `w` x `h` shown pixels: never more than the
-  // picture's own, never less than one.
+  // picture's own, never less than one. A size within a hair of a smaller
+  // copy's (see kCopiesChunk) is that copy's own, so it decodes without
+  // scaling and is drawn as a plain copy.
   void fitSize(float w, float h, int& outW, int& outH) const;
+  // The smaller copies, from the full picture's header (no file is read
+  // here). Decodes then read the smallest copy that has the pixels asked
+  // for; a copy that turns out missing or damaged is one log line, and the
+  // picture's decodes go to the full file from then on.
+  void setCopies(uint32_t family, std::vector<int> divisors);
+  // The divisor of the file a decode of w x h pixels reads (1: the full picture).
+  int sourceFor(int w, int h) const;
   // Asks `queue` to decode at w x h ahead of use, unless pixels, a texture or
   // a pending decode of at least that size exist already.
   void requestDecode(const std::shared_ptr<DecodeQueue>& queue, int w, int h);
@@ -73,7 +83,12 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   unsigned generation() const { return generation_; }
 
  private:
-  void adopt(DecodeResult r);
+  // Takes a decode's result; true when it came from a copy that failed, so
+  // the caller decodes the full picture instead.
+  bool adopt(DecodeResult r, const CopyCheck& from);
+  AssetFile sourceFile(int divisor) const;
+  CopyCheck sourceCheck(int divisor) const;
+  void submit(int w, int h);
 
   std::string path_;
   int width_, height_;
@@ -81,6 +96,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   AssetFile file_;
   bool opaque_ = false;
   bool broken_ = false;
+  uint32_t family_ = 0;
+  std::vector<int> copies_;  // divisors of the copies, biggest (smallest copy) first; emptied when one fails
   Pixels pixels_;
   std::shared_ptr<DecodeQueue> queue_;
   std::shared_ptr<DecodeQueue::Job> job_;

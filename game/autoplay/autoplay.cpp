@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/camera.h"
+#include "engine/platform/clock.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"
@@ -117,6 +118,11 @@ struct Driver {
   std::vector<double> menuWork;  // work per menu frame
   eng::Generator gen{0};
   std::vector<double> work;  // seconds per frame, after the first
+  // Processor seconds per frame, after the first, from the end of one frame's
+  // driving to the start of the next one's: what a frame costs when other
+  // programs load the machine and wall times stretch.
+  std::vector<double> processor;
+  double processorAt = 0;  // when the driver last let the engine go on
   std::vector<double> total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
@@ -565,6 +571,12 @@ void onFrame(eng::Engine& engine) {
   if (!driver) return;
   Driver& d = *driver;
   if (engine.quitting()) return;
+  if (!d.firstFrame) d.processor.push_back(eng::threadProcessorSeconds() - d.processorAt);
+  // The driver's own work (its records grow now and then) is no frame's.
+  struct NoteEnd {
+    Driver& d;
+    ~NoteEnd() { d.processorAt = eng::threadProcessorSeconds(); }
+  } noteEnd{d};
   if (!d.firstFrame) {
     d.work.push_back(engine.lastFrameWork());
     if (d.scene == kMenuScene) d.menuWork.push_back(engine.lastFrameWork());
@@ -626,6 +638,7 @@ void printAutoplaySummary() {
     std::printf("autoplay: %zu scene changes, %d games chosen, %d character taps\n",
                 d.scenesSeen.empty() ? 0 : d.scenesSeen.size() - 1, d.gamesChosen, d.characterTaps);
   printWork("frame work", d.work, kSlowFrame);
+  printWork("frame work in processor time", d.processor, kSlowFrame);
   printWork("frame work in the menu", d.menuWork, kSlowFrame);
   printWork("frame total", d.total, kLateFrame);
   std::fflush(stdout);

@@ -1,7 +1,8 @@
 // The picture decoder on real PNG files written here: a picture's own pixel
 // density read from its header chunks (and the world size that follows),
-// and the row-by-row scale-down checked against a plain area average of the
-// whole picture, for plain and interlaced files.
+// the row-by-row scale-down checked against a plain area average of the
+// whole picture, for plain and interlaced files, and decodes from a
+// picture's smaller copies.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,13 +12,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/sprite.h"
 #include "png_chunks.h"
@@ -42,29 +50,31 @@ struct Rgba {
 // every output pixel of a scale-down has a different expected value.
 Rgba pattern(int x, int y) { return {(x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, (x * y) % 256, 40 + (x * 13 + y * 7) % 216}; }
 
-// Writes `w` x `h` pixels of `pattern` as an 8-bit RGBA PNG through libpng,
-// interlaced or not.
-void writePng(const fs::path& file, int w, int h, bool interlaced) {
+// Writes `w` x `h` pixels of `colour` (the pattern above unless said) as an
+// 8-bit RGBA PNG through libpng, interlaced or not (RGB without alpha when
+// `opaque`).
+void writePng(const fs::path& file, int w, int h, bool interlaced,
+              const std::function<Rgba(int, int)>& colour = pattern, bool opaque = false) {
   FILE* f = std::fopen(file.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA,
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
   std::vector<png_bytep> rows;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const Rgba c = pattern(x, y);
+      const Rgba c = colour(x, y);
       unsigned char* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
       p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b, p[3] = (unsigned char)c.a;
     }
     rows.push_back(&pixels[size_t(y) * size_t(w) * 4]);
   }
   png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_write_png(png, info, opaque ? PNG_TRANSFORM_STRIP_FILLER_AFTER : PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
 }
@@ -72,18 +82,7 @@ void writePng(const fs::path& file, int w, int h, bool interlaced) {
 using png_chunks::be32;
 using png_chunks::crcOf;
 
-// The file with a chunk `type` holding `data` put right after the header
-// chunk (its checksum spoilt when `badCrc`).
-void addChunk(const fs::path& file, const std::string& type, const std::string& data, bool badCrc = false) {
-  std::string png;
-  {
-    std::ifstream in(file, std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const size_t afterHeader = 8 + 8 + 13 + 4;
-  const std::string chunk = be32(uint32_t(data.size())) + type + data + be32(crcOf(type + data) ^ (badCrc ? 1u : 0u));
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
-}
+using png_chunks::addChunk;
 
 // The area average of the source pixels under output pixel (ox, oy) of a
 // w x h scale-down, weighted by alpha, in doubles over the whole picture.
@@ -105,6 +104,49 @@ Rgba pixelAt(const eng::Pixels& p, int x, int y) {
   auto* s = static_cast<SDL_Surface*>(p.surface());
   const auto* px = static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
   return {px[0], px[1], px[2], px[3]};
+}
+
+bool operator==(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+std::ostream& operator<<(std::ostream& o, const Rgba& c) {
+  return o << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+// A picture of 400 x 300 pixels at 200 to a world unit (2 x 1.5 units),
+// red, with copies at 1/2 (green) and 1/4 (blue): the colour of a decode
+// says which file it read.
+struct Family {
+  static constexpr uint32_t kNumber = 0x5eed1e55u;
+  fs::path dir = freshDir();
+  eng::AssetFile full{dir, "p.png"};
+
+  explicit Family(bool listed = true) {
+    solid(dir / "p.png", 400, 300, kRed, 200);
+    if (listed) addChunk(dir / "p.png", eng::kCopiesChunk, png_chunks::copiesData(kNumber, {2, 4}));
+    copy(2, 200, 150, kGreen);
+    copy(4, 100, 75, kBlue);
+  }
+  ~Family() { fs::remove_all(dir); }
+  fs::path copyPath(int d) const { return eng::copyFile(full, d).path(); }
+  void copy(int d, int w, int h, Rgba c, uint32_t number = kNumber) const {
+    solid(copyPath(d), w, h, c, 200 / d);
+    addChunk(copyPath(d), eng::kCopyOfChunk, png_chunks::copiesData(number, {d}));
+  }
+  static void solid(const fs::path& file, int w, int h, Rgba c, uint32_t density) {
+    writePng(file, w, h, false, [c](int, int) { return c; });
+    addChunk(file, eng::kDensityChunk, be32(density));
+  }
+};
+
+// Decodes as the drawing does: the size fitted first.
+Rgba decodeAt(eng::Sprite& s, float w, float h, int& gotW, int& gotH) {
+  int fw = 0, fh = 0;
+  s.fitSize(w, h, fw, fh);
+  if (!s.decodeNow(fw, fh)) return {};
+  gotW = s.pixels().width();
+  gotH = s.pixels().height();
+  return pixelAt(s.pixels(), gotW / 2, gotH / 2);
 }
 
 }  // namespace
@@ -190,6 +232,46 @@ TEST(PictureDecode, RowsAreScaledDownAsTheyComeToTheAreaAverage) {
   fs::remove_all(d);
 }
 
+// Decodes come in the layout the pictures are drawn in (a window's own):
+// the same colours whatever the byte order, scaled or not, with alpha or
+// without.
+TEST(PictureDecode, PixelsComeInTheLayoutAskedFor) {
+  const fs::path d = freshDir();
+  const Uint32 layouts[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ABGR8888,
+                            SDL_PIXELFORMAT_RGB565};
+  for (bool opaque : {false, true})
+    for (int side : {20, 9}) {
+      const fs::path file = d / "p.png";
+      writePng(file, 20, 15, false, pattern, opaque);
+      const eng::DecodeResult want = eng::decodePicture(file, side, side);
+      ASSERT_TRUE(want.pixels) << want.error;
+      EXPECT_EQ(want.opaque, opaque);
+      for (Uint32 layout : layouts) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + (opaque ? " opaque " : " ") +
+                     std::to_string(side));
+        const eng::DecodeResult got = eng::decodePicture(file, side, side, layout, layout);
+        ASSERT_TRUE(got.pixels) << got.error;
+        auto* s = static_cast<SDL_Surface*>(got.pixels.surface());
+        EXPECT_EQ(s->format->format, layout);
+        const int tolerance = layout == SDL_PIXELFORMAT_RGB565 ? 8 : 0;
+        int worst = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                                size_t(x) * s->format->BytesPerPixel,
+                        s->format->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            const Rgba w = pixelAt(want.pixels, x, y);
+            worst = std::max({worst, std::abs(r - w.r), std::abs(g - w.g), std::abs(b - w.b)});
+          }
+        EXPECT_LE(worst, tolerance);
+      }
+    }
+  fs::remove_all(d);
+}
+
 TEST(PictureDecode, AFileCutShortInItsPixelsIsAnErrorNotACrash) {
   const fs::path d = freshDir();
   const fs::path file = d / "cut.png";
@@ -200,4 +282,105 @@ TEST(PictureDecode, AFileCutShortInItsPixelsIsAnErrorNotACrash) {
   EXPECT_FALSE(r.pixels);
   EXPECT_FALSE(r.error.empty());
   fs::remove_all(d);
+}
+
+TEST(PictureCopies, ADecodeReadsTheSmallestCopyThatHasThePixelsAsked) {
+  struct Case {
+    const char* name;
+    float w, h;
+    int wantW, wantH;
+    Rgba from;
+    bool listed = true;
+  } cases[] = {
+      {"the quarter copy at its size", 100, 75, 100, 75, kBlue},
+      {"under the quarter copy", 60, 40, 60, 40, kBlue},
+      {"a pixel over the quarter copy: taken at its size", 101, 76, 100, 75, kBlue},
+      {"a pixel under the half copy: taken at its size", 199, 149, 200, 150, kGreen},
+      {"over the quarter copy", 110, 80, 110, 80, kGreen},
+      {"the half copy", 200, 150, 200, 150, kGreen},
+      {"over the half copy", 260, 190, 260, 190, kRed},
+      {"over the half copy one way only", 250, 100, 250, 100, kRed},
+      {"the full picture", 400, 300, 400, 300, kRed},
+      {"above the full picture", 1000, 900, 400, 300, kRed},
+      {"copies beside a picture that lists none", 100, 75, 100, 75, kRed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Family f(c.listed);
+    eng::LogCapture log;
+    eng::Scene scene;
+    auto* r = scene.createObject("o")->addComponent<eng::SpriteRenderer>();
+    r->sprite = eng::loadSpriteFile(f.full, "Some/p");
+    int w = 0, h = 0;
+    EXPECT_EQ(decodeAt(*r->sprite, c.w, c.h, w, h), c.from);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+    // Whatever file was read, the picture is the full one in the world.
+    EXPECT_EQ(r->sprite->width(), 400);
+    EXPECT_FLOAT_EQ(r->sprite->worldSize().x, 2.0f);
+    EXPECT_FLOAT_EQ(r->sprite->worldSize().y, 1.5f);
+    EXPECT_NEAR(r->bounds().extents.x, 1.0f, 1e-5);
+    EXPECT_NEAR(r->bounds().extents.y, 0.75f, 1e-5);
+    EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+// A copy that cannot stand in for its picture costs one line, once; that
+// decode and every later one read the full picture, on this thread or on
+// the worker.
+TEST(PictureCopies, AMissingOrDamagedCopyIsOneLineAndTheFullPictureServes) {
+  struct Case {
+    const char* name;
+    std::function<void(const Family&)> spoil;
+  } cases[] = {
+      {"missing", [](const Family& f) { fs::remove(f.copyPath(4)); }},
+      {"cut short in its pixels", [](const Family& f) {
+         std::ifstream in(f.copyPath(4), std::ios::binary);
+         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+         fs::resize_file(f.copyPath(4), bytes.find("IDAT") + 12);
+       }},
+      {"not a PNG", [](const Family& f) { std::ofstream(f.copyPath(4)) << "not a picture"; }},
+      {"another picture's copy", [](const Family& f) { f.copy(4, 100, 75, kBlue, 0xbadu); }},
+      {"the wrong size", [](const Family& f) { f.copy(4, 90, 70, kBlue); }},
+      {"the wrong density", [](const Family& f) {
+         Family::solid(f.copyPath(4), 100, 75, kBlue, 60);
+         addChunk(f.copyPath(4), eng::kCopyOfChunk, png_chunks::copiesData(Family::kNumber, {4}));
+       }},
+      {"a damaged list of copies", [](const Family& f) {
+         Family::solid(f.dir / "p.png", 400, 300, kRed, 200);
+         addChunk(f.dir / "p.png", eng::kCopiesChunk, png_chunks::copiesData(Family::kNumber, {2, 4}), true);
+       }},
+  };
+  for (const Case& c : cases)
+    for (bool worker : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (worker ? " (worker)" : ""));
+      Family f;
+      c.spoil(f);
+      eng::LogCapture log;
+      auto s = eng::loadSpriteFile(f.full, "Some/p");
+      ASSERT_FALSE(s->empty());
+      if (worker) {
+        auto queue = std::make_shared<eng::DecodeQueue>();
+        s->requestDecode(queue, 100, 75);
+        for (int i = 0; i < 10000 && !s->pixels(); ++i) {
+          s->pollDecode();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(s->pixels());
+        EXPECT_EQ(pixelAt(s->pixels(), 50, 37), kRed);
+        EXPECT_EQ(s->pixels().width(), 100);
+      } else {
+        int w = 0, h = 0;
+        EXPECT_EQ(decodeAt(*s, 100, 75, w, h), kRed);
+        EXPECT_EQ(w, 100);
+      }
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find("Some/p"), std::string::npos) << log.lines()[0];
+      EXPECT_NE(log.lines()[0].find("copies"), std::string::npos) << log.lines()[0];
+      s->release();
+      int w = 0, h = 0;
+      EXPECT_EQ(decodeAt(*s, 200, 150, w, h), kRed);  // the good half copy is not tried either
+      EXPECT_FALSE(s->broken());
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
 }

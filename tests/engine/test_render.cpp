@@ -29,6 +29,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "core_support.h"
+#include "png_chunks.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -772,6 +773,35 @@ TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
   for (auto [x, y, c] : {std::tuple{350, 572, kRed}, {374, 572, kBlue}, {350, 596, kGreen}, {374, 596, kWhite},
                          {5, 5, kRed}, {1018, 5, kBlue}})
     EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
+}
+
+// A picture with smaller copies is decoded from the smallest that covers
+// what it is shown at, and from a bigger one when it is shown bigger (a
+// larger window, a larger scale). The copies are coloured apart here.
+TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainFromABiggerCopy) {
+  const uint32_t family = 7;
+  solid("fam", 400, 400, kRed);  // 2 x 2 world units at 200 a unit
+  png_chunks::addChunk(dir_ / "fam.png", kDensityChunk, png_chunks::be32(200));
+  png_chunks::addChunk(dir_ / "fam.png", kCopiesChunk, png_chunks::copiesData(family, {2, 4}));
+  for (auto [d, c] : {std::pair{2, kGreen}, {4, kBlue}}) {
+    const fs::path copy = copyFile(AssetFile{dir_, "fam.png"}, d).path();
+    writePng(copy, 400 / d, 400 / d, [c = c](int, int) { return c; });
+    png_chunks::addChunk(copy, kDensityChunk, png_chunks::be32(uint32_t(200 / d)));
+    png_chunks::addChunk(copy, kCopyOfChunk, png_chunks::copiesData(family, {d}));
+  }
+  SpriteRenderer* r = sprite("fam", {0, 0, 0});
+  struct Step {
+    float scale;
+    int shown;
+    Rgba from;
+  } steps[] = {{1, 100, kBlue}, {2, 200, kGreen}, {3, 300, kRed}, {1, 300, kRed}};  // shown smaller: kept
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.scale);
+    r->object().setLocalScale({st.scale, st.scale, 1});
+    auto p = frame();
+    EXPECT_EQ(r->sprite->shownWidth, st.shown);
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), st.from);
+  }
 }
 
 // A picture whose header is sound but whose pixels are damaged keeps its
