@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -94,6 +95,10 @@ struct Action {
   // set itself up by then).
 };
 
+// Frame times of a run. A deque grows without ever copying what it holds, so
+// keeping a long run's figures costs no frame a sudden copy of them all.
+using Series = std::deque<double>;
+
 struct Driver {
   enum class Phase { Choose, Pause, Pressed, Drag, Judge };
 
@@ -115,15 +120,16 @@ struct Driver {
   int visitDone = 0;             // levels finished in it
   bool leaving = false;          // the visit is over: on the way back to the menu
   std::vector<int> scenesSeen;   // in order of entry
-  std::vector<double> menuWork;  // work per menu frame
+  Series menuWork;  // work per menu frame
   eng::Generator gen{0};
-  std::vector<double> work;  // seconds per frame, after the first
-  // Processor seconds per frame, after the first, from the end of one frame's
-  // driving to the start of the next one's: what a frame costs when other
-  // programs load the machine and wall times stretch.
-  std::vector<double> processor;
-  double processorAt = 0;  // when the driver last let the engine go on
-  std::vector<double> total;  // window runs: whole frame times, after the first
+  Series work;  // seconds per frame, after the first
+  // Processor seconds per frame, after the first, from one frame's driving
+  // to the next (the frame, the driver's own small step and one reading of
+  // the clock): what a frame costs when other programs load the machine and
+  // wall times stretch.
+  Series processor;
+  double processorAt = 0;
+  Series total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
   std::string giveUpReason;
@@ -571,12 +577,9 @@ void onFrame(eng::Engine& engine) {
   if (!driver) return;
   Driver& d = *driver;
   if (engine.quitting()) return;
-  if (!d.firstFrame) d.processor.push_back(eng::threadProcessorSeconds() - d.processorAt);
-  // The driver's own work (its records grow now and then) is no frame's.
-  struct NoteEnd {
-    Driver& d;
-    ~NoteEnd() { d.processorAt = eng::threadProcessorSeconds(); }
-  } noteEnd{d};
+  const double processorNow = eng::threadProcessorSeconds();
+  if (!d.firstFrame) d.processor.push_back(processorNow - d.processorAt);
+  d.processorAt = processorNow;
   if (!d.firstFrame) {
     d.work.push_back(engine.lastFrameWork());
     if (d.scene == kMenuScene) d.menuWork.push_back(engine.lastFrameWork());
@@ -601,9 +604,9 @@ void onFrame(eng::Engine& engine) {
 }
 
 // Mean, 99th percentile and worst of one series of frame times.
-void printWork(const char* what, const std::vector<double>& work, double slow) {
+void printWork(const char* what, const Series& work, double slow) {
   if (work.empty()) return;
-  std::vector<double> w = work;
+  std::vector<double> w(work.begin(), work.end());
   std::sort(w.begin(), w.end());
   double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
   double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
