@@ -82,7 +82,6 @@ struct Engine::Services {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
   madeAt_ = clockSeconds();
-  returnLargeBlocksWhenFreed();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   resetServices();
