@@ -298,21 +298,32 @@ void Engine::traceSlowFrame(double start, double eventsEnd, double workEnd, doub
   eng::log(line);
 }
 
-// Each phase fills its own list, kept from frame to frame so that a steady
-// frame allocates nothing here. A phase never runs inside another phase's
-// walk over its own list (step() is not re-entrant), so one list per phase
-// is enough.
-std::vector<Component*>& Engine::liveComponents(std::vector<Component*>& out, bool withRoutinesOnly) const {
+// Each phase has its own list, kept from frame to frame so that a steady
+// frame allocates nothing here, and gathered again only when the scene's
+// shape has changed since (objects or components made, removed or
+// (de)activated): a steady frame does not walk the scene. A phase never runs
+// inside another phase's walk over its own list (step() is not re-entrant),
+// so one list per phase is enough.
+std::vector<Component*>& Engine::liveComponents(std::vector<Component*>& out) const {
   out.clear();
   scene_->forEach([&](Object& o) {
     if (o.isDestroyed()) return;
     for (const auto& c : o.components()) {
       if (c->isDestroyed()) continue;
-      if (withRoutinesOnly && c->routineCount() == 0) continue;
       out.push_back(c.get());
     }
   });
   return out;
+}
+
+std::vector<Component*>& Engine::liveComponents(PhaseList& phase) const {
+  if (!phase.valid || phase.scene != scene_.get() || phase.version != structureVersion()) {
+    liveComponents(phase.list);
+    phase.scene = scene_.get();
+    phase.version = structureVersion();
+    phase.valid = true;
+  }
+  return phase.list;
 }
 
 void Engine::runStarts() {
@@ -352,7 +363,10 @@ void Engine::runUpdates() {
 }
 
 void Engine::runRoutines() {
-  for (Component* c : liveComponents(phaseRoutines_, true)) {
+  phaseRoutines_.clear();
+  for (Component* c : liveComponents(phaseAll_))
+    if (!c->isDestroyed() && c->routineCount() > 0) phaseRoutines_.push_back(c);
+  for (Component* c : phaseRoutines_) {
     auto& handles = routineHandles_;
     handles.clear();
     for (const Routine& r : c->routines()) handles.push_back(r.handle());

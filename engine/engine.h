@@ -168,7 +168,16 @@ class Engine final : public FrameClock {
   void updateShownScale();
   void traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
                       const DrawCost* cost);
-  std::vector<Component*>& liveComponents(std::vector<Component*>& out, bool withRoutinesOnly = false) const;
+  // A phase's components in walk order, with the scene and the shape of it
+  // they were gathered for.
+  struct PhaseList {
+    std::vector<Component*> list;
+    const Scene* scene = nullptr;
+    unsigned long long version = 0;
+    bool valid = false;
+  };
+  std::vector<Component*>& liveComponents(std::vector<Component*>& out) const;
+  std::vector<Component*>& liveComponents(PhaseList& phase) const;
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
@@ -179,7 +188,8 @@ class Engine final : public FrameClock {
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
-  std::vector<Component*> phaseStarts_, phaseFixed_, phaseUpdates_, phaseRoutines_;
+  mutable PhaseList phaseStarts_, phaseFixed_, phaseUpdates_, phaseAll_;
+  std::vector<Component*> phaseRoutines_;
   std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +39,7 @@ void Object::setActive(bool active) {
   if (destroyed_ || activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  structureChanged();
   if (!parentActive) return;  // nothing below changes activity in the hierarchy
   if (active)
     notifyActivated();
@@ -95,7 +97,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
 }
 
 size_t Object::siblingIndex() const {
-  const auto& list = scene_->siblingsOf(*this);
+  const auto& list = std::as_const(*scene_).siblingsOf(*this);
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == this) return i;
   return 0;
@@ -152,6 +154,7 @@ void Object::rotate(const Vec3& degrees) { localRotation_ = localRotation_ * qua
 void Object::attachComponentQuiet(std::shared_ptr<Component> c) {
   c->setObject(this);
   c->setCreatedFrame(currentFrame());
+  structureChanged();
   components_.push_back(std::move(c));
 }
 
@@ -172,6 +175,7 @@ void Object::destroyComponent(Component* c) {
   // The entry stays in the list until the end of the frame (loops may be walking
   // it); queries skip it from now on.
   scene_->keepUntilEndOfFrame(*it);
+  structureChanged();
   const bool wasLive = c->awoken() && activeInHierarchy();
   c->markDestroyed();
   c->stopAllRoutines();
@@ -180,10 +184,12 @@ void Object::destroyComponent(Component* c) {
 }
 
 void Object::pruneDestroyedComponents() {
+  structureChanged();
   std::erase_if(components_, [](const auto& c) { return c->isDestroyed(); });
 }
 
 void Object::markDestroyedRecursive() {
+  structureChanged();
   destroyed_ = true;
   for (auto& c : components_) c->markDestroyed();
   for (auto& ch : children_) ch->markDestroyedRecursive();

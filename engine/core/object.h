@@ -17,6 +17,15 @@ namespace eng {
 class Component;
 class Scene;
 
+// Counts changes of the shape of the scenes: objects made, moved, removed,
+// freed or (de)activated, components attached, removed or freed. A cache of
+// what a walk over a scene meets is good while this has not moved.
+namespace detail {
+inline unsigned long long structureVersion = 0;
+}
+inline unsigned long long structureVersion() { return detail::structureVersion; }
+inline void structureChanged() { ++detail::structureVersion; }
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   // Objects are made through Scene::createObject / Scene::instantiate, never directly.
@@ -117,7 +126,10 @@ class Object : public std::enable_shared_from_this<Object> {
   void pruneDestroyedComponents();
   // True when `o` is this object or one of its descendants.
   bool isSelfOrDescendant(const Object* o) const;
-  std::vector<std::shared_ptr<Object>>& mutableChildren() { return children_; }
+  std::vector<std::shared_ptr<Object>>& mutableChildren() {
+    structureChanged();
+    return children_;
+  }
   void setParentRaw(Object* p) { parent_ = p; }
 
  private:

@@ -80,7 +80,12 @@ Scene::~Scene() {
 }
 
 std::vector<std::shared_ptr<Object>>& Scene::siblingsOf(const Object& o) {
+  structureChanged();
   return o.parent() ? o.parent()->mutableChildren() : roots_;
+}
+
+const std::vector<std::shared_ptr<Object>>& Scene::siblingsOf(const Object& o) const {
+  return o.parent() ? o.parent()->children() : roots_;
 }
 
 void Scene::keepUntilEndOfFrame(std::vector<Routine>&& routines) {
@@ -94,6 +99,7 @@ Object* Scene::createObject(const std::string& name, Object* parent) {
   }
   auto o = std::make_shared<Object>(*this, name);
   o->setParentRaw(parent);
+  structureChanged();
   (parent ? parent->mutableChildren() : roots_).push_back(o);
   return o.get();
 }
@@ -105,6 +111,7 @@ Object* Scene::instantiate(const Object& source, const Vec3& position, const Qua
   }
   if (parent && (parent->isDestroyed() || &parent->scene() != this)) parent = nullptr;
   std::shared_ptr<Object> copy = copyTree(*this, source, parent);
+  structureChanged();
   (parent ? parent->mutableChildren() : roots_).push_back(copy);
   copy->setRotation(rotation);
   copy->setPosition(position);
@@ -119,6 +126,7 @@ Object* Scene::instantiate(const Object& source) {
   }
   Object* parent = source.parent();
   std::shared_ptr<Object> copy = copyTree(*this, source, parent);
+  structureChanged();
   (parent ? parent->mutableChildren() : roots_).push_back(copy);
   copy->runPendingAwakes();
   return copy.get();
@@ -154,6 +162,7 @@ void Scene::destroyRoots(bool keepPersistent) {
     Object* raw = o.get();
     retire(raw, std::move(o), wasActive);
   }
+  structureChanged();
   std::erase_if(roots_, [](const auto& r) { return r->isDestroyed(); });
 }
 
@@ -167,6 +176,8 @@ Object* Scene::findPath(const std::string& path) const {
 Object* Scene::findAny(const std::string& name) const { return findIn(roots_, name, false); }
 
 void Scene::collectGarbage() {
+  if (routineGraveyard_.empty() && componentGraveyard_.empty() && graveyard_.empty()) return;
+  structureChanged();
   // Routine frames first (they may refer to the objects below), then components
   // that were destroyed on their own, then whole objects.
   std::vector<Routine> routines = std::move(routineGraveyard_);

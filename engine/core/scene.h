@@ -51,7 +51,10 @@ class Scene {
   Object* findAny(const std::string& name) const;
 
   const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
-  std::vector<std::shared_ptr<Object>>& mutableRoots() { return roots_; }
+  std::vector<std::shared_ptr<Object>>& mutableRoots() {
+    structureChanged();
+    return roots_;
+  }
   // Visit every object depth first in hierarchy order; stops descending into
   // inactive objects when activeOnly.
   template <class F>
@@ -66,8 +69,10 @@ class Scene {
   // Stopped routines: one of them may be the routine that is running right now,
   // so its frame is destroyed only at the end of the frame.
   void keepUntilEndOfFrame(std::vector<Routine>&& routines);
-  // The list that holds `o`: its parent's children or the scene's roots.
+  // The list that holds `o`: its parent's children or the scene's roots (the
+  // mutable one is for changing it).
   std::vector<std::shared_ptr<Object>>& siblingsOf(const Object& o);
+  const std::vector<std::shared_ptr<Object>>& siblingsOf(const Object& o) const;
 
  private:
   template <class F>

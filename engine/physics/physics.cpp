@@ -1,9 +1,13 @@
-// Box colliders on Box2D. Every collider is a sensor fixture on a dynamic,
-// gravity-free, non-rotating body of its own: Box2D only makes contacts when
-// one of the bodies is dynamic, and with sensors nothing ever pushes anything,
-// so the engine alone decides where objects are. Bodies are moved to their
-// objects before each step; after the step the touching pairs are compared
-// with the previous step's to deliver begin, stay and end.
+// Box colliders with Box2D's shapes and overlap test. Every collider is a
+// sensor: nothing ever pushes anything, so the engine alone decides where
+// objects are, and a step only has to find which boxes touch. Boxes are moved
+// to their objects before each step; the pairs whose boxes could touch are
+// found by sweeping their bounds along x, and each is tested exactly as
+// Box2D tests two sensors (b2TestOverlap on the two polygons in their
+// transforms, polygon skin included). The touching pairs are then compared
+// with the previous step's to deliver begin, stay and end. (A Box2D world
+// stepped with a sensor on a body per collider finds the same pairs, at
+// several times the cost: an island solve and its timers per body.)
 
 #include "engine/physics/physics.h"
 
@@ -62,7 +66,6 @@ std::vector<size_t> hierarchyPath(const Object& o) {
 }  // namespace
 
 struct Physics::Impl {
-  b2World world{b2Vec2(0.0f, 0.0f)};
   unsigned long long nextId = 1;
   std::map<unsigned long long, Collider2D*> colliders;  // registered, by number
   // Trigger contacts after the last step, the pair's members in registration
@@ -71,12 +74,19 @@ struct Physics::Impl {
     std::weak_ptr<Component> a, b;
   };
   std::map<PairKey, Contact> touching;
-  // Last shape given to each body's fixture, to rebuild it only on change.
-  struct Shape {
+  // A registered collider's box in the world. Collider2D::body points here.
+  struct Body {
+    Collider2D* collider = nullptr;
+    bool inWorld = false;  // takes part in contacts at this step
+    // The box as last built; rebuilt only when its size or centre changes.
     Vec2 half{-1, -1}, center{0, 0};
+    b2PolygonShape shape;
+    b2Transform xf;
+    b2AABB aabb;
   };
-  std::map<unsigned long long, Shape> shapes;
+  std::map<unsigned long long, std::unique_ptr<Body>> bodies;
   std::set<unsigned long long> warned;  // colliders already logged for a place that is not a number
+  std::vector<Body*> sweep;             // kept between steps: a steady step allocates nothing here
   bool stepping = false;
 
   ~Impl() {
@@ -87,70 +97,81 @@ struct Physics::Impl {
   }
 
   void destroyBody(Collider2D* c) {
-    if (c->body) world.DestroyBody(static_cast<b2Body*>(c->body));
+    bodies.erase(c->contactId);
     c->body = nullptr;
-    shapes.erase(c->contactId);
     warned.erase(c->contactId);
   }
 
-  b2Body* createBody(Collider2D* c) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.gravityScale = 0.0f;
-    def.fixedRotation = true;
-    // Bodies are moved by hand; a sleeping pair would stop updating its contact.
-    def.allowSleep = false;
-    def.awake = true;
-    def.enabled = false;  // enabled at the first sync, once its place is known
-    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    b2Body* body = world.CreateBody(&def);
-    c->body = body;
-    return body;
+  void createBody(Collider2D* c) {
+    auto body = std::make_unique<Body>();
+    body->collider = c;
+    c->body = body.get();
+    bodies[c->contactId] = std::move(body);
   }
 
-  // Gives the body a fixture of the wanted box, replacing the old one on change.
-  void fitFixture(Collider2D* c, b2Body* body, const BoxCollider2D::Pose& p) {
+  // Gives the body the wanted box, rebuilding it only on change.
+  static void fitShape(Body& body, const BoxCollider2D::Pose& p) {
     Vec2 half{std::max(p.half.x, kMinHalfExtent), std::max(p.half.y, kMinHalfExtent)};
-    Shape& known = shapes[c->contactId];
-    b2Fixture* fixture = body->GetFixtureList();
     constexpr float eps = 1e-6f;
-    if (fixture && std::fabs(known.half.x - half.x) < eps && std::fabs(known.half.y - half.y) < eps &&
-        std::fabs(known.center.x - p.center.x) < eps && std::fabs(known.center.y - p.center.y) < eps)
+    if (std::fabs(body.half.x - half.x) < eps && std::fabs(body.half.y - half.y) < eps &&
+        std::fabs(body.center.x - p.center.x) < eps && std::fabs(body.center.y - p.center.y) < eps)
       return;
-    if (fixture) body->DestroyFixture(fixture);
-    b2PolygonShape box;
-    box.SetAsBox(half.x, half.y, b2Vec2(p.center.x, p.center.y), 0.0f);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.isSensor = true;
-    fd.density = 0.0f;
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    body->CreateFixture(&fd);
-    known.half = half;
-    known.center = p.center;
+    body.shape.SetAsBox(half.x, half.y, b2Vec2(p.center.x, p.center.y), 0.0f);
+    body.half = half;
+    body.center = p.center;
   }
 
-  // Moves a registered collider's body to its object, or takes it out of the
-  // simulation while the collider does not count.
+  // Moves a registered collider's box to its object, or takes it out of the
+  // step while the collider does not count.
   void sync(Collider2D* c) {
-    auto* body = static_cast<b2Body*>(c->body);
+    auto* body = static_cast<Body*>(c->body);
     if (!body) return;
+    body->inWorld = false;
     auto* box = dynamic_cast<BoxCollider2D*>(c);
-    BoxCollider2D::Pose p;
-    bool ok = box && live(*c);
-    if (ok) {
-      p = box->pose();
-      ok = finite(p.position) && std::isfinite(p.angle) && finite(p.half) && finite(p.center);
-      if (!ok && warned.insert(c->contactId).second)
+    if (!box || !live(*c)) return;
+    const BoxCollider2D::Pose p = box->pose();
+    if (!finite(p.position) || !std::isfinite(p.angle) || !finite(p.half) || !finite(p.center)) {
+      if (warned.insert(c->contactId).second)
         log("PHYSICS: " + c->object().path() + " has a place or size that is not a number; its collider sits out");
-    }
-    if (!ok) {
-      if (body->IsEnabled()) body->SetEnabled(false);
       return;
     }
-    fitFixture(c, body, p);
-    body->SetTransform(b2Vec2(p.position.x, p.position.y), p.angle);
-    if (!body->IsEnabled()) body->SetEnabled(true);
+    fitShape(*body, p);
+    body->xf.Set(b2Vec2(p.position.x, p.position.y), p.angle);
+    body->shape.ComputeAABB(&body->aabb, body->xf, 0);
+    body->inWorld = true;
+  }
+
+  // Calls `touch(a, b)` for every pair of boxes in the world that touch, a
+  // registered before b.
+  template <class F>
+  void forEachTouchingPair(F touch) {
+    sweep.clear();
+    for (auto& [id, body] : bodies)
+      if (body->inWorld) sweep.push_back(body.get());
+    std::sort(sweep.begin(), sweep.end(), [](const Body* x, const Body* y) {
+      if (x->aabb.lowerBound.x != y->aabb.lowerBound.x) return x->aabb.lowerBound.x < y->aabb.lowerBound.x;
+      return x->collider->contactId < y->collider->contactId;
+    });
+    // Bounds this close may still hold boxes whose skins touch; the exact
+    // test decides.
+    constexpr float kMargin = b2_aabbExtension;
+    for (size_t i = 0; i < sweep.size(); ++i) {
+      Body* x = sweep[i];
+      for (size_t j = i + 1; j < sweep.size(); ++j) {
+        Body* y = sweep[j];
+        if (y->aabb.lowerBound.x > x->aabb.upperBound.x + kMargin) break;
+        if (y->aabb.lowerBound.y > x->aabb.upperBound.y + kMargin ||
+            x->aabb.lowerBound.y > y->aabb.upperBound.y + kMargin)
+          continue;
+        Collider2D* a = x->collider;
+        Collider2D* b = y->collider;
+        if (!a->isTrigger && !b->isTrigger) continue;
+        if (b->contactId < a->contactId) std::swap(a, b);
+        const Body& ba = *static_cast<Body*>(a->body);
+        const Body& bb = *static_cast<Body*>(b->body);
+        if (b2TestOverlap(&ba.shape, 0, &bb.shape, 0, ba.xf, bb.xf)) touch(a, b);
+      }
+    }
   }
 
   void purge(Collider2D* c) {
@@ -298,11 +319,10 @@ size_t Physics::contactCount() const { return impl_->touching.size(); }
 
 void Physics::step(float dt) {
   Impl& m = *impl_;
-  if (m.stepping || m.world.IsLocked()) return;
+  if (m.stepping) return;
   m.stepping = true;
 
   for (auto& [id, c] : m.colliders) m.sync(c);
-  m.world.Step(dt, 1, 1);
 
   // Snapshot everything before the first call: callbacks may change it all.
   struct Pending {
@@ -311,20 +331,14 @@ void Physics::step(float dt) {
     bool begins = false;
   };
   std::map<PairKey, Pending> now;
-  for (b2Contact* k = m.world.GetContactList(); k; k = k->GetNext()) {
-    if (!k->IsTouching()) continue;
-    auto* a = reinterpret_cast<Collider2D*>(k->GetFixtureA()->GetUserData().pointer);
-    auto* b = reinterpret_cast<Collider2D*>(k->GetFixtureB()->GetUserData().pointer);
-    if (!a || !b || a == b || (!a->isTrigger && !b->isTrigger)) continue;
+  m.forEachTouchingPair([&](Collider2D* a, Collider2D* b) {
     // Colliders of one object are one body: they never touch each other.
-    if (&a->object() == &b->object()) continue;
-    if (!live(*a) || !live(*b)) continue;
-    if (b->contactId < a->contactId) std::swap(a, b);
+    if (&a->object() == &b->object()) return;
     auto ha = a->weak_from_this().lock(), hb = b->weak_from_this().lock();
-    if (!ha || !hb) continue;
+    if (!ha || !hb) return;
     PairKey key = keyOf(a, b);
     now[key] = {std::move(ha), std::move(hb), key, !m.touching.count(key)};
-  }
+  });
   std::vector<Pending> ended;
   for (auto& [key, k] : m.touching) {
     if (now.count(key)) continue;

@@ -1,9 +1,9 @@
 #pragma once
-// 2D physics on Box2D 2.4: box colliders that follow their object's transform,
-// trigger contacts and point queries. Every collider is a sensor on a dynamic,
-// gravity-free body so that every overlapping pair is seen; a pair counts as a
-// trigger contact when at least one of the two colliders is marked trigger;
-// colliders of the same object never touch each other.
+// 2D physics with Box2D 2.4's shapes: box colliders that follow their object's
+// transform, trigger contacts and point queries. Every collider is a sensor,
+// so every overlapping pair is seen and nothing pushes anything; a pair counts
+// as a trigger contact when at least one of the two colliders is marked
+// trigger; colliders of the same object never touch each other.
 // At each fixed step the bodies are moved to their objects, the world is
 // stepped, and onTriggerEnter (begin), onTriggerStay (every step while
 // overlapping, the begin step included) and onTriggerExit (end) are delivered
@@ -40,10 +40,11 @@ class Collider2D : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  // Engine internals: the Box2D body while simulated, the world this collider
-  // is registered with and its registration number (stable for the
-  // collider's life; orders contact delivery so seeded runs repeat).
-  void* body = nullptr;  // b2Body*
+  // Engine internals: the collider's box in the world while registered, the
+  // world this collider is registered with and its registration number
+  // (stable for the collider's life; orders contact delivery so seeded runs
+  // repeat).
+  void* body = nullptr;
   Physics* registeredIn = nullptr;
   unsigned long long contactId = 0;
 };

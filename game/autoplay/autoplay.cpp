@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/camera.h"
+#include "engine/platform/clock.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"
@@ -93,6 +95,10 @@ struct Action {
   // set itself up by then).
 };
 
+// Frame times of a run. A deque grows without ever copying what it holds, so
+// keeping a long run's figures costs no frame a sudden copy of them all.
+using Series = std::deque<double>;
+
 struct Driver {
   enum class Phase { Choose, Pause, Pressed, Drag, Judge };
 
@@ -114,10 +120,16 @@ struct Driver {
   int visitDone = 0;             // levels finished in it
   bool leaving = false;          // the visit is over: on the way back to the menu
   std::vector<int> scenesSeen;   // in order of entry
-  std::vector<double> menuWork;  // work per menu frame
+  Series menuWork;  // work per menu frame
   eng::Generator gen{0};
-  std::vector<double> work;  // seconds per frame, after the first
-  std::vector<double> total;  // window runs: whole frame times, after the first
+  Series work;  // seconds per frame, after the first
+  // Processor seconds per frame, after the first, from one frame's driving
+  // to the next (the frame, the driver's own small step and one reading of
+  // the clock): what a frame costs when other programs load the machine and
+  // wall times stretch.
+  Series processor;
+  double processorAt = 0;
+  Series total;  // window runs: whole frame times, after the first
   bool firstFrame = true;
   bool gaveUp = false;
   std::string giveUpReason;
@@ -565,6 +577,9 @@ void onFrame(eng::Engine& engine) {
   if (!driver) return;
   Driver& d = *driver;
   if (engine.quitting()) return;
+  const double processorNow = eng::threadProcessorSeconds();
+  if (!d.firstFrame) d.processor.push_back(processorNow - d.processorAt);
+  d.processorAt = processorNow;
   if (!d.firstFrame) {
     d.work.push_back(engine.lastFrameWork());
     if (d.scene == kMenuScene) d.menuWork.push_back(engine.lastFrameWork());
@@ -589,9 +604,9 @@ void onFrame(eng::Engine& engine) {
 }
 
 // Mean, 99th percentile and worst of one series of frame times.
-void printWork(const char* what, const std::vector<double>& work, double slow) {
+void printWork(const char* what, const Series& work, double slow) {
   if (work.empty()) return;
-  std::vector<double> w = work;
+  std::vector<double> w(work.begin(), work.end());
   std::sort(w.begin(), w.end());
   double mean = std::accumulate(w.begin(), w.end(), 0.0) / double(w.size());
   double p99 = w[std::min(w.size() - 1, size_t(std::ceil(0.99 * double(w.size()))) - 1)];
@@ -626,6 +641,7 @@ void printAutoplaySummary() {
     std::printf("autoplay: %zu scene changes, %d games chosen, %d character taps\n",
                 d.scenesSeen.empty() ? 0 : d.scenesSeen.size() - 1, d.gamesChosen, d.characterTaps);
   printWork("frame work", d.work, kSlowFrame);
+  printWork("frame work in processor time", d.processor, kSlowFrame);
   printWork("frame work in the menu", d.menuWork, kSlowFrame);
   printWork("frame total", d.total, kLateFrame);
   std::fflush(stdout);

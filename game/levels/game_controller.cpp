@@ -83,15 +83,15 @@ void GameController::createGame(int gameType, int gameOrder) {
     switch (gameType) {
       case 3:
         xmlPath = "ShapeObjects/shapeObjects";
-        built_ = GamePlay3().createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay3(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 2:
         xmlPath = "ShapeObjects/objects";
-        built_ = GamePlay2().createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay2(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 1:
         xmlPath = "ShapeObjects/objects";
-        built_ = GamePlay1().createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay1(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       default: return;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/levels/parse_objects.h"
 
 namespace eng {
 class Object;
@@ -56,6 +57,8 @@ class GameController : public eng::Component {
 
  private:
   bool built_ = false;
+  // The catalogues this game has read: each file is parsed once per game.
+  CatalogueCache catalogue_;
 };
 
 }  // namespace game

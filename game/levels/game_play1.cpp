@@ -119,7 +119,7 @@ bool GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
   const int n = levels::range(1, 5);
   levels::setBackground(backgroundOf(n));
   const std::string group = "g" + std::to_string(n);
-  ParseObjects parser;
+  ParseObjects parser(catalogue_);
   const std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   if (row.log == LogKind::CountAB) eng::log(std::to_string(records.size()));
   levels::requireRecords(records, xmlPath, group);

@@ -16,8 +16,14 @@ class Object;
 
 namespace game {
 
+class CatalogueCache;
+
 class GamePlay1 {
  public:
+  // Reads the catalogue through `catalogue` (the game's records, read once),
+  // or, without one, from its file at every build.
+  explicit GamePlay1(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
   eng::Ref<eng::Object> eightHolder;
@@ -32,6 +38,8 @@ class GamePlay1 {
   // colours as keys and hands the field over. `group` picks the holder pictures.
   void setHolders(int type, const std::string& color1, const std::string& color2,
                   const std::optional<std::string>& color3, int group);
+ private:
+  CatalogueCache* catalogue_ = nullptr;
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ bool GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
     levels::setBackground(n == 3 ? "Backgrounds/a_hangar" : houseOrForest());
 
   const std::string group = "g" + std::to_string(n);
-  ParseObjects parser;
+  ParseObjects parser(catalogue_);
   const std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   if (order == 1 || order == 3 || order == 5 || order == 13) eng::log(std::to_string(records.size()));
   levels::requireRecords(records, xmlPath, group);

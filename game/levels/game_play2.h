@@ -16,8 +16,14 @@ class Object;
 
 namespace game {
 
+class CatalogueCache;
+
 class GamePlay2 {
  public:
+  // Reads the catalogue through `catalogue` (the game's records, read once),
+  // or, without one, from its file at every build.
+  explicit GamePlay2(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
   eng::Ref<eng::Object> eightHolder;
@@ -27,6 +33,8 @@ class GamePlay2 {
   // Dresses the holders (type != 0: nine layout "g" "m" "s", 0: eight layout
   // "g" "s") with one picture chosen by `group` and hands the field over.
   void setHolders(int type, int group);
+ private:
+  CatalogueCache* catalogue_ = nullptr;
 };
 
 }  // namespace game

@@ -109,8 +109,8 @@ void fill(eng::Object& item, const ObjectItem& record, float angle) {
   item.setLocalEulerAngles({0, 0, angle});
 }
 
-std::vector<ObjectItem> readGroup(const std::string& xmlPath, const std::string& group) {
-  ParseObjects parser;
+std::vector<ObjectItem> readGroup(CatalogueCache* catalogue, const std::string& xmlPath, const std::string& group) {
+  ParseObjects parser(catalogue);
   std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   levels::requireRecords(records, xmlPath, group);
   return records;
@@ -227,8 +227,9 @@ bool GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
 void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                                  const LevelObjects& objects) {
   // One shape from each of the three groups.
-  const std::vector<ObjectItem> groups[3] = {readGroup(xmlPath, "g5"), readGroup(xmlPath, "g6"),
-                                             readGroup(xmlPath, "g7")};
+  const std::vector<ObjectItem> groups[3] = {readGroup(catalogue_, xmlPath, "g5"),
+                                             readGroup(catalogue_, xmlPath, "g6"),
+                                             readGroup(catalogue_, xmlPath, "g7")};
   levels::setBackground(kBackground);
   const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
   const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
@@ -264,7 +265,7 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
   const bool nine = isNine(row.family);
   const Look look = lookOf(row.group);
   if (row.log == LogKind::Test) eng::log("TEST");
-  const std::vector<ObjectItem> records = readGroup(xmlPath, row.group);
+  const std::vector<ObjectItem> records = readGroup(catalogue_, xmlPath, row.group);
   levels::setBackground(kBackground);
 
   // A, then B, then C: the order of the random draws is part of the level.

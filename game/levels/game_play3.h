@@ -17,8 +17,14 @@ class Object;
 
 namespace game {
 
+class CatalogueCache;
+
 class GamePlay3 {
  public:
+  // Reads the catalogue through `catalogue` (the game's records, read once),
+  // or, without one, from its file at every build.
+  explicit GamePlay3(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
   eng::Ref<eng::Object> eightHolder;
@@ -30,6 +36,8 @@ class GamePlay3 {
                   const std::optional<std::string>& shape3);
 
  private:
+  CatalogueCache* catalogue_ = nullptr;
+
   // Orders past the table: one shape from each of the three groups.
   void createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                         const LevelObjects& objects);

@@ -164,18 +164,11 @@ pugi::xml_node childElement(const pugi::xml_node& parent, const char* name) {
   return {};
 }
 
-}  // namespace
-
-std::vector<ObjectItem> ParseObjects::parseObjects(const std::string& xmlPath, const std::string& groupName) {
-  itemList = {};
-  std::optional<std::string> text = eng::Engine::get().resources().text(xmlPath);
-  if (!text) throw CatalogueError(xmlPath, "no text resource at this path");
-  itemList = parseText(*text, xmlPath, groupName);
-  return itemList;
-}
-
-std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const std::string& where,
-                                                const std::string& groupName) {
+// Calls `take` with every record of `text` in document order, each checked
+// whole (its "id" parsed) before the next is read. Throws CatalogueError at
+// the first fault, so a caller that keeps records keeps them only once this
+// returns.
+void forEachRecord(const std::string& text, const std::string& where, const std::function<void(ObjectItem&&)>& take) {
   const Checked checked = checkWellFormed(text, where);
   pugi::xml_document doc;
   pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, encodingOf(text, checked));
@@ -184,12 +177,11 @@ std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const s
                                     ": " + r.description());
 
   const std::vector<pugi::xml_node> items = collectItems(doc);
-
-  std::vector<ObjectItem> list;
   int index = 0;
   for (const pugi::xml_node& item : items) {
     ++index;
     std::string values[8];
+    std::optional<int32_t> id;
     for (int c = 0; c < 8; ++c) {
       pugi::xml_node child = childElement(item, kChildren[c]);
       if (!child)
@@ -197,16 +189,58 @@ std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const s
                                         std::to_string(lineOf(text, item.offset_debug())) + ") has no \"" +
                                         kChildren[c] + "\" child");
       values[c] = innerMarkup(child);
-      if (c == 0 && !parseId(values[0]))
+      if (c == 0 && !(id = parseId(values[0])))
         throw CatalogueError(where, "record " + std::to_string(index) + " (line " +
                                         std::to_string(lineOf(text, item.offset_debug())) + ") has a bad id \"" +
                                         shown(values[0]) + "\" (a decimal 32-bit integer is expected)");
     }
-    if (values[2] != groupName) continue;
-    list.emplace_back(*parseId(values[0]), std::move(values[1]), std::move(values[2]), std::move(values[3]),
-                      std::move(values[4]), std::move(values[5]), std::move(values[6]), std::move(values[7]));
+    take(ObjectItem(*id, std::move(values[1]), std::move(values[2]), std::move(values[3]), std::move(values[4]),
+                    std::move(values[5]), std::move(values[6]), std::move(values[7])));
   }
+}
+
+std::string loadText(const std::string& xmlPath) {
+  std::optional<std::string> text = eng::Engine::get().resources().text(xmlPath);
+  if (!text) throw CatalogueError(xmlPath, "no text resource at this path");
+  return std::move(*text);
+}
+
+}  // namespace
+
+std::vector<ObjectItem> ParseObjects::parseObjects(const std::string& xmlPath, const std::string& groupName) {
+  itemList = {};
+  itemList = cache_ ? cache_->group(xmlPath, groupName) : parseText(loadText(xmlPath), xmlPath, groupName);
+  return itemList;
+}
+
+std::vector<ObjectItem> ParseObjects::parseText(const std::string& text, const std::string& where,
+                                                const std::string& groupName) {
+  std::vector<ObjectItem> list;
+  forEachRecord(text, where, [&](ObjectItem&& r) {
+    if (r.group == groupName) list.push_back(std::move(r));
+  });
   return list;
+}
+
+CatalogueGroups ParseObjects::parseGroups(const std::string& text, const std::string& where) {
+  CatalogueGroups groups;
+  forEachRecord(text, where, [&](ObjectItem&& r) {
+    auto at = groups.find(r.group);
+    if (at == groups.end()) at = groups.emplace(r.group, std::vector<ObjectItem>{}).first;
+    at->second.push_back(std::move(r));
+  });
+  return groups;
+}
+
+CatalogueGroups ParseObjects::parseFile(const std::string& xmlPath) { return parseGroups(loadText(xmlPath), xmlPath); }
+
+const std::vector<ObjectItem>& CatalogueCache::group(const std::string& xmlPath, const std::string& groupName) {
+  auto file = files_.find(xmlPath);
+  // A failed parse throws before anything is stored.
+  if (file == files_.end()) file = files_.emplace(xmlPath, ParseObjects::parseFile(xmlPath)).first;
+  static const std::vector<ObjectItem> kNone;
+  auto g = file->second.find(groupName);
+  return g == file->second.end() ? kNone : g->second;
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // resource, malformed XML, a record lacking a child or a bad "id" in any group
 // raises CatalogueError and no list is returned.
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,8 +22,31 @@ struct CatalogueError : std::runtime_error {
   std::string reason;
 };
 
+// Every record of one catalogue text, by exact group word, each group in
+// document order.
+using CatalogueGroups = std::map<std::string, std::vector<ObjectItem>, std::less<>>;
+
+// The catalogues of one game, each file read whole at its first request and
+// answered from memory for every later level and group. Only a parse that
+// succeeded is kept: a catalogue that cannot be read is read again, and fails
+// again, at every request. The game controller holds one for the game scene's
+// life, so a new game reads the files afresh.
+class CatalogueCache {
+ public:
+  // The records of `groupName` in the text resource `xmlPath`, as
+  // ParseObjects::parseObjects gives them. Throws CatalogueError.
+  const std::vector<ObjectItem>& group(const std::string& xmlPath, const std::string& groupName);
+
+ private:
+  std::map<std::string, CatalogueGroups, std::less<>> files_;
+};
+
 class ParseObjects {
  public:
+  ParseObjects() = default;
+  // A reader that asks `cache` (which may be null: read the file each time).
+  explicit ParseObjects(CatalogueCache* cache) : cache_(cache) {}
+
   // Result of the last parseObjects call.
   std::vector<ObjectItem> itemList;
 
@@ -32,6 +57,13 @@ class ParseObjects {
   // The same on catalogue text already in memory; `where` names it in errors.
   static std::vector<ObjectItem> parseText(const std::string& text, const std::string& where,
                                            const std::string& groupName);
+  // Every group of the text at once; all or nothing like parseText.
+  static CatalogueGroups parseGroups(const std::string& text, const std::string& where);
+  // The text resource `xmlPath`, every group; throws CatalogueError.
+  static CatalogueGroups parseFile(const std::string& xmlPath);
+
+ private:
+  CatalogueCache* cache_ = nullptr;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Component lifecycle: awake, start, update order, activation, enabling, and
 // containment of exceptions thrown by components.
 
+#include <functional>
 #include <stdexcept>
 
 #include "core_support.h"
@@ -115,6 +116,51 @@ TEST_F(LifecycleTest, ComponentsOfInactiveObjectsGetNoCallbacksFromTheLoop) {
   steps(6);
   EXPECT_EQ(p->updates, 6);
   EXPECT_EQ(p->fixedUpdates, 5);
+}
+
+// The loop keeps its lists of components from frame to frame; every change
+// of the scene made between two frames reaches the next frame, in hierarchy
+// order.
+TEST_F(LifecycleTest, ChangesBetweenFramesReachTheNextFrameInHierarchyOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(Object* root, Object* a, Object* b, Object* off)> change;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](Object*, Object*, Object*, Object*) {}, {"A.update", "B.update"}},
+      {"B deactivated", [](Object*, Object*, Object* b, Object*) { b->setActive(false); }, {"A.update"}},
+      {"Off activated", [](Object*, Object*, Object*, Object* off) { off->setActive(true); },
+       {"Off.start", "A.update", "B.update", "Off.update"}},
+      {"A moved under the inactive Off", [](Object*, Object* a, Object*, Object* off) { a->setParent(off); },
+       {"B.update"}},
+      {"A moved to the end of the roots", [](Object*, Object* a, Object*, Object*) { a->setParent(nullptr); },
+       {"B.update", "A.update"}},
+      {"B's probe destroyed",
+       [](Object*, Object*, Object* b, Object*) { b->destroyComponent(b->getComponent<Probe>()); }, {"A.update"}},
+      {"A destroyed", [](Object* root, Object* a, Object*, Object*) { root->scene().destroy(a); }, {"B.update"}},
+      {"a probe added to Root", [&](Object* root, Object*, Object*, Object*) { probe(root); },
+       {"Root.start", "Root.update", "A.update", "B.update"}},
+      {"a copy of A", [](Object* root, Object* a, Object*, Object*) { root->scene().instantiate(*a); },
+       {"A.start", "A.update", "B.update", "A.update"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.newEmptyScene(0);
+    Object* root = make("Root");
+    Object* a = make("A", root);
+    Object* b = make("B", root);
+    Object* off = make("Off");
+    off->setActive(false);
+    probe(a);
+    probe(b);
+    probe(off);
+    steps(2);
+    c.change(root, a, b, off);
+    journal().clear();
+    engine.step();
+    EXPECT_EQ(journal(), c.expected);
+  }
 }
 
 // Throws once from the callback named in `where`.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,36 @@ INSTANTIATE_TEST_SUITE_P(TriggerFlags, CrossingTest,
                                            CrossingCase{"BothTriggers", true, true, true},
                                            CrossingCase{"NoTrigger", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A crowded field: every touching pair is found once, whatever the order of
+// the boxes along either axis, and pairs apart in only one axis are not.
+TEST_F(PhysicsTest, CrowdedFieldFindsEveryTouchingPairOnce) {
+  struct Box {
+    const char* name;
+    float x, y, w, h;
+  };
+  // Gaps are 0.2 or more, overlaps 0.2 or more: far from the boxes' skin.
+  const Box boxes[] = {
+      {"Wide", 0, 0, 10, 1},          {"Left", -4.5f, 1, 1, 2}, {"Right", 4.5f, -1, 1, 2},
+      {"Mid", 0, 0.4f, 1, 1},         {"Cross", 2, 0, 1, 3},    {"Above", 0, 3, 1, 1},
+      {"FarLeft", -8, 0, 1, 1},       {"Column", -4.5f, 5, 1, 1}, {"OverLeft", -4.2f, 2.3f, 1, 1},
+      {"Apart", 6, 3, 1, 1},          {"Tall", 6, -4.3f, 1, 4},
+  };
+  for (const Box& b : boxes) box(b.name, b.x, b.y, {b.w, b.h}, true);
+  step();
+  std::set<std::pair<std::string, std::string>> found;
+  for (const Box& b : boxes)
+    for (const std::string& e : probe(scene().findAny(b.name)).events)
+      if (e.rfind("1:enter:", 0) == 0) found.insert({b.name, e.substr(8)});
+  std::set<std::pair<std::string, std::string>> expected;
+  for (const Box& p : boxes)
+    for (const Box& q : boxes)
+      if (&p != &q && std::fabs(p.x - q.x) < (p.w + q.w) / 2 && std::fabs(p.y - q.y) < (p.h + q.h) / 2)
+        expected.insert({p.name, q.name});
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(physics().contactCount(), expected.size() / 2);
+  EXPECT_EQ(expected.size(), 10u) << "the field has five pairs to find";
+}
 
 TEST_F(PhysicsTest, ColliderFollowsItsObjectMovedBetweenSteps) {
   Object* holder = box("Holder", 0, 0, {2, 2}, true);

@@ -268,6 +268,36 @@ TEST(GameControllerFailures, BrokenCataloguesAreReportedInOneLine) {
   }
 }
 
+// The game keeps the catalogues it has read, but never a damaged one: every
+// level asked of it fails with its one line while the game's other catalogue
+// still builds, and once the file is mended the next level is built from it.
+TEST(GameControllerFailures, DamagedCatalogueFailsEveryLevelUntilMended) {
+  const std::string good = validObjects();
+  std::string badId = good;
+  badId.replace(badId.rfind("<id>"), 4, "<id>x");
+  TempAssets assets({{"ShapeObjects/objects.xml", badId},
+                     {"ShapeObjects/shapeObjects.xml", readFile(assetDir() / "ShapeObjects" / "shapeObjects.xml")}});
+  World w(4, SceneSource::Fixture, "8", assets.dir());
+  const auto expectBuilt = [&](int type, int order, bool built) {
+    SCOPED_TRACE("game " + std::to_string(type) + " level " + std::to_string(order));
+    w.controller().myItemValues = {1, 2, 3, 4, 5, 6, 7, 8, 9};  // as the reset leaves it
+    w.build(type, order);
+    EXPECT_EQ(w.controller().levelBuilt(), built);
+    const auto errors = lineWith(w.allLog(), "LEVEL: cannot build level");
+    ASSERT_EQ(errors.size(), built ? 0u : 1u) << (errors.empty() ? "" : errors[0]);
+    if (!built) {
+      EXPECT_NE(errors[0].find("has a bad id"), std::string::npos) << errors[0];
+    }
+    w.engine().step();
+  };
+  for (int order : {4, 5, 6}) expectBuilt(1, order, false);
+  expectBuilt(2, 4, false);
+  expectBuilt(3, 5, true);
+  std::ofstream(assets.dir() / "ShapeObjects" / "objects.xml", std::ios::binary) << good;
+  expectBuilt(1, 4, true);
+  expectBuilt(2, 4, true);
+}
+
 TEST(GameControllerFailures, MissingSceneObjectsStopTheBuild) {
   struct Case {
     const char* path;  // object taken out of the scene

@@ -4,7 +4,10 @@
 // names the resource and the reason on one line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 
 namespace {
 
+using game::CatalogueCache;
 using game::CatalogueError;
 using game::ObjectItem;
 using game::ParseObjects;
@@ -348,6 +352,82 @@ TEST(ParseObjects, ShippedCataloguesHaveEveryGroup) {
   for (const char* g : {"g1", "g2", "g3", "g4"}) EXPECT_FALSE(p.parseObjects("ShapeObjects/objects", g).empty()) << g;
   for (const char* g : {"g5", "g6", "g7"})
     EXPECT_FALSE(p.parseObjects("ShapeObjects/shapeObjects", g).empty()) << g;
+}
+
+
+// The game's cache gives every group of every file what the reader gives,
+// whichever file or group is asked for first, and fills itemList the same.
+TEST(CatalogueCache, AnswersEveryGroupAsTheReaderDoes) {
+  eng::Engine engine(configFor(fixtureDir()));
+  CatalogueCache cache;
+  const std::pair<const char*, const char*> asks[] = {
+      {"catalogue_edges", "g1"},      {"sparse_objects", "g3"},        {"catalogue_edges", "g2"},
+      {"catalogue_edges", " g1"},     {"catalogue_edges", "g9"},       {"sparse_shape_objects", "g6"},
+      {"sparse_objects", "g1"},       {"catalogue_edges", "g1"},       {"sparse_shape_objects", "g1"},
+  };
+  for (const auto& [path, group] : asks) {
+    SCOPED_TRACE(std::string(path) + " group \"" + group + "\"");
+    ParseObjects cached(&cache);
+    const std::vector<ObjectItem> expected = ParseObjects().parseObjects(path, group);
+    EXPECT_EQ(cached.parseObjects(path, group), expected);
+    EXPECT_EQ(cached.itemList, expected);
+  }
+}
+
+// A catalogue that cannot be read is never kept, in whole or in part: every
+// request reads it again and fails with the same error. Once it reads, it is
+// kept for the game: a later change of the file is not seen.
+TEST(CatalogueCache, DamagedCatalogueFailsAtEveryRequest) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kidsort_cache_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "objects.xml";
+  const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+  const std::string good = doc(record("g1", "1") + record("g2", "2"));
+  const auto nestedRecord = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += "<g>", close += "</g>";
+    return open + record("g1") + close;
+  };
+  struct Case {
+    const char* what;
+    std::string text;  // empty: no file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"bad id in another group", doc(record("g1", "1") + record("g2", "x")), "bad id"},
+      {"missing child in another group", doc(record("g1", "1") + record("g2", "2", "version")), "\"version\""},
+      {"cut short", good.substr(0, good.size() - 5), "malformed XML"},
+      {"nested too deep", doc(nestedRecord(300)), "deep"},
+      {"no file", "", "no text resource"},
+  };
+  {
+    eng::Engine engine(configFor(dir));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::filesystem::remove(file);
+      if (!c.text.empty()) write(c.text);
+      CatalogueCache cache;
+      std::string first;
+      for (int ask = 0; ask < 3; ++ask) {
+        for (const char* group : {"g1", "g2"}) {
+          try {
+            cache.group("objects", group);
+            ADD_FAILURE() << "request " << ask << " for " << group << " was answered";
+          } catch (const CatalogueError& e) {
+            EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.what();
+            if (first.empty()) first = e.what();
+            EXPECT_EQ(e.what(), first) << "the same error every time";
+          }
+        }
+      }
+      write(good);
+      EXPECT_EQ(names(cache.group("objects", "g1")), std::vector<std::string>{"n1"}) << "mended, it is read";
+      write(c.text.empty() ? std::string("<Objects/>") : c.text);
+      EXPECT_EQ(names(cache.group("objects", "g2")), std::vector<std::string>{"n2"}) << "kept for the game";
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
