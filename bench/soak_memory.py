@@ -8,16 +8,19 @@ sampled as it goes: does anything grow?
 The program plays from a plain start (splash, menu, the three games, the toy
 room) with a fresh data folder; every `--every` seconds the resident set
 (VmRSS of /proc/PID/status) is read. At the end it prints the samples, the
-peak, and the growth: the highest sample of the last third against the
-highest of the middle third (the first third holds the start and the first
-visits of every scene, which fill the caches once). It also prints the
-run's own frame statistics (frame work, and frame total in a window).
+peak, the highest and the median sample of each third of the run, and a
+verdict: no growth when the last third's peak and median both lie within
+--tolerance MB of the first third's (every scene is visited in the first
+third, so the memory after each scene change should come back to the level
+it had there). It also prints
+the run's own frame statistics (frame work, and frame total in a window).
 """
 
 import argparse
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -43,14 +46,17 @@ def main():
     ap.add_argument("--every", type=float, default=10)
     ap.add_argument("--seed", default="11")
     ap.add_argument("--assets", default="")
+    ap.add_argument("--tolerance", type=float, default=3.0,
+                    help="MB the last third's peak may lie above the first third's and still count as no growth")
     args = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("soak_memory: no X display; run it under xvfb-run")
 
     data = tempfile.mkdtemp(prefix="kidsort_soak_")
+    log = os.path.join(data, "run.log")
     frames = int(args.minutes * 60 * 60)
     cmd = [os.path.abspath(args.program), "--mute", "--windowed", "--size", args.size, "--seed", args.seed,
-           "--autoplay", "100000", "--frames", str(frames), "--data-dir", data]
+           "--autoplay", "100000", "--frames", str(frames), "--data-dir", data, "--log", log]
     if args.assets:
         cmd += ["--assets", args.assets]
     out = tempfile.TemporaryFile(mode="w+")
@@ -64,22 +70,54 @@ def main():
         time.sleep(args.every)
     out.seek(0)
     text = out.read()
+    # Window runs write a trace line for every frame over its period.
+    slow = []
+    try:
+        with open(log, errors="replace") as f:
+            for line in f:
+                m = re.search(r"slow frame \d+: ([\d.]+) ms", line)
+                if m:
+                    slow.append((float(m.group(1)), line.strip()))
+    except OSError:
+        pass
     shutil.rmtree(data, ignore_errors=True)
 
     print("run: %s" % " ".join(cmd))
     print("status %d after %.0f s" % (p.returncode, time.monotonic() - start))
     for t, mb in samples:
         print("%7.0f s  %7.1f MB" % (t, mb))
+    verdict_ok = None
     if len(samples) >= 3:
         third = len(samples) // 3
-        middle = max(mb for _, mb in samples[third:2 * third])
-        last = max(mb for _, mb in samples[2 * third:])
-        print("peak %.1f MB; highest of the middle third %.1f MB, of the last third %.1f MB (growth %+.1f MB)" %
-              (max(mb for _, mb in samples), middle, last, last - middle))
+        parts = [samples[:third], samples[third:2 * third], samples[2 * third:]]
+        peaks = [max(mb for _, mb in p) for p in parts]
+        # The level memory settles at between scene changes: the median sample.
+        levels = [statistics.median(mb for _, mb in p) for p in parts]
+        print("peak %.1f MB; highest of the first, middle and last thirds %.1f, %.1f, %.1f MB; their medians "
+              "%.1f, %.1f, %.1f MB" % ((max(mb for _, mb in samples),) + tuple(peaks) + tuple(levels)))
+        growth = peaks[2] - peaks[0]
+        settled = levels[2] - levels[0]
+        verdict_ok = growth <= args.tolerance and settled <= args.tolerance
+        print("verdict: %s: the last third's peak is %+.1f MB and its median %+.1f MB against the first third's "
+              "(tolerance %.1f MB) [load %.1f]" % ("no growth" if verdict_ok else "GROWS", growth, settled,
+                                                    args.tolerance, os.getloadavg()[0]))
+        if not verdict_ok and settled <= args.tolerance:
+            t, mb = max(samples[2 * third:], key=lambda x: x[1])
+            print("  (the median holds: the last third's peak is one passing high, %.1f MB at %.0f s)" % (mb, t))
+    else:
+        print("verdict: too few samples for a verdict (%d)" % len(samples))
     for line in text.splitlines():
         if re.match(r"^(frame (work|total)|levels|autoplay)", line) or "frame" in line and "us" in line:
             print(line)
-    return p.returncode
+    if slow:
+        print("%d frames over 16.7 ms; the slowest:" % len(slow))
+        for _, line in sorted(slow, reverse=True)[:5]:
+            print("  " + line)
+    # The run stops at --frames with its levels unfinished: status 1 is its
+    # ordinary end; anything else (a crash, a signal) is a failure.
+    if p.returncode not in (0, 1):
+        return 2
+    return 0 if verdict_ok is not False else 3
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/sdl_backend.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/resources/resources.h"
@@ -44,6 +45,11 @@ constexpr double kMaxFrameTime = 0.1;
 constexpr double kTimeEpsilon = 1e-5;
 // Shortest frame of a window run (see Engine::step).
 constexpr double kWindowFramePeriod = 1.0 / 60.0;
+// Textures of pictures decoded ahead are made after a frame is shown while
+// the frame has taken less than this...
+constexpr double kAheadUntil = 0.008;
+// ...and for at most about this long a frame (a texture begun is finished).
+constexpr double kAheadFor = 0.002;
 
 }  // namespace
 
@@ -76,6 +82,7 @@ struct Engine::Services {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
   madeAt_ = clockSeconds();
+  returnLargeBlocksWhenFreed();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
   resetServices();
@@ -249,6 +256,7 @@ bool Engine::loadSceneNow(int number) {
   scene_->setNumber(number);
   levelLoadTime_ = time_;
   for (const auto& r : prepared.roots) r->runPendingAwakes();
+  trimAfterGarbage_ = true;
   return true;
 }
 
@@ -282,19 +290,18 @@ Scene& Engine::newEmptyScene(int number) {
 
 // A window frame that took longer than its period: a trace line (the --log
 // file, and the terminal with --verbose) that says where the time went.
-void Engine::traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
-                            const DrawCost* cost) {
+void Engine::traceSlowFrame(const FrameMarks& m, const DrawCost* cost) {
   const DrawCost none;
   const DrawCost& c = cost ? *cost : none;
-  const double render = endStart - workEnd;
+  const double render = m.aheadStart - m.workEnd;
   char line[320];
   std::snprintf(line, sizeof line,
                 "slow frame %lld: %.1f ms = events %.1f + work %.1f + list %.1f + draw %.1f (pictures %.1f: %d decoded "
-                "here, %d textures of %.1f M pixels) + present %.1f (%.1f M pixels) + end %.1f",
-                frameCount_, (end - start) * 1e3, (eventsEnd - start) * 1e3, (workEnd - eventsEnd) * 1e3,
+                "here, %d textures of %.1f M pixels) + present %.1f (%.1f M pixels) + ahead %.1f (%d textures) + end %.1f",
+                frameCount_, (m.end - m.start) * 1e3, (m.eventsEnd - m.start) * 1e3, (m.workEnd - m.eventsEnd) * 1e3,
                 std::max(0.0, render - c.draw - c.present) * 1e3, c.draw * 1e3, c.pictures * 1e3, c.decodedHere,
                 c.texturesMade, double(c.pixelsMade) / 1e6, c.present * 1e3, double(c.pixelsShown) / 1e6,
-                (end - endStart) * 1e3);
+                (m.endStart - m.aheadStart) * 1e3, c.madeAhead, (m.end - m.endStart) * 1e3);
   eng::log(line);
 }
 
@@ -454,6 +461,12 @@ void Engine::endOfFrame() {
   scene_->collectGarbage();
   for (auto& r : retiredScenes_) r->collectGarbage();
   retiredScenes_.clear();
+  if (trimAfterGarbage_) {
+    // The frame after a scene change: the old scene's objects and pictures
+    // are freed by now, and the heap gives their memory back.
+    trimAfterGarbage_ = false;
+    trimHeap();
+  }
   if (pendingScene_ && !quitRequested_) {
     int n = *pendingScene_;
     pendingScene_.reset();
@@ -517,6 +530,16 @@ void Engine::step() {
       eng::log(line);
     }
   }
+  // Pictures decoded ahead get their textures now, a few a frame, so the
+  // frame that first shows them (a level change, a new scene) only draws.
+  const double aheadStart = clockSeconds();
+  if (s_->renderer && !s_->inBackground && resources().decodeQueue()) {
+    while (clockSeconds() - frameStart < kAheadUntil && clockSeconds() - aheadStart < kAheadFor) {
+      auto s = resources().nextDecoded();
+      if (!s) break;
+      s_->renderer->makeTextureAhead(s);
+    }
+  }
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();
@@ -524,7 +547,7 @@ void Engine::step() {
   lastFrameWork_ += frameEnd - endStart;
   lastFrameTotal_ = frameEnd - frameStart;
   if (!config_.headless && lastFrameTotal_ > kWindowFramePeriod && frameCount_ > 1)
-    traceSlowFrame(frameStart, eventsEnd, workEnd, endStart, frameEnd, drawCost);
+    traceSlowFrame({frameStart, eventsEnd, workEnd, aheadStart, endStart, frameEnd}, drawCost);
   updateShownScale();
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.

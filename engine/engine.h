@@ -166,8 +166,11 @@ class Engine final : public FrameClock {
   void pumpPlatformEvents();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
-  void traceSlowFrame(double start, double eventsEnd, double workEnd, double endStart, double end,
-                      const DrawCost* cost);
+  // Steady clock readings through one frame, for its trace line.
+  struct FrameMarks {
+    double start, eventsEnd, workEnd, aheadStart, endStart, end;
+  };
+  void traceSlowFrame(const FrameMarks& marks, const DrawCost* cost);
   // A phase's components in walk order, with the scene and the shape of it
   // they were gathered for.
   struct PhaseList {
@@ -195,6 +198,7 @@ class Engine final : public FrameClock {
   double lastFrameStart_ = -1;  // steady clock seconds (window runs)
   double madeAt_ = 0;           // steady clock seconds when the engine was made
   bool firstFrameShown_ = false;
+  bool trimAfterGarbage_ = false;  // a scene was changed: trim the heap at the next frame's end
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

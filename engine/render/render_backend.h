@@ -12,6 +12,7 @@ namespace eng {
 
 struct DrawList;
 class DecodeQueue;
+class Sprite;
 
 // What the last draw() spent, for the frame trace of slow frames.
 struct DrawCost {
@@ -22,6 +23,8 @@ struct DrawCost {
   double draw = 0;       // seconds of the whole draw, pictures included, present excluded
   double present = 0;    // seconds showing the frame (sending it to the display)
   long long pixelsShown = 0;  // pixels sent to the display
+  int madeAhead = 0;          // textures made after the frame, ahead of their first draw
+                              // (not counted in texturesMade and pixelsMade)
 };
 
 class RenderBackend {
@@ -46,6 +49,12 @@ class RenderBackend {
   virtual void dropReleasedTextures() {}
   // Frees what was made for pictures not drawn in the last frame (low memory).
   virtual void dropUnusedTextures() {}
+  // Window runs: makes the texture of `s`, whose decode ahead has finished,
+  // before it is first drawn. Returns the pixels made (0: nothing made).
+  virtual long long makeTextureAhead(const std::shared_ptr<Sprite>& s) {
+    (void)s;
+    return 0;
+  }
   // The last draw's costs (zeros when the backend does not count them).
   virtual const DrawCost& lastCost() const {
     static const DrawCost none;

@@ -47,6 +47,8 @@ bool Renderer::savePng(const std::filesystem::path& file) { return backend_->sav
 
 void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) { backend_->setDecodeQueue(std::move(queue)); }
 
+long long Renderer::makeTextureAhead(const std::shared_ptr<Sprite>& s) { return backend_->makeTextureAhead(s); }
+
 void Renderer::dropReleasedTextures() { backend_->dropReleasedTextures(); }
 
 void Renderer::dropUnusedTextures() { backend_->dropUnusedTextures(); }

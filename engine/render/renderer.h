@@ -21,6 +21,7 @@ class Scene;
 class Camera;
 class DecodeQueue;
 class RenderBackend;
+class Sprite;
 
 class Renderer {
  public:
@@ -40,6 +41,8 @@ class Renderer {
   // Window runs: pictures shown bigger than their pixels are decoded again
   // on this queue's worker, and drawn as they are meanwhile.
   void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);
+  // Makes the texture of `s`, decoded ahead, before its first draw (see the backend).
+  long long makeTextureAhead(const std::shared_ptr<Sprite>& s);
   // Frees the textures of sprites released or gone (after a scene change).
   void dropReleasedTextures();
   // Frees every texture the last frame did not draw (the system is short of memory).

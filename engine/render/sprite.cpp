@@ -123,6 +123,8 @@ bool Sprite::pollDecode() {
   return bool(pixels_);
 }
 
+bool Sprite::decodeReady() const { return job_ && queue_->done(*job_); }
+
 bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat) {
   if (empty() || broken_ || file_.empty()) return false;
   if (job_ && job_->width >= w && job_->height >= h) {

@@ -25,7 +25,7 @@ namespace eng {
 constexpr float kPixelsPerUnit = kDefaultPixelsPerUnit;
 
 // A picture. An empty sprite (missing or unusable file) has size 0 and draws nothing.
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   // A picture of `width` x `height` pixels decoded from `file` when needed,
   // `pixelsPerUnit` of them to a world unit.
@@ -73,6 +73,8 @@ class Sprite {
   // Takes a finished pending decode, if any; true when new pixels arrived.
   bool pollDecode();
   bool decodePending() const { return job_ != nullptr; }
+  // A pending decode has finished (pollDecode() takes it without waiting).
+  bool decodeReady() const;
   // Size of the texture last made from these pixels (0 x 0: none). Kept by the renderer.
   int shownWidth = 0, shownHeight = 0;
   // Drops pixels, pending decode and (through the generation) the texture;

@@ -82,7 +82,26 @@ void Resources::requestAhead(Sprite& s, float scaleX, float scaleY) {
   constexpr float kOver = 1.002f;
   s.fitSize(s.worldSize().x * kPixelsPerUnit * shownScale_ * scaleX * kOver,
             s.worldSize().y * kPixelsPerUnit * shownScale_ * scaleY * kOver, w, h);
+  const bool before = s.decodePending();
   s.requestDecode(queue_, w, h);
+  if (!before && s.decodePending()) asked_.push_back(s.weak_from_this());
+}
+
+std::shared_ptr<Sprite> Resources::nextDecoded() {
+  for (size_t i = 0; i < asked_.size();) {
+    auto s = asked_[i].lock();
+    if (!s || !s->decodePending()) {
+      // Gone, released, or its decode taken by a draw.
+      asked_.erase(asked_.begin() + std::ptrdiff_t(i));
+      continue;
+    }
+    if (s->decodeReady()) {
+      asked_.erase(asked_.begin() + std::ptrdiff_t(i));
+      return s;
+    }
+    ++i;
+  }
+  return nullptr;
 }
 
 void Resources::ask(const std::shared_ptr<Sprite>& s) {

@@ -79,6 +79,9 @@ class Resources {
   // drawn size of (a decode asked for too small is made again when drawn).
   void holdRequests();
   void releaseRequests();
+  // The next picture asked for ahead whose decode has finished, so its
+  // texture can be made before it is drawn; null when none is.
+  std::shared_ptr<Sprite> nextDecoded();
 
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases
@@ -98,6 +101,7 @@ class Resources {
   float shownScale_ = 0.5f;
   bool holding_ = false;
   std::vector<std::shared_ptr<Sprite>> held_;
+  std::vector<std::weak_ptr<Sprite>> asked_;  // asked for ahead, decode not yet taken
   bool naming_ = false;
   std::set<std::string> named_;
 };

@@ -140,6 +140,8 @@ void MainMenu::openGame(std::string type) {
 
 eng::Routine MainMenu::openGameAsync(std::string type) {
   gameOpening_ = true;
+  // The game scene's pictures decode while the character speaks and the overlay fills.
+  eng::engine().prefetchScene(kGameScene);
   if (AudioController* ac = findController()) {
     int clip = choiceClip(currentCharacter);
     if (clip >= 0) {

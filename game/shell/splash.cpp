@@ -16,6 +16,8 @@ void Splash::start() {
     auto* ac = o->getComponent<AudioController>();
     if (ac && Bubble && ac->soundState == 1 && ac->soundSource) ac->soundSource->playOneShot(Bubble, 1.0f);
   }
+  // The menu's pictures decode while the splash shows.
+  eng::engine().prefetchScene(kMenuScene);
   startRoutine(openMenu());
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/platform/camera.h"
@@ -20,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
+#include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/null/null_backend.h"
 #include "engine/resources/resources.h"
@@ -372,6 +374,110 @@ TEST_F(RenderTest, TintedPicturesInASoftwareWindow) {
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512 + 90, 184), kBlack);  // beside it
 }
 
+// A software window keeps only the shown part of a big picture that lies
+// mostly outside it (a background made for every shape of screen); drawn
+// where that part does not cover what shows, it is made again whole and
+// still drawn right.
+TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  // 2000 x 1600 pixels in four colours split at (900, 700); scaled 3 times
+  // it covers 3000 x 2400 pixels around the window's centre, 1.5 to a
+  // picture's pixel, so the split lies at (362, 234) in the window.
+  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
+    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
+  });
+  SpriteRenderer* r = sprite("wide", {0, 0, 0});
+  r->object().setLocalScale({3, 3, 1});
+  const long long whole = 2000LL * 1600;
+  auto p = frame();
+  const DrawCost& cost = engine_->renderer()->backend().lastCost();
+  EXPECT_EQ(cost.texturesMade, 1);
+  EXPECT_GT(cost.pixelsMade, 0);
+  EXPECT_LT(cost.pixelsMade, whole / 4);  // about the window's 1024 x 768 over 1.5
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 5), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 762), kGreen);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), kWhite);
+  // The next frame draws it from the kept part.
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().texturesMade, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(350, 222), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(374, 246), kWhite);
+  // Moved 6 world units (300 pixels) left and 4 up: the split now lies at
+  // (62, 34), and the window shows pixels the kept part does not hold.
+  r->object().setPosition({-6, 4, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, whole);
+  for (auto [x, y, c] : {std::tuple{50, 22, kRed}, {74, 22, kBlue}, {50, 46, kGreen}, {74, 46, kWhite},
+                         {1018, 762, kWhite}, {5, 5, kRed}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
+  // Kept whole from then on: moving it again makes nothing.
+  r->object().setPosition({-5, 3, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().texturesMade, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(100, 72), kRed);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(124, 96), kWhite);
+}
+
+// Pixels of two frames that differ by more than rounding.
+int differingPixels(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba p = a.at(x, y), q = b.at(x, y);
+      if (std::abs(p.r - q.r) > 6 || std::abs(p.g - q.g) > 6 || std::abs(p.b - q.b) > 6) ++n;
+    }
+  return n;
+}
+
+// A software window redraws only the regions that changed; each such frame
+// must look exactly as the same frame drawn whole.
+TEST_F(RenderTest, AWindowFrameDrawnInPartLooksAsDrawnWhole) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  // A gradient drawn stretched over the whole window, and pictures over it.
+  writePng(dir_ / "ground.png", 256, 192, [](int x, int y) { return Rgba{x, y, (x + y) / 2, 255}; });
+  SpriteRenderer* ground = sprite("ground", {0, 0, 0}, -1);
+  ground->object().setLocalScale({8, 8, 1});  // 2048 x 1536 pixels, past every edge
+  SpriteRenderer* a = sprite("halves", {-3, 1, 0});
+  SpriteRenderer* b = sprite("red", {2, -1, 0});
+  SpriteRenderer* c = sprite("blue", {4, 3, 0});
+  SpriteRenderer* d = sprite("green", {-5, -3, 0});
+  c->color = Color{1, 1, 1, 0.6f};
+  Object* ui = uiObject("dial", {200, 200}, {-600, 400});
+  auto* dial = ui->addComponent<Image>();
+  dial->sprite = pic("white");
+  dial->fillMethod = Image::Fill::Radial;
+  dial->fillAmount = 0.3f;
+  frame();
+  frame();  // the window's first events (shown, exposed) make it show whole once more
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"moved", [&] { a->object().setPosition({-2.5f, 1.2f, 0}); }},
+      {"turned", [&] { b->object().setEulerAngles({0, 0, 20}); }},
+      {"faded", [&] { c->color = Color{1, 1, 1, 0.3f}; }},
+      {"hidden", [&] { d->setEnabled(false); }},
+      {"moved over another", [&] { a->object().setPosition({1.6f, -0.8f, 0}); }},
+      {"tinted", [&] { b->color = Color{0, 1, 1, 1}; }},
+      {"filled further", [&] { dial->fillAmount = 0.7f; }},
+      {"nothing", [] {}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    auto part = frame();
+    const DrawCost& cost = engine_->renderer()->backend().lastCost();
+    EXPECT_LT(cost.pixelsShown, 1024LL * 768 / 2) << step.what;
+    engine_->renderer()->showWholeNextFrame();
+    auto whole = frame();
+    EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsShown, 1024LL * 768) << step.what;
+    EXPECT_EQ(differingPixels(*part, *whole), 0) << step.what;
+  }
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsRect) {
   Object* o = uiObject("label", {800, 200});  // 400 x 100 px at the centre
   auto* t = o->addComponent<Text>();
@@ -602,6 +708,71 @@ TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainAtTheNewSize) {
   r->object().setLocalScale({1, 1, 1});
   frame();
   EXPECT_EQ(r->sprite->shownWidth, 100);  // shown smaller: kept as it is
+}
+
+// In a window, pictures decoded ahead get their textures after the frames
+// that do not show them yet, a few a frame; when they are first drawn they
+// all appear, in their order, with nothing made or decoded then. A big one
+// keeps the part a centred picture shows; drawn elsewhere it is made again
+// whole and drawn right.
+TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
+    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
+  });
+  Resources& res = engine_->resources();
+  // Asked for ahead as a scene's lookups ask: the big picture at three
+  // times the size a picture of scale 1 is shown at.
+  std::vector<std::shared_ptr<Sprite>> asked;
+  for (const char* name : {"red", "green", "blue", "halves", "bar"}) asked.push_back(res.sprite(name));
+  auto wide = res.sprite("wide");
+  res.requestAhead(*wide, 3, 3);
+  int ahead = 0;
+  for (int i = 0; i < 200 && ahead < 6; ++i) {
+    frame();
+    ahead += engine_->renderer()->backend().lastCost().madeAhead;
+  }
+  ASSERT_EQ(ahead, 6);
+  for (const auto& s : asked) EXPECT_GT(s->shownWidth, 0) << s->path();
+  // Drawn at last: one over another, the last on top.
+  const std::vector<std::pair<const char*, Vec3>> places = {
+      {"red", {-4, 0, 0}}, {"green", {-3.5f, 0, 0}}, {"blue", {3, 2, 0}}, {"halves", {3, -2, 0}}, {"bar", {0, 4, 0}}};
+  SpriteRenderer* back = nullptr;
+  for (size_t i = 0; i < places.size(); ++i) {
+    Object* o = scene_->createObject(std::string("o") + places[i].first);
+    o->setPosition(places[i].second);
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = asked[i];
+    r->sortingOrder = int(i);
+  }
+  {
+    Object* o = scene_->createObject("back");
+    o->setLocalScale({3, 3, 1});
+    back = o->addComponent<SpriteRenderer>();
+    back->sprite = wide;
+    back->sortingOrder = -1;
+  }
+  auto p = frame();
+  const DrawCost& cost = engine_->renderer()->backend().lastCost();
+  EXPECT_EQ(cost.texturesMade, 0);
+  EXPECT_EQ(cost.decodedHere, 0);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), kRed);  // the big one, around the centre
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), kWhite);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(312 - 20, 384), kRed);    // red, half under green
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(337 + 20, 384), kGreen);  // green over red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662, 284), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662 - 12, 484), kRed);  // halves
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(662 + 12, 484), kBlue);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 184), kWhite);  // bar
+  // The big one moved 7 world units down, past the part kept: made again,
+  // whole, and right (its split now at (362, 584)).
+  back->object().setPosition({0, -7, 0});
+  p = frame();
+  EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, 2000LL * 1600);
+  for (auto [x, y, c] : {std::tuple{350, 572, kRed}, {374, 572, kBlue}, {350, 596, kGreen}, {374, 596, kWhite},
+                         {5, 5, kRed}, {1018, 5, kBlue}})
+    EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
 }
 
 // A picture with smaller copies is decoded from the smallest that covers

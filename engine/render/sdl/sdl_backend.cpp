@@ -185,6 +185,7 @@ class SdlBackend : public RenderBackend {
   void dropReleasedTextures() override;
   void dropUnusedTextures() override;
   const DrawCost& lastCost() const override { return cost; }
+  long long makeTextureAhead(const std::shared_ptr<Sprite>& s) override;
 
  private:
   DrawCost cost;  // of the frame being drawn, then of the last one
@@ -212,6 +213,13 @@ class SdlBackend : public RenderBackend {
   };
   std::vector<Drawn> drawn, lastDrawn;
   std::vector<SDL_Rect> rects, shown;
+  // Software windows also draw only what changed: a first pass over the list
+  // notes every draw without drawing (Look), the boxes of the draws that
+  // differ from the last frame's are merged into a few regions, and a
+  // second pass draws, clipped to each region, the items that touch it.
+  enum class Pass { Draw, Look } pass = Pass::Draw;
+  std::vector<SDL_Rect> itemBoxes;  // per list item: the box its draws touch (empty: none)
+  bool wholeFrame = true;           // this frame is drawn and shown whole
   std::vector<SDL_Vertex> verts;
   bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
   uintptr_t textureSerial = 0;
@@ -239,6 +247,13 @@ class SdlBackend : public RenderBackend {
     SDL_Color texel{};
     // Software windows: the texture's own pixels can be read (tintedCopy).
     bool readable = false;
+    // A big picture mostly outside the window (a background made to fill
+    // any shape of screen) keeps only the part the window shows: `part`, in
+    // the pixels of the whole w x h picture. Drawn anywhere else, it is
+    // made again whole, and kept whole from then on (`keepWhole`).
+    bool cut = false;
+    bool keepWhole = false;
+    SDL_Rect part{};
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
   std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
@@ -258,8 +273,14 @@ class SdlBackend : public RenderBackend {
   bool ensureFrameTarget();
   // The texture of `s` for drawing it over `needW` x `needH` pixels, made
   // (decoding at once if need be) on its first use; null when it has none.
-  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr);
-  bool makeTexture(Sprite& s, TextureEntry& e);
+  // `at` is where an unturned, unflipped picture is drawn, for keeping only
+  // the part the window shows; null when the whole picture may be needed.
+  SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr,
+                       const SDL_FRect* at = nullptr);
+  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr, int margin = 2);
+  // The part of a pw x ph picture drawn over `at` that lies on the target,
+  // with a margin; the whole picture when that is most of it.
+  SDL_Rect shownPart(const SDL_FRect& at, int pw, int ph, int margin = 2) const;
   SDL_Texture* discTexture();
   TTF_Font* font(int px);
   const TextEntry* text(std::string_view s, int px, DrawItem::Align align);
@@ -274,8 +295,15 @@ class SdlBackend : public RenderBackend {
   bool drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque);
   void drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color col,
                 bool opaque = false, const TextureEntry* e = nullptr);
-  void note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
+  // Notes a draw (software windows, first pass); false when it is only to
+  // be noted, not drawn.
+  bool note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra = 0);
   SDL_Texture* stamped(SDL_Texture* tex);
+  void drawItem(const DrawItem& d);
+  // Software windows: finds what changed since the last frame (`shown`,
+  // merged into regions) and whether the frame is drawn whole.
+  void findChanges();
+  void drawChangedRegions(const DrawList& list);
   void showChanges();
 };
 
@@ -381,7 +409,7 @@ bool SdlBackend::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
+bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at, int margin) {
   Pixels& px = s.pixels();
   if (!px) return false;
   auto* surface = static_cast<SDL_Surface*>(px.surface());
@@ -396,15 +424,21 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   // read back, for tinted copies drawn faster than SDL draws them.
   SDL_Texture* tex = nullptr;
   bool readable = false;
+  SDL_Rect part{0, 0, surface->w, surface->h};
   if (softwareWindow && SDL_BYTESPERPIXEL(format) == 4) {
-    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h, margin);
+    const auto* from = static_cast<const Uint8*>(surface->pixels) + part.y * surface->pitch + part.x * 4;
+    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, from, surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
     }
     readable = tex != nullptr;
   }
-  if (!tex) tex = SDL_CreateTextureFromSurface(ren, surface);
+  if (!tex) {
+    part = {0, 0, surface->w, surface->h};
+    tex = SDL_CreateTextureFromSurface(ren, surface);
+  }
   tex = stamped(tex);
   if (!tex) {
     log("RENDER: cannot make a texture for " + s.path() + ": " + SDL_GetError());
@@ -418,8 +452,10 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   e.h = px.height();
   e.uniform = uniformColour(surface, e.texel);
   e.readable = readable;
+  e.part = part;
+  e.cut = part.w != e.w || part.h != e.h;
   ++cost.texturesMade;
-  cost.pixelsMade += (long long)e.w * e.h;
+  cost.pixelsMade += (long long)part.w * part.h;
   s.shownWidth = e.w;
   s.shownHeight = e.h;
   // The texture holds its own copy: the decoded pixels are not needed any more.
@@ -427,8 +463,59 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e) {
   return true;
 }
 
+SDL_Rect SdlBackend::shownPart(const SDL_FRect& at, int pw, int ph, int kMargin) const {
+  // Only pictures this big are cut: a smaller one is cheap to keep whole.
+  constexpr long long kCutFromPixels = 1 << 20;
+  const SDL_Rect whole{0, 0, pw, ph};
+  if ((long long)pw * ph < kCutFromPixels || !(at.w > 0) || !(at.h > 0)) return whole;
+  const float sx = float(pw) / at.w, sy = float(ph) / at.h;
+  const int x0 = std::clamp(int(std::floor(-at.x * sx)) - kMargin, 0, pw);
+  const int y0 = std::clamp(int(std::floor(-at.y * sy)) - kMargin, 0, ph);
+  const int x1 = std::clamp(int(std::ceil((float(w) - at.x) * sx)) + kMargin, 0, pw);
+  const int y1 = std::clamp(int(std::ceil((float(h) - at.y) * sy)) + kMargin, 0, ph);
+  // Nothing of it shows (the list leaves such pictures out), or most of it does.
+  if (x1 <= x0 || y1 <= y0 || (long long)(x1 - x0) * (y1 - y0) * 4 > (long long)pw * ph * 3) return whole;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long SdlBackend::makeTextureAhead(const std::shared_ptr<Sprite>& s) {
+  if (!ren || !s || s->empty() || s->broken()) return 0;
+  auto it = textures.find(s.get());
+  if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    textures.erase(it);
+    it = textures.end();
+  }
+  if (!s->pollDecode()) return 0;
+  const int pw = s->pixels().width(), ph = s->pixels().height();
+  if (it != textures.end() && pw <= it->second.w && ph <= it->second.h) {
+    s->pixels().reset();  // no better than the texture it has
+    return 0;
+  }
+  // Where it will be drawn is not known yet: a big picture keeps the part
+  // it shows drawn at the centre of the window (a background), with a
+  // margin; drawn elsewhere it is made again whole.
+  const SDL_FRect centred{(float(w) - float(pw)) * 0.5f, (float(h) - float(ph)) * 0.5f, float(pw), float(ph)};
+  const int margin = 2 + std::max(pw, ph) / 64;
+  TextureEntry fresh;
+  TextureEntry& e = it != textures.end() ? it->second : fresh;
+  if (it == textures.end()) {
+    e.sprite = s;
+    e.generation = s->generation();
+    e.used = frameNo;
+  }
+  if (!makeTexture(*s, e, &centred, margin)) return 0;
+  if (it == textures.end()) textures.emplace(s.get(), e);
+  // Counted apart from the textures the draw itself made.
+  const long long made = (long long)e.part.w * e.part.h;
+  --cost.texturesMade;
+  cost.pixelsMade -= made;
+  ++cost.madeAhead;
+  return made;
+}
+
 SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
-                                     const TextureEntry** info) {
+                                     const TextureEntry** info, const SDL_FRect* at) {
   if (!s || s->empty()) return nullptr;
   auto it = textures.find(s.get());
   // The address of a freed sprite may come back for a new one: the weak
@@ -453,14 +540,25 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
     TextureEntry e;
     e.sprite = s;
     e.generation = s->generation();
-    if (!makeTexture(*s, e)) return nullptr;
+    if (!makeTexture(*s, e, at)) return nullptr;
     it = textures.emplace(s.get(), e).first;
   }
   TextureEntry& e = it->second;
   e.used = frameNo;
+  if (e.cut) {
+    // Drawn where its part does not cover what shows: made again whole.
+    const SDL_Rect need = at ? shownPart(*at, e.w, e.h) : SDL_Rect{0, 0, e.w, e.h};
+    if (need.x < e.part.x || need.y < e.part.y || need.x + need.w > e.part.x + e.part.w ||
+        need.y + need.h > e.part.y + e.part.h) {
+      PictureTimer timer(cost);
+      e.keepWhole = true;
+      ++cost.decodedHere;
+      if (!s->decodeNow(e.w, e.h, textureFormat, opaqueFormat) || !makeTexture(*s, e)) return nullptr;
+    }
+  }
   if (s->pollDecode() && s->pixels().width() > e.w) {
     PictureTimer timer(cost);
-    makeTexture(*s, e);
+    makeTexture(*s, e, at);
   } else if (w > e.w + 1 || h > e.h + 1) {
     // Shown bigger than its pixels (a larger window, a growing picture).
     // With a worker the bigger decode is asked for once the size holds still
@@ -468,7 +566,7 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
     if (!queue) {
       PictureTimer timer(cost);
       ++cost.decodedHere;
-      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e);
+      if (s->decodeNow(w, h, textureFormat, opaqueFormat)) makeTexture(*s, e, at);
     } else if (std::abs(w - e.lastW) <= 1 && std::abs(h - e.lastH) <= 1) {
       s->requestDecode(queue, w, h);
     }
@@ -589,8 +687,8 @@ SDL_Texture* SdlBackend::stamped(SDL_Texture* tex) {
   return tex;
 }
 
-void SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
-  if (!softwareWindow) return;
+bool SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int flip, SDL_Color c, float extra) {
+  if (pass != Pass::Look) return true;
   Drawn d;
   d.tex = tex;
   d.serial = tex ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)) : 0;
@@ -600,46 +698,109 @@ void SdlBackend::note(SDL_Texture* tex, const SDL_FRect& dst, double angle, int 
   d.colour = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
   d.extra = extra;
   drawn.push_back(d);
+  return false;
 }
 
-void SdlBackend::showChanges() {
-  SDL_RenderFlush(ren);
-  // The box a draw can have touched: its turned rectangle, grown by two
-  // pixels for smoothing and rounding.
-  auto box = [](const Drawn& d) {
-    double a = d.angle * 3.14159265358979 / 180.0;
-    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
-    double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
-    return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
-                    int(std::ceil(bh)) + 5};
-  };
+namespace {
+
+// The box a draw can have touched: its turned rectangle, grown by two
+// pixels for smoothing and rounding.
+template <class D>
+SDL_Rect touchedBox(const D& d) {
+  double a = d.angle * 3.14159265358979 / 180.0;
+  double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  double bw = d.dst.w * c + d.dst.h * s, bh = d.dst.w * s + d.dst.h * c;
+  double cx = d.dst.x + d.dst.w * 0.5, cy = d.dst.y + d.dst.h * 0.5;
+  return SDL_Rect{int(std::floor(cx - bw * 0.5)) - 2, int(std::floor(cy - bh * 0.5)) - 2, int(std::ceil(bw)) + 5,
+                  int(std::ceil(bh)) + 5};
+}
+
+long long areaOf(const SDL_Rect& r) { return (long long)r.w * r.h; }
+
+// Merges boxes that overlap, or whose union is not much bigger than the
+// two, until none is left to merge: a few regions, none overlapping.
+void mergeBoxes(std::vector<SDL_Rect>& boxes) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size();) {
+        SDL_Rect u;
+        SDL_UnionRect(&boxes[i], &boxes[j], &u);
+        if (SDL_HasIntersection(&boxes[i], &boxes[j]) || areaOf(u) * 4 <= (areaOf(boxes[i]) + areaOf(boxes[j])) * 5) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          merged = true;
+        } else {
+          ++j;
+        }
+      }
+  }
+}
+
+}  // namespace
+
+void SdlBackend::findChanges() {
   rects.clear();
   shown.clear();
   const size_t common = std::min(drawn.size(), lastDrawn.size());
   size_t i = 0;
   for (; i < common && !showAll; ++i)
     if (!(drawn[i] == lastDrawn[i])) {
-      rects.push_back(box(drawn[i]));
-      rects.push_back(box(lastDrawn[i]));
+      rects.push_back(touchedBox(drawn[i]));
+      rects.push_back(touchedBox(lastDrawn[i]));
     }
-  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(box(drawn[k]));
-  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(box(lastDrawn[k]));
-  long long area = 0;
+  for (size_t k = i; k < drawn.size(); ++k) rects.push_back(touchedBox(drawn[k]));
+  for (size_t k = i; k < lastDrawn.size(); ++k) rects.push_back(touchedBox(lastDrawn[k]));
   const SDL_Rect screen{0, 0, w, h};
   for (const SDL_Rect& r : rects) {
     SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
-    area += (long long)clipped.w * clipped.h;
-    shown.push_back(clipped);
+    if (SDL_IntersectRect(&r, &screen, &clipped)) shown.push_back(clipped);
   }
-  if (showAll || area * 2 > (long long)w * h || shown.size() > 64) {
+  mergeBoxes(shown);
+  long long area = 0;
+  for (const SDL_Rect& r : shown) area += areaOf(r);
+  // More than half the window changed (a fade, a new scene): drawn whole.
+  wholeFrame = showAll || area * 2 > (long long)w * h || shown.size() > 32;
+}
+
+void SdlBackend::drawChangedRegions(const DrawList& list) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  for (const SDL_Rect& region : shown) {
+    SDL_RenderFlush(ren);
+    SDL_RenderSetClipRect(ren, &region);
+    // The blends done here (tintedCopy, blendFill) clip to the surface's own rectangle.
+    if (target) SDL_SetClipRect(target, &region);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      const SDL_Rect& box = itemBoxes[i];
+      if (box.w <= 0 || !SDL_HasIntersection(&box, &region)) continue;
+      const DrawItem& d = list.items[i];
+      if (d.kind == DrawItem::Kind::Clear) {
+        // A clear ignores the clip; a fill keeps to it.
+        const SDL_Color bg = toSdl(d.colour);
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(ren, nullptr);
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+      } else {
+        drawItem(d);
+      }
+    }
+  }
+  SDL_RenderFlush(ren);
+  SDL_RenderSetClipRect(ren, nullptr);
+  if (target) SDL_SetClipRect(target, nullptr);
+}
+
+void SdlBackend::showChanges() {
+  long long area = 0;
+  if (wholeFrame) {
     SDL_UpdateWindowSurface(window);
-    cost.pixelsShown = (long long)w * h;
+    area = (long long)w * h;
   } else if (!shown.empty()) {
     SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size()));
-    cost.pixelsShown = area;
+    for (const SDL_Rect& r : shown) area += areaOf(r);
   }
+  cost.pixelsShown = area;
   showAll = false;
   lastDrawn.swap(drawn);
   drawn.clear();
@@ -654,7 +815,7 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
                           bool opaque, const TextureEntry* e) {
   if (col.a == 0) return;
   const int texW = e ? e->w : 0, texH = e ? e->h : 0;
-  note(tex, dst, angle, flip, col);
+  if (!note(tex, dst, angle, flip, col)) return;
   // Tinted or see-through, unturned, in a software window: blended here.
   const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   if (e && e->readable && tinted && std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
@@ -703,7 +864,7 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
 bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
   if (!e.uniform) return false;
   if (tint.a == 0) return true;
-  note(e.tex, dst, 0, 0, tint);
+  if (!note(e.tex, dst, 0, 0, tint)) return true;
   // The texture's colour modulated by the tint, as a copy would give it.
   const auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
   const SDL_Color c{mod(e.texel.r, tint.r), mod(e.texel.g, tint.g), mod(e.texel.b, tint.b), mod(e.texel.a, tint.a)};
@@ -725,11 +886,24 @@ bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Co
 
 void SdlBackend::drawPicture(const DrawItem& d) {
   const TextureEntry* e = nullptr;
-  SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e);
+  const SDL_FRect dst = toSdl(d.dst);
+  const bool plain = std::fabs(d.angle) < 1e-3 && !d.flipX && !d.flipY;
+  SDL_Texture* tex = texture(*d.sprite, d.needW, d.needH, &e, plain ? &dst : nullptr);
   if (!tex) return;
-  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, toSdl(d.dst), toSdl(d.colour), d.opaque)) return;
+  if (std::fabs(d.angle) < 1e-3 && drawUniform(*e, dst, toSdl(d.colour), d.opaque)) return;
+  if (e->cut) {
+    // Only the kept part is drawn, over where it lies in the whole picture.
+    const float sx = dst.w / float(e->w), sy = dst.h / float(e->h);
+    const SDL_FRect at{dst.x + float(e->part.x) * sx, dst.y + float(e->part.y) * sy, float(e->part.w) * sx,
+                       float(e->part.h) * sy};
+    TextureEntry shown = *e;
+    shown.w = e->part.w;
+    shown.h = e->part.h;
+    drawQuad(tex, at, 0.0, SDL_FLIP_NONE, toSdl(d.colour), d.opaque, &shown);
+    return;
+  }
   int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-  drawQuad(tex, toSdl(d.dst), d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e);
+  drawQuad(tex, dst, d.angle, SDL_RendererFlip(flip), toSdl(d.colour), d.opaque, e);
 }
 
 void SdlBackend::drawParticle(const DrawItem& d) {
@@ -786,7 +960,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
       SDL_SetTextureAlphaMod(tex, 255);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    note(tex, r, 0, 0, col, fill);
+    if (!note(tex, r, 0, 0, col, fill)) return;
     SDL_RenderGeometry(ren, tex, verts.data(), int(verts.size()), nullptr, 0);
     return;
   }
@@ -799,7 +973,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
     src.w = std::max(1, int(std::lround(float(src.w) * fill)));
   }
   if (!tex) {
-    note(nullptr, dst, 0, 0, col);
+    if (!note(nullptr, dst, 0, 0, col)) return;
     SDL_SetRenderDrawColor(ren, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(ren, &dst);
     return;
@@ -812,7 +986,7 @@ void SdlBackend::drawImage(const DrawItem& d) {
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  note(tex, dst, 0, 0, col, float(src.w));
+  if (!note(tex, dst, 0, 0, col, float(src.w))) return;
   SDL_RenderCopyF(ren, tex, &src, &dst);
 }
 
@@ -825,7 +999,7 @@ void SdlBackend::drawText(const DrawItem& d) {
             : d.align == DrawItem::Align::Right ? r.x + r.w - float(e->w)
                                                 : r.x + (r.w - float(e->w)) * 0.5f;
   SDL_FRect dst{x, r.y + (r.h - float(e->h)) * 0.5f, float(e->w), float(e->h)};
-  note(e->tex, dst, 0, 0, col);
+  if (!note(e->tex, dst, 0, 0, col)) return;
   SDL_SetTextureColorMod(e->tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(e->tex, col.a);
   SDL_RenderCopyF(ren, e->tex, nullptr, &dst);
@@ -838,28 +1012,37 @@ void SdlBackend::draw(const DrawList& list) {
   ++frameNo;
   bool toFrame = window && ensureFrameTarget();
   if (toFrame) SDL_SetRenderTarget(ren, frame);
-  for (const DrawItem& d : list.items) {
-    switch (d.kind) {
-      case DrawItem::Kind::Clear: {
-        const SDL_Color bg = toSdl(d.colour);
-        SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(ren);
-        note(nullptr, toSdl(d.dst), 0, 0, bg);
-        break;
+  wholeFrame = true;
+  if (softwareWindow) {
+    // First pass: what each item draws (textures are made here), noted.
+    pass = Pass::Look;
+    itemBoxes.clear();
+    for (const DrawItem& d : list.items) {
+      const size_t before = drawn.size();
+      drawItem(d);
+      SDL_Rect box{0, 0, 0, 0};
+      for (size_t k = before; k < drawn.size(); ++k) {
+        const SDL_Rect b = touchedBox(drawn[k]);
+        if (box.w <= 0) box = b;
+        else SDL_UnionRect(&box, &b, &box);
       }
-      case DrawItem::Kind::Picture: drawPicture(d); break;
-      case DrawItem::Kind::Particle: drawParticle(d); break;
-      case DrawItem::Kind::Image: drawImage(d); break;
-      case DrawItem::Kind::Text: drawText(d); break;
+      itemBoxes.push_back(box);
     }
+    pass = Pass::Draw;
+    findChanges();
+  }
+  if (!wholeFrame) {
+    drawChangedRegions(list);
+  } else {
+    for (const DrawItem& d : list.items) drawItem(d);
   }
   if (toFrame) {
     SDL_SetRenderTarget(ren, nullptr);
     SDL_RenderCopy(ren, frame, nullptr, nullptr);
   }
   if (softwareWindow) SDL_RenderFlush(ren);
-  const double drawn = clockSeconds();
-  cost.draw = drawn - start;
+  const double drawnAt = clockSeconds();
+  cost.draw = drawnAt - start;
   if (softwareWindow) {
     showChanges();
   } else if (window) {
@@ -867,7 +1050,23 @@ void SdlBackend::draw(const DrawList& list) {
     cost.pixelsShown = (long long)w * h;
   }
   if (frameNo % 300 == 0) purge(kTextureKeepFrames);
-  cost.present = clockSeconds() - drawn;
+  cost.present = clockSeconds() - drawnAt;
+}
+
+void SdlBackend::drawItem(const DrawItem& d) {
+  switch (d.kind) {
+    case DrawItem::Kind::Clear: {
+      const SDL_Color bg = toSdl(d.colour);
+      if (!note(nullptr, toSdl(d.dst), 0, 0, bg)) return;
+      SDL_SetRenderDrawColor(ren, bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(ren);
+      break;
+    }
+    case DrawItem::Kind::Picture: drawPicture(d); break;
+    case DrawItem::Kind::Particle: drawParticle(d); break;
+    case DrawItem::Kind::Image: drawImage(d); break;
+    case DrawItem::Kind::Text: drawText(d); break;
+  }
 }
 
 void SdlBackend::setDecodeQueue(std::shared_ptr<DecodeQueue> q) {
