@@ -157,13 +157,6 @@ std::vector<pugi::xml_node> collectItems(const pugi::xml_node& root) {
   return out;
 }
 
-// The first child element named `name`; other kinds of node never count.
-pugi::xml_node childElement(const pugi::xml_node& parent, const char* name) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && std::string_view(c.name()) == name) return c;
-  return {};
-}
-
 // Calls `take` with every record of `text` in document order, each checked
 // whole (its "id" parsed) before the next is read. Throws CatalogueError at
 // the first fault, so a caller that keeps records keeps them only once this
@@ -182,8 +175,21 @@ void forEachRecord(const std::string& text, const std::string& where, const std:
     ++index;
     std::string values[8];
     std::optional<int32_t> id;
+    // One walk over the record's children finds the first element of each
+    // name (a later one of the same name is ignored, as a search by name
+    // would), instead of eight walks.
+    pugi::xml_node found[8];
+    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string_view name(c.name());
+      for (int k = 0; k < 8; ++k)
+        if (!found[k] && name == kChildren[k]) {
+          found[k] = c;
+          break;
+        }
+    }
     for (int c = 0; c < 8; ++c) {
-      pugi::xml_node child = childElement(item, kChildren[c]);
+      pugi::xml_node child = found[c];
       if (!child)
         throw CatalogueError(where, "record " + std::to_string(index) + " (line " +
                                         std::to_string(lineOf(text, item.offset_debug())) + ") has no \"" +
