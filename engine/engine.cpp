@@ -304,12 +304,13 @@ void Engine::traceSlowFrame(const FrameMarks& m, const DrawCost* cost) {
   eng::log(line);
 }
 
-// Each phase has its own list, kept from frame to frame so that a steady
-// frame allocates nothing here, and gathered again only when the scene's
-// shape has changed since (objects or components made, removed or
-// (de)activated): a steady frame does not walk the scene. A phase never runs
-// inside another phase's walk over its own list (step() is not re-entrant),
-// so one list per phase is enough.
+// The phases walk one list of the live components, kept from frame to frame
+// so that a steady frame allocates nothing here, and gathered again only when
+// the scene's shape has changed since (objects or components made, removed
+// or (de)activated): a steady frame does not walk the scene. The list is
+// gathered again only at the start of a phase's walk, never during one, and
+// phases never run inside each other (step() is not re-entrant), so a change
+// made by a component during a walk shows from the next walk on.
 std::vector<Component*>& Engine::liveComponents(std::vector<Component*>& out) const {
   out.clear();
   scene_->forEach([&](Object& o) {
@@ -333,7 +334,7 @@ std::vector<Component*>& Engine::liveComponents(PhaseList& phase) const {
 }
 
 void Engine::runStarts() {
-  for (Component* c : liveComponents(phaseStarts_)) {
+  for (Component* c : liveComponents(live_)) {
     if (c->isDestroyed() || c->started() || !c->awoken() || !c->enabled()) continue;
     if (c->createdFrame() >= frameCount_) continue;  // made during this frame: next frame
     if (!c->object().activeInHierarchy()) continue;
@@ -352,7 +353,7 @@ void Engine::runFixedSteps() {
     } catch (...) {
       eng::log("ERROR: physics step: " + describeError(std::current_exception()));
     }
-    for (Component* c : liveComponents(phaseFixed_)) {
+    for (Component* c : liveComponents(live_)) {
       if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
       callGuarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
     }
@@ -362,7 +363,7 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-  for (Component* c : liveComponents(phaseUpdates_)) {
+  for (Component* c : liveComponents(live_)) {
     if (c->isDestroyed() || !c->started() || !c->enabled() || !c->object().activeInHierarchy()) continue;
     callGuarded(c, "update", [c] { c->update(); });
   }
@@ -370,7 +371,7 @@ void Engine::runUpdates() {
 
 void Engine::runRoutines() {
   phaseRoutines_.clear();
-  for (Component* c : liveComponents(phaseAll_))
+  for (Component* c : liveComponents(live_))
     if (!c->isDestroyed() && c->routineCount() > 0) phaseRoutines_.push_back(c);
   for (Component* c : phaseRoutines_) {
     auto& handles = routineHandles_;

@@ -171,7 +171,7 @@ class Engine final : public FrameClock {
     double start, eventsEnd, workEnd, aheadStart, endStart, end;
   };
   void traceSlowFrame(const FrameMarks& marks, const DrawCost* cost);
-  // A phase's components in walk order, with the scene and the shape of it
+  // The live components in walk order, with the scene and the shape of it
   // they were gathered for.
   struct PhaseList {
     std::vector<Component*> list;
@@ -191,7 +191,7 @@ class Engine final : public FrameClock {
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
-  mutable PhaseList phaseStarts_, phaseFixed_, phaseUpdates_, phaseAll_;
+  mutable PhaseList live_;
   std::vector<Component*> phaseRoutines_;
   std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
