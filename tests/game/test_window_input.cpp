@@ -46,7 +46,7 @@ struct Event {
 // What the game made of the drag.
 struct Outcome {
   std::vector<std::string> positions;  // the item after each frame of the drag
-  std::vector<std::string> log;        // every line from the touch on
+  std::vector<std::string> log;        // every line from the touch on, but timing traces
   int itemPosition = 0;                // 3: resting on a holder
   std::string itemName, holderKey, itemKey;
 };
@@ -130,7 +130,10 @@ class WindowInput : public ::testing::Test {
     for (int i = 0; i < 600 && it->Position != 3; ++i) engine.step();
     out.itemPosition = it->Position;
     out.itemName = item->name();
-    out.log = cap.lines();
+    // A window frame that runs long (a loaded machine, a sanitizer build)
+    // writes a trace line of its timing; that is the machine, not the game.
+    for (const std::string& line : cap.lines())
+      if (line.rfind("slow frame ", 0) != 0) out.log.push_back(line);
     return out;
   }
 
