@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <unistd.h>
 
@@ -891,6 +893,60 @@ TEST_F(RenderTest, APrefetchedSceneHasItsPicturesAskedForAndNothingBuilt) {
   EXPECT_EQ(engine_->scene().find("b"), nullptr);
   EXPECT_TRUE(cap.lines().empty());
   ASSERT_TRUE(engine_->loadSceneNow(92));
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
+}
+
+// A component that shows pictures chosen at run time (a level's background)
+// asks for them as its scene is built: ahead, behind the old scene's
+// overlay, and again as the scene is loaded, so the change keeps them.
+struct AsksForPictures : eng::Component {
+  std::string picture;
+  bool fail = false;
+  void askForPictures() override {
+    if (fail) throw std::runtime_error("no list");
+    eng::engine().resources().sprite(picture);
+  }
+};
+
+TEST_F(RenderTest, PicturesAComponentWillChooseAreAskedForAheadAndKeptByTheChange) {
+  registerEngineComponents();
+  eng::Registry::instance().add<AsksForPictures>("TestAsksForPictures", [](eng::TypeBuilder<AsksForPictures>& t) {
+    t.field("picture", &AsksForPictures::picture).field("fail", &AsksForPictures::fail);
+  });
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene91.xml")
+      << "<scene number=\"91\"><object name=\"a\"><SpriteRenderer sprite=\"red\"/></object>"
+         "<object name=\"b\" position=\"3 0 0\"><SpriteRenderer sprite=\"green\"/></object></scene>";
+  // Nothing of scene 95 names "green" or "white": its components choose them later.
+  std::ofstream(dir_ / "scenes" / "scene95.xml")
+      << "<scene number=\"95\"><object name=\"play\" active=\"false\"><TestAsksForPictures picture=\"green\"/>"
+         "<TestAsksForPictures picture=\"white\"/><TestAsksForPictures fail=\"true\"/></object>"
+         "<object name=\"c\"><SpriteRenderer sprite=\"blue\"/></object></scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(91));
+  frame();
+  auto red = engine_->resources().sprite("red"), green = engine_->resources().sprite("green");
+  ASSERT_GT(green->shownWidth, 0);
+  const unsigned greenGen = green->generation();
+
+  engine_->resources().startBackgroundDecoding();
+  LogCapture cap;
+  engine_->prefetchScene(95);
+  auto white = engine_->resources().cachedSprite("white");
+  ASSERT_NE(white, nullptr);
+  EXPECT_TRUE(white->decodePending());
+  EXPECT_EQ(engine_->scene().find("c"), nullptr);  // built aside only
+
+  ASSERT_TRUE(engine_->loadSceneNow(95));
+  EXPECT_EQ(red->shownWidth, 0);  // named by nothing: released
+  EXPECT_GT(green->shownWidth, 0);
+  EXPECT_EQ(green->generation(), greenGen);
+  EXPECT_TRUE(white->decodePending() || white->decodeReady());  // its decode ahead is kept
+  // The throwing component is one line each time its scene is built, and the load goes on.
+  int errors = 0;
+  for (const auto& line : cap.lines())
+    if (line.find("ERROR: ") == 0 && line.find("in askForPictures: no list") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 2);
   auto p = frame();
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
 }
