@@ -257,6 +257,7 @@ bool Engine::loadSceneNow(int number) {
     return false;
   }
   requestDrawnSizes(resources(), prepared.roots);
+  resources().endObjectNames();
   // Named too, so what an overlay's prefetch decoded for them is kept.
   askComponentsForPictures(prepared.roots);
   resources().releaseRequests();

@@ -951,6 +951,30 @@ TEST_F(RenderTest, PicturesAComponentWillChooseAreAskedForAheadAndKeptByTheChang
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
 }
 
+// A texture not drawn for 30 s is given back, except those of pictures the
+// scene's objects name: an overlay or a reward may show them at any moment.
+TEST_F(RenderTest, TexturesTheSceneNamesOutlastTheUnusedTextureRule) {
+  registerEngineComponents();
+  start(64, 48);
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene96.xml")
+      << "<scene number=\"96\"><object name=\"shown\"><SpriteRenderer sprite=\"red\"/></object>"
+         "<object name=\"overlay\"><SpriteRenderer sprite=\"green\"/></object></scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(96));
+  Object* later = engine_->scene().createObject("later");
+  later->addComponent<SpriteRenderer>()->sprite = engine_->resources().sprite("blue");
+  engine_->step();
+  auto red = engine_->resources().sprite("red"), green = engine_->resources().sprite("green"),
+       blue = engine_->resources().sprite("blue");
+  for (const auto& s : {red, green, blue}) ASSERT_GT(s->shownWidth, 0) << s->path();
+  engine_->scene().find("overlay")->setActive(false);
+  later->setActive(false);
+  for (int i = 0; i < 60 * 40; ++i) engine_->step();
+  EXPECT_GT(red->shownWidth, 0);    // drawn every frame
+  EXPECT_GT(green->shownWidth, 0);  // named by the scene
+  EXPECT_EQ(blue->shownWidth, 0);   // chosen at run time, not drawn for 40 s
+}
+
 // A picture drawn scaled is asked of the worker at the size it is drawn
 // (before the scene is built, and again as it is built), so its first frame
 // takes that decode as it is instead of decoding it again.

@@ -721,8 +721,9 @@ void SdlBackend::purge(long long keepFrames) {
     auto s = it->second.sprite.lock();
     bool stale = !s || s->generation() != it->second.generation;
     // A picture not drawn for a while gives its texture back; drawn again,
-    // it is decoded again.
-    if (!stale && frameNo - it->second.used > keepFrames) {
+    // it is decoded again. Those the scene's objects name wait for the
+    // scene's end, unless every unused texture is to go now.
+    if (!stale && frameNo - it->second.used > keepFrames && (keepFrames == 0 || !s->keptByScene)) {
       s->release();
       stale = true;
     }
