@@ -220,6 +220,16 @@ void requestDrawnSizes(Resources& resources, const std::vector<std::shared_ptr<O
     requestDrawnSizes(resources, o->children());
   }
 }
+
+// Pictures the scene's components will choose at run time (see
+// Component::askForPictures), on active objects and inactive ones alike.
+void askComponentsForPictures(const std::vector<std::shared_ptr<Object>>& objects) {
+  for (const auto& o : objects) {
+    for (const auto& c : o->components())
+      if (c) callGuarded(c.get(), "askForPictures", [&] { c->askForPictures(); });
+    askComponentsForPictures(o->children());
+  }
+}
 }  // namespace
 
 bool Engine::loadSceneNow(int number) {
@@ -247,6 +257,9 @@ bool Engine::loadSceneNow(int number) {
     return false;
   }
   requestDrawnSizes(resources(), prepared.roots);
+  resources().endObjectNames();
+  // Named too, so what an overlay's prefetch decoded for them is kept.
+  askComponentsForPictures(prepared.roots);
   resources().releaseRequests();
   resources().endSceneNames(true);
   if (s_->renderer) s_->renderer->dropReleasedTextures();
@@ -269,7 +282,10 @@ void Engine::prefetchScene(int number) {
   // worker for each; the objects are dropped unseen (no lifecycle call).
   PreparedScene aside;
   resources().holdRequests();
-  if (prepareSceneText(text, path + ".xml", *scene_, aside, nullptr)) requestDrawnSizes(resources(), aside.roots);
+  if (prepareSceneText(text, path + ".xml", *scene_, aside, nullptr)) {
+    requestDrawnSizes(resources(), aside.roots);
+    askComponentsForPictures(aside.roots);
+  }
   resources().releaseRequests();
 }
 

@@ -63,6 +63,14 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationQuit() {}
+  // Called on the components of a scene as its file is built: ahead, while a
+  // loading overlay fills (on objects built aside and dropped unseen, which
+  // get no other call), and when the scene is loaded. A component that will
+  // show pictures no object of the scene names (chosen at run time) asks the
+  // resources for them here, so they decode before the scene's first frame
+  // and the scene change keeps them. It may read its own fields and the
+  // preferences, nothing of the scene.
+  virtual void askForPictures() {}
 
   // Starts a routine owned by this component; it runs up to its first wait now.
   // Refused (with a log line) when the object is not active in the hierarchy.

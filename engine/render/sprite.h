@@ -77,6 +77,10 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   bool decodeReady() const;
   // Size of the texture last made from these pixels (0 x 0: none). Kept by the renderer.
   int shownWidth = 0, shownHeight = 0;
+  // Named by an object of the scene shown now: it may appear at any moment
+  // (a loading overlay, a reward), so its texture is kept while the scene
+  // lasts even when it has not been drawn for a while. Set at each scene change.
+  bool keptByScene = false;
   // Drops pixels, pending decode and (through the generation) the texture;
   // the next draw decodes again.
   void release();

@@ -125,14 +125,20 @@ void Resources::releaseRequests() {
 void Resources::beginSceneNames() {
   naming_ = true;
   named_.clear();
+  objectNamed_.clear();
 }
+
+void Resources::endObjectNames() { objectNamed_ = named_; }
 
 void Resources::endSceneNames(bool loaded) {
   naming_ = false;
   if (loaded)
-    for (auto& [path, s] : sprites_)
+    for (auto& [path, s] : sprites_) {
       if (!named_.count(path)) s->release();
+      s->keptByScene = objectNamed_.count(path) > 0;
+    }
   named_.clear();
+  objectNamed_.clear();
 }
 
 std::shared_ptr<Sprite> Resources::sprite(const std::string& path) {

@@ -86,7 +86,11 @@ class Resources {
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases
   // the pixels of every other picture (false: the load failed, nothing goes).
+  // endObjectNames() marks what was looked up so far as named by the new
+  // scene's objects (their textures are kept while it lasts); what is looked
+  // up after it, before endSceneNames(), is only kept by the change.
   void beginSceneNames();
+  void endObjectNames();
   void endSceneNames(bool loaded);
 
   void clearCache();
@@ -104,6 +108,7 @@ class Resources {
   std::vector<std::weak_ptr<Sprite>> asked_;  // asked for ahead, decode not yet taken
   bool naming_ = false;
   std::set<std::string> named_;
+  std::set<std::string> objectNamed_;
 };
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 
 namespace game {
 
-void LevelPictures::start() { requestFor(SavedKeys::gameType()); }
+void LevelPictures::askForPictures() { requestFor(SavedKeys::gameType()); }
 
 void LevelPictures::update() {
   const DragDrop* dd = object().getComponent<DragDrop>();

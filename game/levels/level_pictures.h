@@ -3,8 +3,9 @@
 // controller and asks for the pictures the coming level may show, so that
 // they are decoded (in window runs, on the engine's worker) while the level
 // end plays its reward and fade, and no level change waits on a decode. It
-// asks when the scene starts (for the first level) and whenever the level
-// end begins. The lists are scene data: for each game type, pictures and
+// asks as its scene is built (for the first level: ahead, behind the menu's
+// loading overlay, and at the scene change, which then keeps them) and
+// whenever the level end begins. The lists are scene data: for each game type, pictures and
 // folders ending in "/", separated by ";".
 
 #include <string>
@@ -24,7 +25,7 @@ class LevelPictures : public eng::Component {
   std::string size;    // game type 2
   std::string shape;   // game type 3
 
-  void start() override;
+  void askForPictures() override;
   void update() override;
   // Asks for the list of `gameType` (no list: nothing).
   void requestFor(int gameType);

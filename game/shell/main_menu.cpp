@@ -140,8 +140,6 @@ void MainMenu::openGame(std::string type) {
 
 eng::Routine MainMenu::openGameAsync(std::string type) {
   gameOpening_ = true;
-  // The game scene's pictures decode while the character speaks and the overlay fills.
-  eng::engine().prefetchScene(kGameScene);
   if (AudioController* ac = findController()) {
     int clip = choiceClip(currentCharacter);
     if (clip >= 0) {
@@ -156,6 +154,9 @@ eng::Routine MainMenu::openGameAsync(std::string type) {
   if (type == "renk") SavedKeys::setGameType(1);
   else if (type == "boyut") SavedKeys::setGameType(2);
   else if (type == "sekil") SavedKeys::setGameType(3);
+  // The game scene's pictures, with those its first level may show (chosen
+  // by the game type just stored), decode while the overlay fills.
+  eng::engine().prefetchScene(kGameScene);
 
   LoadingScript* overlay = objectLoading ? objectLoading->getComponent<LoadingScript>() : nullptr;
   if (!overlay) {

@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/null/null_backend.h"
+#include "engine/render/sdl/sdl_backend.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
@@ -977,6 +981,84 @@ TEST_F(RenderTest, APrefetchedSceneHasItsPicturesAskedForAndNothingBuilt) {
   EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
 }
 
+// A component that shows pictures chosen at run time (a level's background)
+// asks for them as its scene is built: ahead, behind the old scene's
+// overlay, and again as the scene is loaded, so the change keeps them.
+struct AsksForPictures : eng::Component {
+  std::string picture;
+  bool fail = false;
+  void askForPictures() override {
+    if (fail) throw std::runtime_error("no list");
+    eng::engine().resources().sprite(picture);
+  }
+};
+
+TEST_F(RenderTest, PicturesAComponentWillChooseAreAskedForAheadAndKeptByTheChange) {
+  registerEngineComponents();
+  eng::Registry::instance().add<AsksForPictures>("TestAsksForPictures", [](eng::TypeBuilder<AsksForPictures>& t) {
+    t.field("picture", &AsksForPictures::picture).field("fail", &AsksForPictures::fail);
+  });
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene91.xml")
+      << "<scene number=\"91\"><object name=\"a\"><SpriteRenderer sprite=\"red\"/></object>"
+         "<object name=\"b\" position=\"3 0 0\"><SpriteRenderer sprite=\"green\"/></object></scene>";
+  // Nothing of scene 95 names "green" or "white": its components choose them later.
+  std::ofstream(dir_ / "scenes" / "scene95.xml")
+      << "<scene number=\"95\"><object name=\"play\" active=\"false\"><TestAsksForPictures picture=\"green\"/>"
+         "<TestAsksForPictures picture=\"white\"/><TestAsksForPictures fail=\"true\"/></object>"
+         "<object name=\"c\"><SpriteRenderer sprite=\"blue\"/></object></scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(91));
+  frame();
+  auto red = engine_->resources().sprite("red"), green = engine_->resources().sprite("green");
+  ASSERT_GT(green->shownWidth, 0);
+  const unsigned greenGen = green->generation();
+
+  engine_->resources().startBackgroundDecoding();
+  LogCapture cap;
+  engine_->prefetchScene(95);
+  auto white = engine_->resources().cachedSprite("white");
+  ASSERT_NE(white, nullptr);
+  EXPECT_TRUE(white->decodePending());
+  EXPECT_EQ(engine_->scene().find("c"), nullptr);  // built aside only
+
+  ASSERT_TRUE(engine_->loadSceneNow(95));
+  EXPECT_EQ(red->shownWidth, 0);  // named by nothing: released
+  EXPECT_GT(green->shownWidth, 0);
+  EXPECT_EQ(green->generation(), greenGen);
+  EXPECT_TRUE(white->decodePending() || white->decodeReady());  // its decode ahead is kept
+  // The throwing component is one line each time its scene is built, and the load goes on.
+  int errors = 0;
+  for (const auto& line : cap.lines())
+    if (line.find("ERROR: ") == 0 && line.find("in askForPictures: no list") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 2);
+  auto p = frame();
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(512, 384), kBlue);
+}
+
+// A texture not drawn for 30 s is given back, except those of pictures the
+// scene's objects name: an overlay or a reward may show them at any moment.
+TEST_F(RenderTest, TexturesTheSceneNamesOutlastTheUnusedTextureRule) {
+  registerEngineComponents();
+  start(64, 48);
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "scene96.xml")
+      << "<scene number=\"96\"><object name=\"shown\"><SpriteRenderer sprite=\"red\"/></object>"
+         "<object name=\"overlay\"><SpriteRenderer sprite=\"green\"/></object></scene>";
+  ASSERT_TRUE(engine_->loadSceneNow(96));
+  Object* later = engine_->scene().createObject("later");
+  later->addComponent<SpriteRenderer>()->sprite = engine_->resources().sprite("blue");
+  engine_->step();
+  auto red = engine_->resources().sprite("red"), green = engine_->resources().sprite("green"),
+       blue = engine_->resources().sprite("blue");
+  for (const auto& s : {red, green, blue}) ASSERT_GT(s->shownWidth, 0) << s->path();
+  engine_->scene().find("overlay")->setActive(false);
+  later->setActive(false);
+  for (int i = 0; i < 60 * 40; ++i) engine_->step();
+  EXPECT_GT(red->shownWidth, 0);    // drawn every frame
+  EXPECT_GT(green->shownWidth, 0);  // named by the scene
+  EXPECT_EQ(blue->shownWidth, 0);   // chosen at run time, not drawn for 40 s
+}
+
 // A picture drawn scaled is asked of the worker at the size it is drawn
 // (before the scene is built, and again as it is built), so its first frame
 // takes that decode as it is instead of decoding it again.
@@ -1012,6 +1094,158 @@ TEST_F(RenderTest, PicturesDrawnScaledAreAskedForAtTheirDrawnSize) {
     EXPECT_LE(big, bigDrawn + 3);
     EXPECT_GT(plain, plainDrawn);
     EXPECT_LE(plain, plainDrawn + 3);
+  }
+}
+
+// Two windows drawn by software (SDL's dummy video driver) from one scene
+// built in code: the first draws as the game does, the second draws every
+// frame afresh, so whatever the first saves by keeping must come out the
+// same to the last bit.
+class TwoWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = freshDir("windows");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (auto& w : windows_) {
+      w = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+      ASSERT_NE(w, nullptr) << SDL_GetError();
+    }
+    kept_ = std::make_unique<Renderer>(makeSdlWindowBackend(windows_[0]));
+    fresh_ = std::make_unique<Renderer>(makeSdlWindowBackend(windows_[1]));
+  }
+  void TearDown() override {
+    kept_.reset();
+    fresh_.reset();
+    for (SDL_Window* w : windows_)
+      if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fs::remove_all(dir_);
+  }
+  std::shared_ptr<Sprite> picture(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& px) {
+    writePng(dir_ / (name + ".png"), w, h, px);
+    return loadSpriteFile(dir_ / (name + ".png"), name);
+  }
+  SpriteRenderer* sprite(std::shared_ptr<Sprite> pic, Vec3 at, int order) {
+    auto* r = scene_.createObject("s")->addComponent<SpriteRenderer>();
+    r->object().setPosition(at);
+    r->sprite = std::move(pic);
+    r->sortingOrder = order;
+    return r;
+  }
+  Image* cover(std::shared_ptr<Sprite> pic, Vec2 size) {
+    Object* o = scene_.createObject("cover");
+    auto* r = o->addComponent<UIRect>();
+    r->sizeDelta = size;
+    auto* img = o->addComponent<Image>();
+    img->sprite = std::move(pic);
+    return img;
+  }
+  // Draws a frame in both windows; the number of pixels that differ.
+  long long frame() {
+    kept_->render(scene_, camera_);
+    fresh_->showWholeNextFrame();
+    fresh_->render(scene_, camera_);
+    SDL_Surface* a = SDL_GetWindowSurface(windows_[0]);
+    SDL_Surface* b = SDL_GetWindowSurface(windows_[1]);
+    EXPECT_TRUE(a && b && a->w == b->w && a->h == b->h && a->format->format == b->format->format);
+    if (!a || !b) return -1;
+    long long differ = 0;
+    for (int y = 0; y < a->h; ++y) {
+      const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+      const auto* q = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+      for (int x = 0; x < a->w; ++x) differ += (p[x] & 0xffffffu) != (q[x] & 0xffffffu);
+    }
+    return differ;
+  }
+  const DrawCost& cost() { return kept_->backend().lastCost(); }
+
+  fs::path dir_;
+  SDL_Window* windows_[2] = {nullptr, nullptr};
+  std::unique_ptr<Renderer> kept_, fresh_;
+  Scene scene_;
+  Camera camera_;
+};
+
+// Every value of every channel lies under the cover somewhere; a cover of
+// one colour (blended by the backend itself) must give what SDL's own
+// blended fill gives, for any alpha, and so must a plain rectangle.
+TEST_F(TwoWindowsTest, ACoverOfOneColourBlendsAsSdlsOwnFill) {
+  auto ground = picture("ground", 256, 256, [](int x, int y) { return Rgba{x, y, (x * 7 + y * 13) & 255, 255}; });
+  sprite(ground, {0, 0, 0}, 0)->object().setLocalScale({5, 4, 1});  // 1280 x 1024 pixels: past every edge
+  Image* pictured = cover(picture("white", 100, 100, [](int, int) { return kWhite; }), {1999, 1533});
+  Image* plain = cover(nullptr, {1999, 1533});
+  struct Case {
+    Color colour;
+  };
+  for (const Color& c : {Color{1, 1, 1, 1.0f / 255}, Color{1, 1, 1, 0.5f}, Color{0.2f, 0.9f, 0.4f, 0.3f},
+                         Color{0, 0, 1, 0.8f}, Color{1, 1, 1, 254.0f / 255}}) {
+    pictured->color = c;
+    plain->color = Color{0, 0, 0, 0};
+    frame();
+    SDL_Surface* a = SDL_GetWindowSurface(windows_[0]);
+    std::vector<Uint32> blended(size_t(a->w) * size_t(a->h));
+    for (int y = 0; y < a->h; ++y)
+      std::memcpy(&blended[size_t(y) * size_t(a->w)], static_cast<Uint8*>(a->pixels) + y * a->pitch, size_t(a->w) * 4);
+    pictured->color = Color{0, 0, 0, 0};
+    plain->color = c;
+    frame();
+    long long differ = 0;
+    for (int y = 0; y < a->h; ++y)
+      for (int x = 0; x < a->w; ++x)
+        differ += ((blended[size_t(y) * size_t(a->w) + size_t(x)] ^
+                    reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch)[x]) &
+                   0xffffffu) != 0;
+    EXPECT_EQ(differ, 0) << "alpha " << c.a;
+  }
+}
+
+// A fade: a cover whose alpha changes every frame over a picture that holds
+// still, with pieces moving between them now and then. Frames drawn from
+// the kept still part look exactly as frames drawn afresh.
+TEST_F(TwoWindowsTest, AFadeDrawnFromItsStillPartLooksAsDrawnAfresh) {
+  // Drawn at its own pixel size, past every edge: a plain copy, which a
+  // frame drawn in part copies exactly as a whole one does.
+  auto ground = picture("ground", 1100, 800, [](int x, int y) { return Rgba{x & 255, y & 255, (x + y) & 255, 255}; });
+  sprite(ground, {0, 0, 0}, -1)->object().setLocalScale({2, 2, 1});
+  auto disc = picture("disc", 64, 64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    return Rgba{250, 120, 30, dx * dx + dy * dy < 900 ? 255 : (dx * dx + dy * dy < 1024 ? 120 : 0)};
+  });
+  SpriteRenderer* still = sprite(disc, {-3, 1, 0}, 0);
+  SpriteRenderer* turning = sprite(disc, {3, -2, 0}, 0);
+  SpriteRenderer* flying = sprite(disc, {0, 3, 0}, 5);  // confetti: between the picture and the cover
+  flying->color = Color{0.3f, 0.5f, 1, 0.8f};
+  still->color = Color{1, 1, 1, 0.6f};
+  Image* fade = cover(picture("white", 100, 100, [](int, int) { return kWhite; }), {2100, 1600});
+  fade->color = Color{1, 1, 1, 0};
+  EXPECT_EQ(frame(), 0);
+  frame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool fromStill;  // the frame starts from the kept still part
+  };
+  float alpha = 0;
+  const auto thicker = [&] { fade->color.a = (alpha += 0.07f); };
+  const std::vector<Step> steps = {
+      {"the cover appears", thicker, false},
+      {"the cover thickens", thicker, true},  // blended straight from the kept part
+      {"and again", thicker, true},
+      {"confetti moves under it", [&] { thicker(), flying->object().setPosition({1, 2, 0}); }, false},
+      {"and again", [&] { thicker(), flying->object().setPosition({2, 1, 0}); }, true},
+      {"an item under it turns", [&] { thicker(), turning->object().setEulerAngles({0, 0, 30}); }, false},
+      {"the confetti lands", thicker, true},
+      {"only the cover changes", thicker, true},
+      {"the cover turns white", [&] { fade->color = Color{0.9f, 1, 0.8f, 0.7f}; }, true},
+      {"a small move drawn in part", [&] { flying->object().setPosition({2.2f, 1, 0}); }, false},
+      {"the cover thins", [&] { fade->color.a = 0.2f; }, false},
+      {"and again", [&] { fade->color.a = 0.1f; }, true},
+      {"gone: the kept part alone", [&] { fade->color.a = 0; }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(frame(), 0) << step.what;
+    EXPECT_EQ(cost().fromStill, step.fromStill) << step.what;
   }
 }
 
