@@ -21,6 +21,7 @@
 #endif
 #endif
 
+#if defined(__GLIBC__) && !defined(KIDSORT_OWN_ALLOCATOR)
 namespace {
 
 // Keeps the compiler from leaving out a block that is made and freed unread.
@@ -34,6 +35,7 @@ void* touched(std::size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 TEST(HeapPolicy, BigBlocksGoBackToTheSystemWhenFreed) {
 #if !defined(__GLIBC__) || defined(KIDSORT_OWN_ALLOCATOR)
