@@ -25,6 +25,7 @@ struct DrawCost {
   long long pixelsShown = 0;  // pixels sent to the display
   int madeAhead = 0;          // textures made after the frame, ahead of their first draw
                               // (not counted in texturesMade and pixelsMade)
+  bool fromStill = false;     // drawn whole from the kept still part of the last frames (a fade)
 };
 
 class RenderBackend {

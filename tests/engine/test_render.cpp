@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/null/null_backend.h"
+#include "engine/render/sdl/sdl_backend.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
@@ -1008,6 +1010,158 @@ TEST_F(RenderTest, PicturesDrawnScaledAreAskedForAtTheirDrawnSize) {
     EXPECT_LE(big, bigDrawn + 3);
     EXPECT_GT(plain, plainDrawn);
     EXPECT_LE(plain, plainDrawn + 3);
+  }
+}
+
+// Two windows drawn by software (SDL's dummy video driver) from one scene
+// built in code: the first draws as the game does, the second draws every
+// frame afresh, so whatever the first saves by keeping must come out the
+// same to the last bit.
+class TwoWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = freshDir("windows");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (auto& w : windows_) {
+      w = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+      ASSERT_NE(w, nullptr) << SDL_GetError();
+    }
+    kept_ = std::make_unique<Renderer>(makeSdlWindowBackend(windows_[0]));
+    fresh_ = std::make_unique<Renderer>(makeSdlWindowBackend(windows_[1]));
+  }
+  void TearDown() override {
+    kept_.reset();
+    fresh_.reset();
+    for (SDL_Window* w : windows_)
+      if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fs::remove_all(dir_);
+  }
+  std::shared_ptr<Sprite> picture(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& px) {
+    writePng(dir_ / (name + ".png"), w, h, px);
+    return loadSpriteFile(dir_ / (name + ".png"), name);
+  }
+  SpriteRenderer* sprite(std::shared_ptr<Sprite> pic, Vec3 at, int order) {
+    auto* r = scene_.createObject("s")->addComponent<SpriteRenderer>();
+    r->object().setPosition(at);
+    r->sprite = std::move(pic);
+    r->sortingOrder = order;
+    return r;
+  }
+  Image* cover(std::shared_ptr<Sprite> pic, Vec2 size) {
+    Object* o = scene_.createObject("cover");
+    auto* r = o->addComponent<UIRect>();
+    r->sizeDelta = size;
+    auto* img = o->addComponent<Image>();
+    img->sprite = std::move(pic);
+    return img;
+  }
+  // Draws a frame in both windows; the number of pixels that differ.
+  long long frame() {
+    kept_->render(scene_, camera_);
+    fresh_->showWholeNextFrame();
+    fresh_->render(scene_, camera_);
+    SDL_Surface* a = SDL_GetWindowSurface(windows_[0]);
+    SDL_Surface* b = SDL_GetWindowSurface(windows_[1]);
+    EXPECT_TRUE(a && b && a->w == b->w && a->h == b->h && a->format->format == b->format->format);
+    if (!a || !b) return -1;
+    long long differ = 0;
+    for (int y = 0; y < a->h; ++y) {
+      const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+      const auto* q = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+      for (int x = 0; x < a->w; ++x) differ += (p[x] & 0xffffffu) != (q[x] & 0xffffffu);
+    }
+    return differ;
+  }
+  const DrawCost& cost() { return kept_->backend().lastCost(); }
+
+  fs::path dir_;
+  SDL_Window* windows_[2] = {nullptr, nullptr};
+  std::unique_ptr<Renderer> kept_, fresh_;
+  Scene scene_;
+  Camera camera_;
+};
+
+// Every value of every channel lies under the cover somewhere; a cover of
+// one colour (blended by the backend itself) must give what SDL's own
+// blended fill gives, for any alpha, and so must a plain rectangle.
+TEST_F(TwoWindowsTest, ACoverOfOneColourBlendsAsSdlsOwnFill) {
+  auto ground = picture("ground", 256, 256, [](int x, int y) { return Rgba{x, y, (x * 7 + y * 13) & 255, 255}; });
+  sprite(ground, {0, 0, 0}, 0)->object().setLocalScale({5, 4, 1});  // 1280 x 1024 pixels: past every edge
+  Image* pictured = cover(picture("white", 100, 100, [](int, int) { return kWhite; }), {1999, 1533});
+  Image* plain = cover(nullptr, {1999, 1533});
+  struct Case {
+    Color colour;
+  };
+  for (const Color& c : {Color{1, 1, 1, 1.0f / 255}, Color{1, 1, 1, 0.5f}, Color{0.2f, 0.9f, 0.4f, 0.3f},
+                         Color{0, 0, 1, 0.8f}, Color{1, 1, 1, 254.0f / 255}}) {
+    pictured->color = c;
+    plain->color = Color{0, 0, 0, 0};
+    frame();
+    SDL_Surface* a = SDL_GetWindowSurface(windows_[0]);
+    std::vector<Uint32> blended(size_t(a->w) * size_t(a->h));
+    for (int y = 0; y < a->h; ++y)
+      std::memcpy(&blended[size_t(y) * size_t(a->w)], static_cast<Uint8*>(a->pixels) + y * a->pitch, size_t(a->w) * 4);
+    pictured->color = Color{0, 0, 0, 0};
+    plain->color = c;
+    frame();
+    long long differ = 0;
+    for (int y = 0; y < a->h; ++y)
+      for (int x = 0; x < a->w; ++x)
+        differ += ((blended[size_t(y) * size_t(a->w) + size_t(x)] ^
+                    reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch)[x]) &
+                   0xffffffu) != 0;
+    EXPECT_EQ(differ, 0) << "alpha " << c.a;
+  }
+}
+
+// A fade: a cover whose alpha changes every frame over a picture that holds
+// still, with pieces moving between them now and then. Frames drawn from
+// the kept still part look exactly as frames drawn afresh.
+TEST_F(TwoWindowsTest, AFadeDrawnFromItsStillPartLooksAsDrawnAfresh) {
+  // Drawn at its own pixel size, past every edge: a plain copy, which a
+  // frame drawn in part copies exactly as a whole one does.
+  auto ground = picture("ground", 1100, 800, [](int x, int y) { return Rgba{x & 255, y & 255, (x + y) & 255, 255}; });
+  sprite(ground, {0, 0, 0}, -1)->object().setLocalScale({2, 2, 1});
+  auto disc = picture("disc", 64, 64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    return Rgba{250, 120, 30, dx * dx + dy * dy < 900 ? 255 : (dx * dx + dy * dy < 1024 ? 120 : 0)};
+  });
+  SpriteRenderer* still = sprite(disc, {-3, 1, 0}, 0);
+  SpriteRenderer* turning = sprite(disc, {3, -2, 0}, 0);
+  SpriteRenderer* flying = sprite(disc, {0, 3, 0}, 5);  // confetti: between the picture and the cover
+  flying->color = Color{0.3f, 0.5f, 1, 0.8f};
+  still->color = Color{1, 1, 1, 0.6f};
+  Image* fade = cover(picture("white", 100, 100, [](int, int) { return kWhite; }), {2100, 1600});
+  fade->color = Color{1, 1, 1, 0};
+  EXPECT_EQ(frame(), 0);
+  frame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool fromStill;  // the frame starts from the kept still part
+  };
+  float alpha = 0;
+  const auto thicker = [&] { fade->color.a = (alpha += 0.07f); };
+  const std::vector<Step> steps = {
+      {"the cover appears", thicker, false},
+      {"the cover thickens", thicker, true},  // blended straight from the kept part
+      {"and again", thicker, true},
+      {"confetti moves under it", [&] { thicker(), flying->object().setPosition({1, 2, 0}); }, false},
+      {"and again", [&] { thicker(), flying->object().setPosition({2, 1, 0}); }, true},
+      {"an item under it turns", [&] { thicker(), turning->object().setEulerAngles({0, 0, 30}); }, false},
+      {"the confetti lands", thicker, true},
+      {"only the cover changes", thicker, true},
+      {"the cover turns white", [&] { fade->color = Color{0.9f, 1, 0.8f, 0.7f}; }, true},
+      {"a small move drawn in part", [&] { flying->object().setPosition({2.2f, 1, 0}); }, false},
+      {"the cover thins", [&] { fade->color.a = 0.2f; }, false},
+      {"and again", [&] { fade->color.a = 0.1f; }, true},
+      {"gone: the kept part alone", [&] { fade->color.a = 0; }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(frame(), 0) << step.what;
+    EXPECT_EQ(cost().fromStill, step.fromStill) << step.what;
   }
 }
 

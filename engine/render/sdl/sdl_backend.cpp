@@ -13,9 +13,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -37,6 +42,7 @@ constexpr const char* kFontFolder = "/usr/share/fonts";
 constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
 constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
+constexpr long long kStillKeepFrames = 120;     // nor the kept still part of a fade, 2 s
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -95,11 +101,16 @@ inline Uint32 mulDiv255(Uint32 lanes, Uint32 f) {
 }
 
 // Blends `c` over `dst` of `s` the way SDL's software renderer blends a
-// filled rectangle, pixel for pixel the same, but four bytes at a time.
-// False (nothing done) for pixel layouts other than four 8-bit channels.
-bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
+// filled rectangle, pixel for pixel the same, but four pixels at a time.
+// With `under`, a picture of the same size and layout as `s`, the pixels
+// blended over are read from it instead (a fade drawn over a kept picture:
+// one pass instead of a copy and a blend). False (nothing done) for pixel
+// layouts other than four 8-bit channels.
+bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c, const SDL_Surface* under = nullptr) {
   const SDL_PixelFormat* f = s->format;
   if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss) || SDL_MUSTLOCK(s))
+    return false;
+  if (under && (under->w != s->w || under->h != s->h || under->format->format != f->format || SDL_MUSTLOCK(under)))
     return false;
   // The rectangle as SDL's renderer makes it whole, clipped to the target.
   SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)}, clipped;
@@ -109,10 +120,32 @@ bool blendFill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c) {
   const Uint32 keep = f->Rmask | f->Gmask | f->Bmask | f->Amask;
   const Uint32 inva = 255u - c.a;
   auto* row = static_cast<Uint8*>(s->pixels) + clipped.y * s->pitch + clipped.x * 4;
-  for (int y = 0; y < clipped.h; ++y, row += s->pitch) {
+  const Uint8* from = under ? static_cast<const Uint8*>(under->pixels) + clipped.y * under->pitch + clipped.x * 4 : row;
+  const int fromPitch = under ? under->pitch : s->pitch;
+#if defined(__SSE2__)
+  // Each channel widened to 16 bits: x * inva / 255 rounded down as
+  // (x + 1 + (x >> 8)) >> 8, the same as the lanes below. No channel's sum
+  // passes 255 (x * (255 - a) / 255 + c * a / 255), so bytes add alone.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), factor = _mm_set1_epi16(short(inva));
+  const __m128i addAll = _mm_set1_epi32(int(add)), keepAll = _mm_set1_epi32(int(keep));
+  const auto scale = [&](__m128i x) {
+    x = _mm_mullo_epi16(x, factor);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+#endif
+  for (int y = 0; y < clipped.h; ++y, row += s->pitch, from += fromPitch) {
     auto* px = reinterpret_cast<Uint32*>(row);
-    for (int x = 0; x < clipped.w; ++x) {
-      const Uint32 v = px[x];
+    const auto* in = reinterpret_cast<const Uint32*>(from);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= clipped.w; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i mixed = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), _mm_and_si128(_mm_add_epi8(mixed, addAll), keepAll));
+    }
+#endif
+    for (; x < clipped.w; ++x) {
+      const Uint32 v = in[x];
       px[x] = ((mulDiv255(v & 0x00ff00ffu, inva) | (mulDiv255((v >> 8) & 0x00ff00ffu, inva) << 8)) + add) & keep;
     }
   }
@@ -180,7 +213,11 @@ class SdlBackend : public RenderBackend {
   void targetSize(int& width, int& height) override;
   void draw(const DrawList& list) override;
   bool savePng(const std::filesystem::path& file) override;
-  void showWholeNextFrame() override { showAll = true; }
+  // Also drawn afresh: a kept still part is dropped.
+  void showWholeNextFrame() override {
+    showAll = true;
+    dropStill();
+  }
   void setDecodeQueue(std::shared_ptr<DecodeQueue> q) override;
   void dropReleasedTextures() override;
   void dropUnusedTextures() override;
@@ -206,6 +243,10 @@ class SdlBackend : public RenderBackend {
     int flip = 0;
     Uint32 colour = 0;
     float extra = 0;
+    // A see-through fill of one colour (`fill`, the tint already applied),
+    // which blendFill draws: a fade's cover. Follows from the fields above.
+    bool blendedFill = false;
+    SDL_Color fill{};
     bool operator==(const Drawn& o) const {
       return tex == o.tex && serial == o.serial && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
              dst.h == o.dst.h && angle == o.angle && flip == o.flip && colour == o.colour && extra == o.extra;
@@ -219,6 +260,16 @@ class SdlBackend : public RenderBackend {
   // second pass draws, clipped to each region, the items that touch it.
   enum class Pass { Draw, Look } pass = Pass::Draw;
   std::vector<SDL_Rect> itemBoxes;  // per list item: the box its draws touch (empty: none)
+  std::vector<size_t> itemDraws;    // per list item: its first draw in `drawn`; then drawn.size()
+  // A frame drawn whole whose first part did not change (a fade: a cover
+  // whose alpha changes over a still picture, confetti flying between) keeps
+  // that part's pixels, composed, in `still`; the frames after it that begin
+  // with the same draws start from a copy of it (or, when all that is left
+  // is a see-through cover over the whole window, blend the cover straight
+  // from it) and draw only the rest. Freed when not used for a while.
+  SDL_Surface* still = nullptr;
+  std::vector<Drawn> stillDraws;  // the draws composed into `still`
+  long long stillUsed = 0;        // frame it was last made or drawn from
   bool wholeFrame = true;           // this frame is drawn and shown whole
   std::vector<SDL_Vertex> verts;
   bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
@@ -304,6 +355,16 @@ class SdlBackend : public RenderBackend {
   // merged into regions) and whether the frame is drawn whole.
   void findChanges();
   void drawChangedRegions(const DrawList& list);
+  // Draws the whole frame, from the kept still part where it serves.
+  void drawWhole(const DrawList& list);
+  // The number of items the kept still part holds when it is how this frame
+  // begins; 0 when it is not.
+  size_t itemsInStill(const SDL_Surface* target) const;
+  // The number of first items worth keeping composed (drawn as in the last
+  // frame, with something after them that changed); 0 for none.
+  size_t itemsToKeep() const;
+  void keepStill(const SDL_Surface* target, size_t items);
+  void dropStill();
   void showChanges();
 };
 
@@ -372,6 +433,7 @@ SdlBackend::~SdlBackend() {
   for (auto& [k, e] : texts)
     if (e.tex) SDL_DestroyTexture(e.tex);
   if (disc) SDL_DestroyTexture(disc);
+  dropStill();
   for (auto& [k, f] : fonts) TTF_CloseFont(f);
   if (frame) SDL_DestroyTexture(frame);
   if (ren) SDL_DestroyRenderer(ren);
@@ -792,6 +854,79 @@ void SdlBackend::drawChangedRegions(const DrawList& list) {
   if (target) SDL_SetClipRect(target, nullptr);
 }
 
+size_t SdlBackend::itemsInStill(const SDL_Surface* target) const {
+  if (!still || stillDraws.empty() || still->w != target->w || still->h != target->h ||
+      still->format->format != target->format->format || stillDraws.size() > drawn.size() ||
+      !std::equal(stillDraws.begin(), stillDraws.end(), drawn.begin()))
+    return 0;
+  // The kept draws must end where an item ends.
+  const auto at = std::lower_bound(itemDraws.begin(), itemDraws.end(), stillDraws.size());
+  if (at == itemDraws.end() || *at != stillDraws.size()) return 0;
+  return size_t(at - itemDraws.begin());
+}
+
+size_t SdlBackend::itemsToKeep() const {
+  size_t same = 0;
+  const size_t common = std::min(drawn.size(), lastDrawn.size());
+  while (same < common && drawn[same] == lastDrawn[same]) ++same;
+  if (same == drawn.size()) return 0;  // nothing changed after them: nothing to draw over them
+  // The items whose draws all lie in that unchanged start.
+  const auto after = std::upper_bound(itemDraws.begin(), itemDraws.end(), same);
+  const size_t items = size_t(after - itemDraws.begin()) - 1;
+  return itemDraws[items] > 0 ? items : 0;
+}
+
+void SdlBackend::keepStill(const SDL_Surface* target, size_t items) {
+  SDL_RenderFlush(ren);
+  if (still && (still->w != target->w || still->h != target->h || still->format->format != target->format->format))
+    dropStill();
+  if (!still) still = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format);
+  if (!still) return;  // drawn whole every frame, as before
+  const auto* from = static_cast<const Uint8*>(target->pixels);
+  auto* to = static_cast<Uint8*>(still->pixels);
+  for (int y = 0; y < target->h; ++y) std::memcpy(to + y * still->pitch, from + y * target->pitch, size_t(target->w) * 4);
+  stillDraws.assign(drawn.begin(), drawn.begin() + std::ptrdiff_t(itemDraws[items]));
+  stillUsed = frameNo;
+}
+
+void SdlBackend::dropStill() {
+  if (still) SDL_FreeSurface(still);
+  still = nullptr;
+  stillDraws.clear();
+}
+
+void SdlBackend::drawWhole(const DrawList& list) {
+  SDL_Surface* target = softwareWindow ? SDL_GetWindowSurface(window) : nullptr;
+  if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
+    for (const DrawItem& d : list.items) drawItem(d);
+    return;
+  }
+  size_t first = 0;
+  // More of the start than is kept may have held still since the last frame
+  // (the confetti over a fade has landed): kept anew, up to there.
+  const size_t keepAt = itemsToKeep();
+  if (const size_t kept = itemsInStill(target)) {
+    stillUsed = frameNo;
+    cost.fromStill = true;
+    // Only a see-through cover over the whole window left: blended from the kept pixels.
+    if (drawn.size() == stillDraws.size() + 1 && drawn.back().blendedFill) {
+      const Drawn& cover = drawn.back();
+      const SDL_Rect r{int(cover.dst.x), int(cover.dst.y), std::max(int(cover.dst.w), 1), std::max(int(cover.dst.h), 1)};
+      if (r.x <= 0 && r.y <= 0 && r.x + r.w >= target->w && r.y + r.h >= target->h &&
+          blendFill(target, cover.dst, cover.fill, still))
+        return;
+    }
+    const auto* from = static_cast<const Uint8*>(still->pixels);
+    auto* to = static_cast<Uint8*>(target->pixels);
+    for (int y = 0; y < target->h; ++y) std::memcpy(to + y * target->pitch, from + y * still->pitch, size_t(target->w) * 4);
+    first = kept;
+  }
+  for (size_t i = first; i < list.items.size(); ++i) {
+    if (keepAt > first && i == keepAt) keepStill(target, i);
+    drawItem(list.items[i]);
+  }
+}
+
 void SdlBackend::showChanges() {
   long long area = 0;
   if (wholeFrame) {
@@ -865,12 +1000,16 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
 bool SdlBackend::drawUniform(const TextureEntry& e, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
   if (!e.uniform) return false;
   if (tint.a == 0) return true;
-  if (!note(e.tex, dst, 0, 0, tint)) return true;
   // The texture's colour modulated by the tint, as a copy would give it.
   const auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
   const SDL_Color c{mod(e.texel.r, tint.r), mod(e.texel.g, tint.g), mod(e.texel.b, tint.b), mod(e.texel.a, tint.a)};
-  if (c.a == 0) return true;
   const bool blend = !(opaque && tint.a == 255) && c.a != 255;
+  if (!note(e.tex, dst, 0, 0, tint)) {
+    drawn.back().blendedFill = blend && c.a != 0;
+    drawn.back().fill = c;
+    return true;
+  }
+  if (c.a == 0) return true;
   // A see-through fill over a software target (a fade over the whole
   // screen) is blended here: SDL's own blended fill takes several times as long.
   SDL_Surface* target = softwareWindow ? SDL_GetWindowSurface(window) : surface;
@@ -1018,8 +1157,10 @@ void SdlBackend::draw(const DrawList& list) {
     // First pass: what each item draws (textures are made here), noted.
     pass = Pass::Look;
     itemBoxes.clear();
+    itemDraws.clear();
     for (const DrawItem& d : list.items) {
       const size_t before = drawn.size();
+      itemDraws.push_back(before);
       drawItem(d);
       SDL_Rect box{0, 0, 0, 0};
       for (size_t k = before; k < drawn.size(); ++k) {
@@ -1029,14 +1170,16 @@ void SdlBackend::draw(const DrawList& list) {
       }
       itemBoxes.push_back(box);
     }
+    itemDraws.push_back(drawn.size());
     pass = Pass::Draw;
     findChanges();
   }
   if (!wholeFrame) {
     drawChangedRegions(list);
   } else {
-    for (const DrawItem& d : list.items) drawItem(d);
+    drawWhole(list);
   }
+  if (still && frameNo - stillUsed > kStillKeepFrames) dropStill();
   if (toFrame) {
     SDL_SetRenderTarget(ren, nullptr);
     SDL_RenderCopy(ren, frame, nullptr, nullptr);
@@ -1088,7 +1231,10 @@ void SdlBackend::dropReleasedTextures() {
 }
 
 // What the last frame drew stays; everything else is made again when drawn.
-void SdlBackend::dropUnusedTextures() { purge(0); }
+void SdlBackend::dropUnusedTextures() {
+  purge(0);
+  dropStill();
+}
 
 bool SdlBackend::savePng(const std::filesystem::path& file) {
   if (!ren) {
