@@ -48,8 +48,13 @@ constexpr double kWindowFramePeriod = 1.0 / 60.0;
 // Textures of pictures decoded ahead are made after a frame is shown while
 // the frame has taken less than this...
 constexpr double kAheadUntil = 0.008;
-// ...and for at most about this long a frame (a texture begun is finished).
+// ...and for at most about this long a frame. A texture begun is finished,
+// so after the frame's first one only those expected to fit in what is left
+// are begun (a background's takes several ms, and would go first in a
+// later frame).
 constexpr double kAheadFor = 0.002;
+// First guess of the time a texture takes per pixel, until one is timed.
+constexpr double kAheadSecondsPerPixel = 4e-9;
 
 }  // namespace
 
@@ -550,10 +555,16 @@ void Engine::step() {
   // frame that first shows them (a level change, a new scene) only draws.
   const double aheadStart = clockSeconds();
   if (s_->renderer && !s_->inBackground && resources().decodeQueue()) {
-    while (clockSeconds() - frameStart < kAheadUntil && clockSeconds() - aheadStart < kAheadFor) {
-      auto s = resources().nextDecoded();
+    if (aheadSecondsPerPixel_ <= 0) aheadSecondsPerPixel_ = kAheadSecondsPerPixel;
+    for (int made = 0;; ++made) {
+      const double now = clockSeconds();
+      if (now - frameStart >= kAheadUntil || now - aheadStart >= kAheadFor) break;
+      const long long fits = made == 0 ? -1 : (long long)((kAheadFor - (now - aheadStart)) / aheadSecondsPerPixel_);
+      auto s = resources().nextDecoded(fits);
       if (!s) break;
-      s_->renderer->makeTextureAhead(s);
+      const long long pixels = s_->renderer->makeTextureAhead(s);
+      // Small textures cost mostly their call; the estimate follows the big ones.
+      if (pixels >= 100000) aheadSecondsPerPixel_ = 0.7 * aheadSecondsPerPixel_ + 0.3 * (clockSeconds() - now) / double(pixels);
     }
   }
   // 7. end of frame

@@ -199,6 +199,7 @@ class Engine final : public FrameClock {
   double madeAt_ = 0;           // steady clock seconds when the engine was made
   bool firstFrameShown_ = false;
   bool trimAfterGarbage_ = false;  // a scene was changed: trim the heap at the next frame's end
+  double aheadSecondsPerPixel_ = 0;  // time a texture made ahead takes per pixel, as last seen (0: none yet)
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

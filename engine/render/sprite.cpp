@@ -125,6 +125,8 @@ bool Sprite::pollDecode() {
 
 bool Sprite::decodeReady() const { return job_ && queue_->done(*job_); }
 
+long long Sprite::pendingPixels() const { return job_ ? (long long)job_->width * job_->height : 0; }
+
 bool Sprite::decodeNow(int w, int h, unsigned alphaFormat, unsigned opaqueFormat) {
   if (empty() || broken_ || file_.empty()) return false;
   if (job_ && job_->width >= w && job_->height >= h) {

@@ -73,6 +73,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // Takes a finished pending decode, if any; true when new pixels arrived.
   bool pollDecode();
   bool decodePending() const { return job_ != nullptr; }
+  // Pixels of the pending decode as asked for (0: none).
+  long long pendingPixels() const;
   // A pending decode has finished (pollDecode() takes it without waiting).
   bool decodeReady() const;
   // Size of the texture last made from these pixels (0 x 0: none). Kept by the renderer.

@@ -87,7 +87,7 @@ void Resources::requestAhead(Sprite& s, float scaleX, float scaleY) {
   if (!before && s.decodePending()) asked_.push_back(s.weak_from_this());
 }
 
-std::shared_ptr<Sprite> Resources::nextDecoded() {
+std::shared_ptr<Sprite> Resources::nextDecoded(long long maxPixels) {
   for (size_t i = 0; i < asked_.size();) {
     auto s = asked_[i].lock();
     if (!s || !s->decodePending()) {
@@ -95,7 +95,7 @@ std::shared_ptr<Sprite> Resources::nextDecoded() {
       asked_.erase(asked_.begin() + std::ptrdiff_t(i));
       continue;
     }
-    if (s->decodeReady()) {
+    if (s->decodeReady() && (maxPixels < 0 || s->pendingPixels() <= maxPixels)) {
       asked_.erase(asked_.begin() + std::ptrdiff_t(i));
       return s;
     }

@@ -79,9 +79,10 @@ class Resources {
   // drawn size of (a decode asked for too small is made again when drawn).
   void holdRequests();
   void releaseRequests();
-  // The next picture asked for ahead whose decode has finished, so its
-  // texture can be made before it is drawn; null when none is.
-  std::shared_ptr<Sprite> nextDecoded();
+  // The next picture asked for ahead whose decode has finished, of at most
+  // `maxPixels` (bigger ones wait for a later call), so its texture can be
+  // made before it is drawn; null when none is.
+  std::shared_ptr<Sprite> nextDecoded(long long maxPixels = -1);
 
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases

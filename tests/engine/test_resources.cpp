@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -405,4 +407,26 @@ TEST_F(ResourcesFolder, TheWorkerDecodesAheadAtTheShownSize) {
   EXPECT_EQ(s->pixels().width(), 1);
   EXPECT_EQ(s->pixels().height(), 2);
   EXPECT_FALSE(s->decodePending());
+}
+
+// The frame loop makes textures of finished decodes ahead within a budget:
+// a decode bigger than what is left waits in the list for a later frame
+// instead of being dropped from it.
+TEST_F(ResourcesFolder, FinishedDecodesTooBigForTheBudgetWaitTheirTurn) {
+  writeFile(root / "Holders/big.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+  eng::Resources r(root);
+  r.startBackgroundDecoding();
+  r.setShownScale(0.5f);
+  auto small = r.sprite("Holders/a_cuval_mavi");  // asked for at 1 x 2
+  r.setShownScale(1.0f);
+  auto big = r.sprite("Holders/big");  // at its own 2 x 3
+  ASSERT_EQ(small->pendingPixels(), 2);
+  ASSERT_EQ(big->pendingPixels(), 6);
+  for (int i = 0; i < 2000 && !(small->decodeReady() && big->decodeReady()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(small->decodeReady() && big->decodeReady());
+  EXPECT_EQ(r.nextDecoded(2), small);
+  EXPECT_EQ(r.nextDecoded(2), nullptr);
+  EXPECT_EQ(r.nextDecoded(), big);
+  EXPECT_EQ(r.nextDecoded(), nullptr);
 }
