@@ -13,7 +13,9 @@ Xvfb to get them:
 
     xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/measure.py
 
-Without a display the window measures are skipped.
+Without a display the window measures are skipped. `--beside CMD` runs a
+shell command beside the window measures (a known load, say a -j3 build
+in a folder of its own) and stops it when they are done.
 """
 
 import argparse
@@ -51,9 +53,12 @@ def load():
 
 
 def stats_line(out, name):
-    """The mean, p99 and worst (us) of an autoplay statistics line, or None."""
-    m = re.search(name + r": mean ([\d.]+) us, p99 ([\d.]+) us, worst ([\d.]+) us", out)
-    return tuple(float(x) for x in m.groups()) if m else None
+    """The mean, p99 and worst (us) of an autoplay statistics line, and how
+    many frames went over its limit (None when not given), or None."""
+    m = re.search(name + r": mean ([\d.]+) us, p99 ([\d.]+) us, worst ([\d.]+) us(?:.* (\d+) over)?", out)
+    if not m:
+        return None
+    return tuple(float(x) for x in m.groups()[:3]) + (int(m.group(4)) if m.group(4) else None,)
 
 
 def median_runs(cmd, runs, data_dir, fresh=True):
@@ -83,6 +88,7 @@ def main():
     ap.add_argument("program", nargs="?", default=os.path.join(HERE, "..", "build", "app", "kidsort"))
     ap.add_argument("--runs", type=int, default=10)
     ap.add_argument("--only", default="")
+    ap.add_argument("--beside", default="", help="shell command run beside the window measures")
     args = ap.parse_args()
     prog = os.path.abspath(args.program)
     only = set(filter(None, args.only.split(",")))
@@ -116,29 +122,42 @@ def main():
         add("200-level headless --autoplay, frame work",
             "mean %.1f us, p99 %.1f us, worst %.1f us" % w if w else "no statistics line")
 
+    beside = None
+    if window and args.beside and (want("window") or want("splash")):
+        beside = subprocess.Popen(args.beside, shell=True, start_new_session=True,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(5)  # under way before the first measure
+
     if window and want("window"):
         for size in ("1024x768", "1920x1080"):
             s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", size, "--set", "game_type=1",
                                          "--autoplay", "100", "--seed", "11", "--frames", "600"], 3, data)
             add("window %s, 600 frames of autoplay" % size,
                 "%.1f s (%.0f frames a second), peak %.0f MB" % (s, 600 / s, peak))
-        s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", "1920x1080", "--set", "game_type=1",
-                                     "--autoplay", "3", "--seed", "11"], 3, data)
-        for name in ("frame total", "frame work"):
-            figures = [f for f in (stats_line(o, name) for o in outs) if f]
-            if figures:
-                worst = max(f[2] for f in figures)
-                mean = statistics.median(f[0] for f in figures)
-                p99 = statistics.median(f[1] for f in figures)
-                add("window 1920x1080, 3 levels of autoplay: %s" % name,
-                    "mean %.2f ms, p99 %.2f ms, worst %.2f ms" % (mean / 1e3, p99 / 1e3, worst / 1e3))
-        add("window 1920x1080, 3 levels of autoplay: peak memory", "%.0f MB" % peak)
+        for size in ("1024x768", "1920x1080"):
+            s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", size, "--set", "game_type=1",
+                                         "--autoplay", "3", "--seed", "11"], 3, data)
+            for name in ("frame total", "frame work"):
+                figures = [f for f in (stats_line(o, name) for o in outs) if f]
+                if figures:
+                    worst = max(f[2] for f in figures)
+                    mean = statistics.median(f[0] for f in figures)
+                    p99 = statistics.median(f[1] for f in figures)
+                    over = [f[3] for f in figures if f[3] is not None]
+                    add("window %s, 3 levels of autoplay: %s" % (size, name),
+                        "mean %.2f ms, p99 %.2f ms, worst %.2f ms%s" %
+                        (mean / 1e3, p99 / 1e3, worst / 1e3,
+                         ", over the limit %s frames in %d runs" % ("/".join(map(str, over)), len(over)) if over else ""))
+            add("window %s, 3 levels of autoplay: peak memory" % size, "%.0f MB" % peak)
 
     if window and want("splash"):
         for size in ("1024x768", "1920x1080"):
             ms = first_frames([prog, "--mute", "--windowed", "--size", size, "--frames", "1"], args.runs, data)
             add("window %s, start to the splash's first frame shown" % size, "%.1f ms" % ms)
 
+    if beside:
+        os.killpg(beside.pid, 15)
+        beside.wait()
     shutil.rmtree(data, ignore_errors=True)
     width = max(len(r[0]) for r in rows) if rows else 0
     for name, figure in rows:

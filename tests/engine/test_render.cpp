@@ -1249,6 +1249,41 @@ TEST_F(TwoWindowsTest, AFadeDrawnFromItsStillPartLooksAsDrawnAfresh) {
   }
 }
 
+// A see-through, tinted picture in a software window is blended by the
+// backend itself, several pixels at a time with the rest one by one; cut by
+// the window's left edge by 0 to 3 pixels, each of its pixels falls to the
+// other kind, and must come out the same.
+TEST_F(TwoWindowsTest, ATintedPictureComesOutTheSameWhereverTheWindowCutsIt) {
+  scene_.setBackground(Color{0, 0, 0, 1});
+  auto pic = picture("mottled", 37, 23, [](int x, int y) {
+    return Rgba{(x * 7) & 255, (y * 11) & 255, (x * y) & 255, (x * 13 + y * 29) & 255};
+  });
+  SpriteRenderer* r = sprite(pic, {0, 0, 0}, 0);
+  r->object().setLocalScale({2, 2, 1});  // 37 x 23 pixels: one to one
+  r->color = Color{0.8f, 0.6f, 1, 0.7f};
+  std::vector<std::vector<Uint32>> shots;
+  for (int cut = 0; cut < 4; ++cut) {
+    // Its left edge at -cut - 0.4 pixels, which SDL's renderer makes -cut.
+    r->object().setPosition({(-float(cut) - 0.4f + 18.5f - 512.0f) / 50.0f, 0, 0});
+    frame();
+    SDL_Surface* a = SDL_GetWindowSurface(windows_[0]);
+    std::vector<Uint32> shot;
+    for (int y = 373; y < 396; ++y)
+      for (int x = 0; x < 37; ++x)
+        shot.push_back(reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch)[x] & 0xffffffu);
+    shots.push_back(std::move(shot));
+  }
+  int lit = 0;
+  for (int cut = 1; cut < 4; ++cut)
+    for (int y = 0; y < 23; ++y)
+      for (int x = cut; x < 37; ++x) {
+        const Uint32 p = shots[0][size_t(y * 37 + x)], q = shots[size_t(cut)][size_t(y * 37 + x - cut)];
+        lit += p != 0;
+        EXPECT_EQ(p, q) << "cut " << cut << ", column " << x << ", row " << y;
+      }
+  EXPECT_GT(lit, 1000);  // the picture is where it is looked for
+}
+
 TEST(SpriteBounds, FollowWorldScaleAndRotation) {
   Scene scene;
   fs::path d = freshDir("bounds");

@@ -174,12 +174,41 @@ bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitc
   SDL_Rect r{int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)}, clipped;
   if (!SDL_IntersectRect(&r, &s->clip_rect, &clipped)) return true;
   const Uint32 stepX = (Uint32(sw) << 16) / Uint32(r.w), stepY = (Uint32(sh) << 16) / Uint32(r.h);
+  const auto column = [&](int x) { return std::min(int((Uint32(x - r.x) * stepX + stepX / 2) >> 16), sw - 1); };
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel widened to 16 bits, with the same
+  // sums as the pixels one at a time below. A pixel of no alpha comes out
+  // as it was: times 0 its picture adds nothing, and x * 255 / 255 is x.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(0, short(c.r), short(c.g), short(c.b), 0, short(c.r), short(c.g), short(c.b));
+  const __m128i tintAlpha = _mm_set1_epi16(short(c.a)), alphaByte = _mm_set1_epi32(int(0xff000000u));
+  const auto by255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  const auto mix = [&](__m128i p, __m128i d) {
+    // Lanes: blue, green, red, alpha of two pixels.
+    const __m128i alpha = srcAlpha ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xff), 0xff) : full;
+    const __m128i a = by255(_mm_mullo_epi16(alpha, tintAlpha));
+    const __m128i sc = by255(_mm_mullo_epi16(by255(_mm_mullo_epi16(p, tint)), a));
+    return _mm_add_epi16(sc, by255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+  };
+#endif
   for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
     const int sy = std::min(int((Uint32(y - r.y) * stepY + stepY / 2) >> 16), sh - 1);
     const auto* in = reinterpret_cast<const Uint32*>(src + sy * pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
-      const int sx = std::min(int((Uint32(x - r.x) * stepX + stepX / 2) >> 16), sw - 1);
+    int x = clipped.x;
+#if defined(__SSE2__)
+    for (; x + 4 <= clipped.x + clipped.w; x += 4) {
+      const __m128i p = _mm_set_epi32(int(in[column(x + 3)]), int(in[column(x + 2)]), int(in[column(x + 1)]),
+                                      int(in[column(x)]));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
+      const __m128i mixed = _mm_andnot_si128(alphaByte, _mm_packus_epi16(lo, hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(mixed, _mm_and_si128(d, alphaByte)));
+    }
+#endif
+    for (; x < clipped.x + clipped.w; ++x) {
+      const int sx = column(x);
       const Uint32 p = in[sx];
       const Uint32 a = div255((srcAlpha ? p >> 24 : 255u) * c.a);
       if (a == 0) continue;
