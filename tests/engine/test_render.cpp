@@ -453,11 +453,19 @@ TEST_F(RenderTest, BigTexturesGivenUpServeTheNextPictureOfTheirSize) {
     EXPECT_PRED_FORMAT2(ColourNear, p.at(1018, 762), c[3]) << what;
   };
   auto cost = [&] { return engine_->renderer()->backend().lastCost(); };
-  SpriteRenderer* back = sprite("one", {0, 0, 0});
-  back->object().setLocalScale({3, 3, 1});
+  // The last frame made one texture, `reused` of them in one already in memory.
+  auto expectMade = [&](int reused, const char* what) {
+    EXPECT_EQ(cost().texturesMade, 1) << what;
+    EXPECT_EQ(cost().texturesReused, reused) << what;
+  };
+  auto scaled = [&](const char* name) {
+    SpriteRenderer* r = sprite(name, {0, 0, 0});
+    r->object().setLocalScale({3, 3, 1});
+    return r;
+  };
+  SpriteRenderer* back = scaled("one");
   expectCorners(*frame(), one, "first");
-  EXPECT_EQ(cost().texturesMade, 1);
-  EXPECT_EQ(cost().texturesReused, 0);
+  expectMade(0, "first");
 
   // A scene change released it; the next scene's picture takes its texture.
   // Drawn a hair bigger, its part is a few pixels smaller and grows to the
@@ -470,8 +478,7 @@ TEST_F(RenderTest, BigTexturesGivenUpServeTheNextPictureOfTheirSize) {
   expectCorners(*p, two, "after the release");
   EXPECT_PRED_FORMAT2(ColourNear, p->at(361 - 3, 233 - 3), two[0]);
   EXPECT_PRED_FORMAT2(ColourNear, p->at(361 + 3, 233 + 3), two[3]);
-  EXPECT_EQ(cost().texturesMade, 1);
-  EXPECT_EQ(cost().texturesReused, 1);
+  expectMade(1, "after the release");
 
   // Frames that do not draw it, straight to the backend (the engine's
   // frames keep to 60 a second).
@@ -482,11 +489,9 @@ TEST_F(RenderTest, BigTexturesGivenUpServeTheNextPictureOfTheirSize) {
   // Undrawn for a while, but not for long: its texture stays its own.
   back->setEnabled(false);
   frames(100);
-  SpriteRenderer* front = sprite("three", {0, 0, 0});
-  front->object().setLocalScale({3, 3, 1});
+  SpriteRenderer* front = scaled("three");
   expectCorners(*frame(), three, "beside a recent one");
-  EXPECT_EQ(cost().texturesMade, 1);
-  EXPECT_EQ(cost().texturesReused, 0);
+  expectMade(0, "beside a recent one");
   EXPECT_GT(back->sprite->shownWidth, 0);
 
   // Undrawn for long (the background of the level before last) while
@@ -494,11 +499,9 @@ TEST_F(RenderTest, BigTexturesGivenUpServeTheNextPictureOfTheirSize) {
   frames(700);
   frame();
   front->setEnabled(false);
-  SpriteRenderer* top = sprite("one", {0, 0, 0});
-  top->object().setLocalScale({3, 3, 1});
+  SpriteRenderer* top = scaled("one");
   expectCorners(*frame(), one, "over a long undrawn one");
-  EXPECT_EQ(cost().texturesMade, 1);
-  EXPECT_EQ(cost().texturesReused, 1);
+  expectMade(1, "over a long undrawn one");
   EXPECT_EQ(back->sprite->shownWidth, 0);
   EXPECT_GT(front->sprite->shownWidth, 0);
   // Drawn again, the one whose texture was taken is decoded again.
