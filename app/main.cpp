@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "engine/data/push_script.h"
+#include "engine/platform/heap.h"
 #include "engine/resources/resources.h"
 #include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
@@ -98,6 +99,7 @@ int run(const app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  eng::setHeapPolicy();
   app::CommandLine cl = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) return usageError(cl.error);
   if (cl.help) {

@@ -7,7 +7,9 @@ sampled as it goes: does anything grow?
 
 The program plays from a plain start (splash, menu, the three games, the toy
 room) with a fresh data folder; every `--every` seconds the resident set
-(VmRSS of /proc/PID/status) is read. At the end it prints the samples, the
+(VmRSS of /proc/PID/status) is read, with its kinds: anonymous memory
+(the heap, decoded pictures, textures), file pages (the program and its
+libraries) and shared memory (the window's image the X server reads). At the end it prints the samples, the
 peak, the highest and the median sample of each third of the run, and a
 verdict: no growth when the last third's peak and median both lie within
 --tolerance MB of the first third's (every scene is visited in the first
@@ -30,12 +32,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def rss_mb(pid):
+    """The resident set in MB and its kinds: anonymous (the heap, decoded
+    pictures, textures), file pages (the program and its libraries) and
+    shared memory (the window's image shared with the X server)."""
     try:
         with open("/proc/%d/status" % pid) as f:
-            m = re.search(r"VmRSS:\s+(\d+) kB", f.read())
-        return int(m.group(1)) / 1024.0 if m else None
+            text = f.read()
     except OSError:
         return None
+
+    def field(name):
+        m = re.search(name + r":\s+(\d+) kB", text)
+        return int(m.group(1)) / 1024.0 if m else 0.0
+
+    if "VmRSS:" not in text:
+        return None
+    return field("VmRSS"), field("RssAnon"), field("RssFile"), field("RssShmem")
 
 
 def main():
@@ -63,11 +75,17 @@ def main():
     p = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT, text=True)
     start = time.monotonic()
     samples = []
-    while p.poll() is None:
+    kinds = []  # anonymous, file, shared memory of each sample
+    # The first sample comes one period in: one taken at once would read the
+    # program before it has even started (a fraction of a megabyte).
+    while True:
+        time.sleep(args.every)
+        if p.poll() is not None:
+            break
         mb = rss_mb(p.pid)
         if mb is not None:
-            samples.append((time.monotonic() - start, mb))
-        time.sleep(args.every)
+            samples.append((time.monotonic() - start, mb[0]))
+            kinds.append(mb[1:])
     out.seek(0)
     text = out.read()
     # Window runs write a trace line for every frame over its period.
@@ -84,8 +102,8 @@ def main():
 
     print("run: %s" % " ".join(cmd))
     print("status %d after %.0f s" % (p.returncode, time.monotonic() - start))
-    for t, mb in samples:
-        print("%7.0f s  %7.1f MB" % (t, mb))
+    for (t, mb), (anon, files, shared) in zip(samples, kinds):
+        print("%7.0f s  %7.1f MB  (anonymous %.1f, files %.1f, shared %.1f)" % (t, mb, anon, files, shared))
     verdict_ok = None
     if len(samples) >= 3:
         third = len(samples) // 3

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/particles.h"
 #include "engine/core/registry.h"
 #include "engine/render/render_backend.h"
@@ -422,6 +424,88 @@ TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
   EXPECT_EQ(engine_->renderer()->backend().lastCost().texturesMade, 0);
   EXPECT_PRED_FORMAT2(ColourNear, p->at(100, 72), kRed);
   EXPECT_PRED_FORMAT2(ColourNear, p->at(124, 96), kWhite);
+}
+
+// A software window keeps a big texture given up (its picture released at a
+// scene change) for the next picture of its size, and takes for one the
+// texture of a big picture left undrawn for long; every picture is still
+// drawn with its own pixels, and one whose texture was taken is decoded
+// again when it is drawn again.
+TEST_F(RenderTest, BigTexturesGivenUpServeTheNextPictureOfTheirSize) {
+  start(1024, 768, true, true);
+  ASSERT_NE(engine_->platform(), nullptr);
+  // Pictures of 2000 x 1600 pixels in four colours split at (900, 700);
+  // scaled 3 times around the window's centre, each keeps a part of the same
+  // size (1.4 MB), and the window's corners show its four colours.
+  using Corners = std::array<Rgba, 4>;
+  auto write = [&](const char* name, Corners c) {
+    writePng(dir_ / (std::string(name) + ".png"), 2000, 1600,
+             [c](int x, int y) { return x < 900 ? (y < 700 ? c[0] : c[2]) : (y < 700 ? c[1] : c[3]); });
+  };
+  const Corners one{kRed, kBlue, kGreen, kWhite}, two{kWhite, kGreen, kBlue, kRed}, three{kGreen, kRed, kWhite, kBlue};
+  write("one", one);
+  write("two", two);
+  write("three", three);
+  auto expectCorners = [](const Picture& p, const Corners& c, const char* what) {
+    EXPECT_PRED_FORMAT2(ColourNear, p.at(5, 5), c[0]) << what;
+    EXPECT_PRED_FORMAT2(ColourNear, p.at(1018, 5), c[1]) << what;
+    EXPECT_PRED_FORMAT2(ColourNear, p.at(5, 762), c[2]) << what;
+    EXPECT_PRED_FORMAT2(ColourNear, p.at(1018, 762), c[3]) << what;
+  };
+  auto cost = [&] { return engine_->renderer()->backend().lastCost(); };
+  SpriteRenderer* back = sprite("one", {0, 0, 0});
+  back->object().setLocalScale({3, 3, 1});
+  expectCorners(*frame(), one, "first");
+  EXPECT_EQ(cost().texturesMade, 1);
+  EXPECT_EQ(cost().texturesReused, 0);
+
+  // A scene change released it; the next scene's picture takes its texture.
+  // Drawn a hair bigger, its part is a few pixels smaller and grows to the
+  // texture's size: the split lies where it should, at (361, 233).
+  back->sprite->release();
+  engine_->renderer()->dropReleasedTextures();
+  back->sprite = pic("two");
+  back->object().setLocalScale({3.02f, 3.02f, 1});
+  auto p = frame();
+  expectCorners(*p, two, "after the release");
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(361 - 3, 233 - 3), two[0]);
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(361 + 3, 233 + 3), two[3]);
+  EXPECT_EQ(cost().texturesMade, 1);
+  EXPECT_EQ(cost().texturesReused, 1);
+
+  // Frames that do not draw it, straight to the backend (the engine's
+  // frames keep to 60 a second).
+  auto frames = [&](int n) {
+    const DrawList nothing;
+    for (int i = 0; i < n; ++i) engine_->renderer()->backend().draw(nothing);
+  };
+  // Undrawn for a while, but not for long: its texture stays its own.
+  back->setEnabled(false);
+  frames(100);
+  SpriteRenderer* front = sprite("three", {0, 0, 0});
+  front->object().setLocalScale({3, 3, 1});
+  expectCorners(*frame(), three, "beside a recent one");
+  EXPECT_EQ(cost().texturesMade, 1);
+  EXPECT_EQ(cost().texturesReused, 0);
+  EXPECT_GT(back->sprite->shownWidth, 0);
+
+  // Undrawn for long (the background of the level before last) while
+  // another was just drawn: the next picture of its size takes its texture.
+  frames(700);
+  frame();
+  front->setEnabled(false);
+  SpriteRenderer* top = sprite("one", {0, 0, 0});
+  top->object().setLocalScale({3, 3, 1});
+  expectCorners(*frame(), one, "over a long undrawn one");
+  EXPECT_EQ(cost().texturesMade, 1);
+  EXPECT_EQ(cost().texturesReused, 1);
+  EXPECT_EQ(back->sprite->shownWidth, 0);
+  EXPECT_GT(front->sprite->shownWidth, 0);
+  // Drawn again, the one whose texture was taken is decoded again.
+  top->setEnabled(false);
+  back->setEnabled(true);
+  expectCorners(*frame(), two, "drawn again");
+  EXPECT_EQ(cost().decodedHere, 1);
 }
 
 // Pixels of two frames that differ by more than rounding.

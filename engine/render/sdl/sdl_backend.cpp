@@ -29,6 +29,7 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_files.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/heap.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/sprite.h"
@@ -43,6 +44,10 @@ constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "tr
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
 constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
 constexpr long long kStillKeepFrames = 120;     // nor the kept still part of a fade, 2 s
+// A big texture given up is kept this long for a picture of its size (see
+// SdlBackend::spare), and a big texture not drawn for this long may be
+// taken for one.
+constexpr long long kSpareFrames = 600;
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -230,6 +235,11 @@ class PictureTimer {
   double start_;
 };
 
+// A kept part's margin: a few pixels, more for a bigger picture, so that a
+// part made ahead for a picture at the window's centre still covers it drawn
+// a little off.
+int keptMargin(int pw, int ph) { return 2 + std::max(pw, ph) / 64; }
+
 }  // namespace
 
 class SdlBackend : public RenderBackend {
@@ -336,6 +346,28 @@ class SdlBackend : public RenderBackend {
     SDL_Rect part{};
   };
   std::unordered_map<const Sprite*, TextureEntry> textures;
+  // Software windows: a new texture as big as a background's shown part
+  // costs about 5 ms of fresh pages from the system (big blocks have their
+  // own mappings, see heap.h), where filling one already in memory costs
+  // well under one. So a big picture texture given up (its picture released
+  // at a scene change, or left undrawn) is kept as the spare for
+  // kSpareFrames, and a new texture of the same size and layout takes it;
+  // failing that, it takes the texture of a picture not drawn for as long
+  // (the background of the level before last). The cost: at most one such
+  // texture (8 MB at 1920 x 1080) held for 10 s after a scene change or a
+  // purge.
+  SDL_Texture* spare = nullptr;
+  long long spareSince = 0;
+  // Destroys a picture texture, or keeps it as the spare.
+  void giveUp(SDL_Texture* tex);
+  // A texture in `format` for the `part` of a pw x ph picture whose pixels
+  // are already in memory (the spare, or one of a picture not drawn for a
+  // while, which then gives it up); null when there is none. One a few
+  // pixels bigger serves too: the part grows to its size, within the
+  // picture (a part made where it is drawn and one made ahead differ by
+  // the rounding of where it lies).
+  SDL_Texture* reusedTexture(Uint32 format, SDL_Rect& part, int pw, int ph, const TextureEntry& forEntry);
+  void dropSpare(long long olderThan);
   std::shared_ptr<DecodeQueue> queue;  // window runs: bigger decodes happen off the frame
   SDL_Texture* disc = nullptr;  // particles without a sprite
 
@@ -357,7 +389,10 @@ class SdlBackend : public RenderBackend {
   // the part the window shows; null when the whole picture may be needed.
   SDL_Texture* texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const TextureEntry** info = nullptr,
                        const SDL_FRect* at = nullptr);
-  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr, int margin = 2);
+  // Keeps the part of the picture around `at` (see shownPart) with a margin
+  // of keptMargin(): the same whether it is made ahead or where it is drawn,
+  // so the backgrounds' textures all come out one size (see spare).
+  bool makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at = nullptr);
   // The part of a pw x ph picture drawn over `at` that lies on the target,
   // with a margin; the whole picture when that is most of it.
   SDL_Rect shownPart(const SDL_FRect& at, int pw, int ph, int margin = 2) const;
@@ -462,6 +497,7 @@ SdlBackend::~SdlBackend() {
   for (auto& [k, e] : texts)
     if (e.tex) SDL_DestroyTexture(e.tex);
   if (disc) SDL_DestroyTexture(disc);
+  if (spare) SDL_DestroyTexture(spare);
   dropStill();
   for (auto& [k, f] : fonts) TTF_CloseFont(f);
   if (frame) SDL_DestroyTexture(frame);
@@ -500,7 +536,7 @@ bool SdlBackend::ensureFrameTarget() {
   return frame != nullptr;
 }
 
-bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at, int margin) {
+bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at) {
   Pixels& px = s.pixels();
   if (!px) return false;
   auto* surface = static_cast<SDL_Surface*>(px.surface());
@@ -517,9 +553,13 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at, in
   bool readable = false;
   SDL_Rect part{0, 0, surface->w, surface->h};
   if (softwareWindow && SDL_BYTESPERPIXEL(format) == 4) {
-    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h, margin);
+    if (at && !e.keepWhole) part = shownPart(*at, surface->w, surface->h, keptMargin(surface->w, surface->h));
+    tex = reusedTexture(format, part, surface->w, surface->h, e);
+    if (tex)
+      ++cost.texturesReused;
+    else
+      tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     const auto* from = static_cast<const Uint8*>(surface->pixels) + part.y * surface->pitch + part.x * 4;
-    tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     if (tex && SDL_UpdateTexture(tex, nullptr, from, surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
@@ -537,7 +577,7 @@ bool SdlBackend::makeTexture(Sprite& s, TextureEntry& e, const SDL_FRect* at, in
   }
   SDL_SetTextureBlendMode(tex, s.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  if (e.tex) SDL_DestroyTexture(e.tex);
+  if (e.tex) giveUp(e.tex);
   e.tex = tex;
   e.w = px.width();
   e.h = px.height();
@@ -573,7 +613,7 @@ long long SdlBackend::makeTextureAhead(const std::shared_ptr<Sprite>& s) {
   if (!ren || !s || s->empty() || s->broken()) return 0;
   auto it = textures.find(s.get());
   if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.tex) giveUp(it->second.tex);
     textures.erase(it);
     it = textures.end();
   }
@@ -587,7 +627,6 @@ long long SdlBackend::makeTextureAhead(const std::shared_ptr<Sprite>& s) {
   // it shows drawn at the centre of the window (a background), with a
   // margin; drawn elsewhere it is made again whole.
   const SDL_FRect centred{(float(w) - float(pw)) * 0.5f, (float(h) - float(ph)) * 0.5f, float(pw), float(ph)};
-  const int margin = 2 + std::max(pw, ph) / 64;
   TextureEntry fresh;
   TextureEntry& e = it != textures.end() ? it->second : fresh;
   if (it == textures.end()) {
@@ -595,7 +634,7 @@ long long SdlBackend::makeTextureAhead(const std::shared_ptr<Sprite>& s) {
     e.generation = s->generation();
     e.used = frameNo;
   }
-  if (!makeTexture(*s, e, &centred, margin)) return 0;
+  if (!makeTexture(*s, e, &centred)) return 0;
   if (it == textures.end()) textures.emplace(s.get(), e);
   // Counted apart from the textures the draw itself made.
   const long long made = (long long)e.part.w * e.part.h;
@@ -612,7 +651,7 @@ SDL_Texture* SdlBackend::texture(const std::shared_ptr<Sprite>& s, float needW, 
   // The address of a freed sprite may come back for a new one: the weak
   // handle tells the two apart. A released sprite's texture goes too.
   if (it != textures.end() && (it->second.sprite.lock() != s || it->second.generation != s->generation())) {
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.tex) giveUp(it->second.tex);
     textures.erase(it);
     it = textures.end();
   }
@@ -757,7 +796,7 @@ void SdlBackend::purge(long long keepFrames) {
       stale = true;
     }
     if (stale) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.tex) giveUp(it->second.tex);
       it = textures.erase(it);
     } else {
       ++it;
@@ -1222,7 +1261,10 @@ void SdlBackend::draw(const DrawList& list) {
     SDL_RenderPresent(ren);
     cost.pixelsShown = (long long)w * h;
   }
-  if (frameNo % 300 == 0) purge(kTextureKeepFrames);
+  if (frameNo % 300 == 0) {
+    purge(kTextureKeepFrames);
+    dropSpare(kSpareFrames);
+  }
   cost.present = clockSeconds() - drawnAt;
 }
 
@@ -1251,7 +1293,7 @@ void SdlBackend::dropReleasedTextures() {
   for (auto it = textures.begin(); it != textures.end();) {
     auto s = it->second.sprite.lock();
     if (!s || s->generation() != it->second.generation) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.tex) giveUp(it->second.tex);
       it = textures.erase(it);
     } else {
       ++it;
@@ -1262,7 +1304,65 @@ void SdlBackend::dropReleasedTextures() {
 // What the last frame drew stays; everything else is made again when drawn.
 void SdlBackend::dropUnusedTextures() {
   purge(0);
+  dropSpare(-1);
   dropStill();
+}
+
+void SdlBackend::giveUp(SDL_Texture* tex) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (softwareWindow && SDL_QueryTexture(tex, &format, &access, &tw, &th) == 0 &&
+      access == SDL_TEXTUREACCESS_STREAMING && (std::size_t)tw * th * SDL_BYTESPERPIXEL(format) >= kOwnMappingBytes) {
+    if (spare) SDL_DestroyTexture(spare);
+    spare = tex;
+    spareSince = frameNo;
+    return;
+  }
+  SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* SdlBackend::reusedTexture(Uint32 format, SDL_Rect& part, int pw, int ph, const TextureEntry& forEntry) {
+  if ((std::size_t)part.w * part.h * SDL_BYTESPERPIXEL(format) < kOwnMappingBytes) return nullptr;
+  // How many pixels a side a part may grow by to fit a texture.
+  constexpr int kGrowBy = 16;
+  int tw = 0, th = 0;
+  auto fits = [&](SDL_Texture* t) {
+    Uint32 f = 0;
+    int access = 0;
+    return SDL_QueryTexture(t, &f, &access, &tw, &th) == 0 && access == SDL_TEXTUREACCESS_STREAMING && f == format &&
+           tw >= part.w && th >= part.h && tw - part.w <= kGrowBy && th - part.h <= kGrowBy && tw <= pw && th <= ph;
+  };
+  SDL_Texture* t = nullptr;
+  if (spare && fits(spare)) {
+    t = spare;
+    spare = nullptr;
+  }
+  for (auto it = textures.begin(); !t && it != textures.end(); ++it) {
+    TextureEntry& other = it->second;
+    if (&other == &forEntry || !other.tex || !other.readable || frameNo - other.used <= kSpareFrames ||
+        !fits(other.tex))
+      continue;
+    t = other.tex;
+    // Drawn again, it is decoded again, as after a purge.
+    if (auto s = other.sprite.lock()) s->release();
+    textures.erase(it);
+    break;
+  }
+  if (t) {
+    // Grown around the part as it was, kept within the picture.
+    part.x = std::clamp(part.x - (tw - part.w) / 2, 0, pw - tw);
+    part.y = std::clamp(part.y - (th - part.h) / 2, 0, ph - th);
+    part.w = tw;
+    part.h = th;
+  }
+  return t;
+}
+
+void SdlBackend::dropSpare(long long olderThan) {
+  if (spare && frameNo - spareSince > olderThan) {
+    SDL_DestroyTexture(spare);
+    spare = nullptr;
+  }
 }
 
 bool SdlBackend::savePng(const std::filesystem::path& file) {
