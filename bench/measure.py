@@ -129,14 +129,16 @@ def main():
         time.sleep(5)  # under way before the first measure
 
     if window and want("window"):
+        # --windowed: a fresh data folder would otherwise open full screen,
+        # whatever --size says.
         for size in ("1024x768", "1920x1080"):
-            s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", size, "--set", "game_type=1",
-                                         "--autoplay", "100", "--seed", "11", "--frames", "600"], 3, data)
+            s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--windowed", "--size", size, "--set",
+                                         "game_type=1", "--autoplay", "100", "--seed", "11", "--frames", "600"], 3, data)
             add("window %s, 600 frames of autoplay" % size,
                 "%.1f s (%.0f frames a second), peak %.0f MB" % (s, 600 / s, peak))
         for size in ("1024x768", "1920x1080"):
-            s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--size", size, "--set", "game_type=1",
-                                         "--autoplay", "3", "--seed", "11"], 3, data)
+            s, peak, outs = median_runs([prog, "--scene", "3", "--mute", "--windowed", "--size", size, "--set",
+                                         "game_type=1", "--autoplay", "3", "--seed", "11"], 3, data)
             for name in ("frame total", "frame work"):
                 figures = [f for f in (stats_line(o, name) for o in outs) if f]
                 if figures:
