@@ -120,7 +120,7 @@ def main():
         _, _, outs = median_runs(game + ["--set", "game_type=1", "--autoplay", "200", "--seed", "11"], 1, data)
         w = stats_line(outs[0], "frame work")
         add("200-level headless --autoplay, frame work",
-            "mean %.1f us, p99 %.1f us, worst %.1f us" % w if w else "no statistics line")
+            "mean %.1f us, p99 %.1f us, worst %.1f us" % w[:3] if w else "no statistics line")
 
     beside = None
     if window and args.beside and (want("window") or want("splash")):
