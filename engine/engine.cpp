@@ -53,6 +53,13 @@ constexpr double kAheadUntil = 0.008;
 // are begun (a background's takes several ms, and would go first in a
 // later frame).
 constexpr double kAheadFor = 0.002;
+// The frame's first one, too, is begun only when it is expected to be done
+// this long after the frame began: a background's (5 to 12 ms) waits for a
+// frame that drew little rather than join a fade's...
+constexpr double kAheadDoneBy = 0.0145;
+// ...but for no more than this many frames, so that one which never seems to
+// fit is still made ahead rather than when first drawn.
+constexpr int kAheadWaitFrames = 30;
 // First guess of the time a texture takes per pixel, until one is timed.
 constexpr double kAheadSecondsPerPixel = 4e-9;
 
@@ -559,9 +566,15 @@ void Engine::step() {
     for (int made = 0;; ++made) {
       const double now = clockSeconds();
       if (now - frameStart >= kAheadUntil || now - aheadStart >= kAheadFor) break;
-      const long long fits = made == 0 ? -1 : (long long)((kAheadFor - (now - aheadStart)) / aheadSecondsPerPixel_);
+      const double left = made == 0 ? kAheadDoneBy - (now - frameStart) : kAheadFor - (now - aheadStart);
+      long long fits = std::max(0LL, (long long)(left / aheadSecondsPerPixel_));
+      if (made == 0 && aheadWaited_ >= kAheadWaitFrames) fits = -1;
       auto s = resources().nextDecoded(fits);
-      if (!s) break;
+      if (!s) {
+        if (made == 0) aheadWaited_ = resources().hasDecoded() ? aheadWaited_ + 1 : 0;
+        break;
+      }
+      aheadWaited_ = 0;
       const long long pixels = s_->renderer->makeTextureAhead(s);
       // Small textures cost mostly their call; the estimate follows the big ones.
       if (pixels >= 100000) aheadSecondsPerPixel_ = 0.7 * aheadSecondsPerPixel_ + 0.3 * (clockSeconds() - now) / double(pixels);

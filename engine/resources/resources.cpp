@@ -104,6 +104,14 @@ std::shared_ptr<Sprite> Resources::nextDecoded(long long maxPixels) {
   return nullptr;
 }
 
+bool Resources::hasDecoded() const {
+  for (const auto& w : asked_) {
+    auto s = w.lock();
+    if (s && s->decodePending() && s->decodeReady()) return true;
+  }
+  return false;
+}
+
 void Resources::ask(const std::shared_ptr<Sprite>& s) {
   if (!queue_ || s->empty()) return;
   if (holding_) {

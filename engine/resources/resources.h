@@ -83,6 +83,8 @@ class Resources {
   // `maxPixels` (bigger ones wait for a later call), so its texture can be
   // made before it is drawn; null when none is.
   std::shared_ptr<Sprite> nextDecoded(long long maxPixels = -1);
+  // Whether a picture asked for ahead has a finished decode waiting.
+  bool hasDecoded() const;
 
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases
