@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -501,6 +502,20 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
 
 // --- DecodeQueue --------------------------------------------------------------
 
+namespace {
+
+// A finished decode holds its pixels until the main thread makes its
+// texture, which waits for a frame with room for it. While finished decodes
+// hold this much, the worker begins no other: a background decoded for a
+// big window is about 20 MB, and the game asks for all of a level's
+// possible backgrounds at once.
+constexpr size_t kHeldDecodeBytes = 24u << 20;
+// How often a waiting worker looks again (a decode whose sprite went away
+// without taking it says nothing).
+constexpr auto kHeldRecheck = std::chrono::milliseconds(20);
+
+}  // namespace
+
 DecodeQueue::DecodeQueue() { worker_ = std::thread([this] { work(); }); }
 
 DecodeQueue::~DecodeQueue() {
@@ -561,17 +576,33 @@ DecodeResult DecodeQueue::take(Job& job) {
   if (job.state == Job::State::Done) r = std::move(job.result);
   else r.error = "the decode was cancelled";
   job.state = Job::State::Cancelled;
+  lock.unlock();
+  wake_.notify_one();  // a worker waiting on held pixels may go on
   return r;
 }
 
 void DecodeQueue::cancel(Job& job) {
   DecodeResult drop;
-  std::lock_guard<std::mutex> lock(m_);
-  if (job.state == Job::State::Queued)
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; }),
-                 queue_.end());
-  if (job.state == Job::State::Done) drop = std::move(job.result);
-  job.state = Job::State::Cancelled;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    if (job.state == Job::State::Queued)
+      queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j.get() == &job; }),
+                   queue_.end());
+    if (job.state == Job::State::Done) drop = std::move(job.result);
+    job.state = Job::State::Cancelled;
+  }
+  wake_.notify_one();
+}
+
+size_t DecodeQueue::heldBytes() {
+  size_t bytes = 0;
+  std::erase_if(finishedJobs_, [&](const std::weak_ptr<Job>& w) {
+    auto j = w.lock();
+    if (!j || j->state != Job::State::Done || !j->result.pixels) return true;
+    bytes += size_t(j->result.pixels.width()) * size_t(j->result.pixels.height()) * 4;
+    return false;
+  });
+  return bytes;
 }
 
 void DecodeQueue::work() {
@@ -579,6 +610,10 @@ void DecodeQueue::work() {
   while (true) {
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
     if (stop_) return;
+    if (heldBytes() >= kHeldDecodeBytes) {
+      wake_.wait_for(lock, kHeldRecheck);
+      continue;
+    }
     std::shared_ptr<Job> job = queue_.front();
     queue_.pop_front();
     job->state = Job::State::Running;
@@ -588,6 +623,7 @@ void DecodeQueue::work() {
     if (job->state == Job::State::Running) {
       job->result = std::move(r);
       job->state = Job::State::Done;
+      finishedJobs_.push_back(job);
     } else {
       lock.unlock();
       r = DecodeResult{};  // cancelled while running: freed outside the lock

@@ -167,10 +167,13 @@ class DecodeQueue {
 
  private:
   void work();
+  // Bytes of finished decodes not taken yet (under m_).
+  size_t heldBytes();
 
   mutable std::mutex m_;
   std::condition_variable wake_, finished_;
   std::deque<std::shared_ptr<Job>> queue_;
+  std::vector<std::weak_ptr<Job>> finishedJobs_;  // done and perhaps not taken yet
   bool stop_ = false;
   unsigned alphaFormat_ = kRgba32, opaqueFormat_ = kRgba32;
   std::thread worker_;

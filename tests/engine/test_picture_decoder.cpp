@@ -384,3 +384,31 @@ TEST(PictureCopies, AMissingOrDamagedCopyIsOneLineAndTheFullPictureServes) {
       EXPECT_EQ(log.lines().size(), 1u);
     }
 }
+
+// Finished decodes hold their pixels until their textures are made. While
+// those hold too much (each of these pictures is 27 MB decoded), the worker
+// begins no other decode, and goes on once one is taken.
+TEST(DecodeQueueHeld, TheWorkerWaitsWhileFinishedDecodesHoldTooManyPixels) {
+  const fs::path d = freshDir();
+  std::vector<std::shared_ptr<eng::Sprite>> big;
+  for (int i = 0; i < 2; ++i) {
+    const fs::path file = d / ("big" + std::to_string(i) + ".png");
+    writePng(file, 2600, 2600, false, [](int, int) { return Rgba{200, 40, 40, 255}; }, true);
+    big.push_back(eng::loadSpriteFile(file, "Big/" + std::to_string(i)));
+  }
+  auto queue = std::make_shared<eng::DecodeQueue>();
+  for (auto& s : big) s->requestDecode(queue, 2600, 2600);
+  auto waitReady = [](const eng::Sprite& s) {
+    for (int i = 0; i < 20000 && !s.decodeReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return s.decodeReady();
+  };
+  ASSERT_TRUE(waitReady(*big[0]));
+  // The second is not begun however long it waits (here a fifth of a second).
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(queue->pending(), 1u);
+  EXPECT_FALSE(big[1]->decodeReady());
+  ASSERT_TRUE(big[0]->pollDecode());
+  EXPECT_TRUE(waitReady(*big[1]));
+  ASSERT_TRUE(big[1]->pollDecode());
+  EXPECT_EQ(big[1]->pixels().width(), 2600);
+}
