@@ -159,6 +159,10 @@ Engine::Engine(EngineConfig config)
     s_->resources->startBackgroundDecoding();
     s_->renderer->setDecodeQueue(s_->resources->decodeQueue());
   }
+  // The camera takes the target's size at each frame; a window opened full
+  // screen has the desktop's already, and the pictures the first scene asks
+  // for ahead are decoded for it, not for the windowed size asked.
+  if (s_->renderer) s_->camera.setScreenSize(s_->renderer->width(), s_->renderer->height());
   updateShownScale();
 }
 

@@ -806,6 +806,34 @@ TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainAtTheNewSize) {
 // all appear, in their order, with nothing made or decoded then. A big one
 // keeps the part a centred picture shows; drawn elsewhere it is made again
 // whole and drawn right.
+// A window opened full screen has the desktop's size from the start (the
+// dummy video driver's desktop is 1024 x 768): the camera and the size the
+// first scene's pictures are asked for ahead follow it, not the windowed
+// size given, which would decode them too small and draw them scaled up.
+TEST_F(RenderTest, AWindowOpenedFullScreenAsksForPicturesAtTheSizeItHas) {
+  engine_.reset();
+  EngineConfig cfg = coretest::testConfig();
+  cfg.headless = false;
+  cfg.mute = true;
+  cfg.fullscreen = true;
+  cfg.windowSizeGiven = true;
+  cfg.render = true;
+  cfg.screenWidth = 640;
+  cfg.screenHeight = 480;
+  cfg.assetDir = dir_;
+  engine_ = std::make_unique<Engine>(cfg);
+  ASSERT_NE(engine_->platform(), nullptr);
+  ASSERT_NE(engine_->renderer(), nullptr);
+  const int w = engine_->renderer()->width(), h = engine_->renderer()->height();
+  if (w == 640 && h == 480) GTEST_SKIP() << "this video driver keeps a full-screen window at the size asked";
+  EXPECT_EQ(engine_->camera().screenWidth(), w);
+  EXPECT_EQ(engine_->camera().screenHeight(), h);
+  const float before = engine_->resources().shownScale();
+  scene_ = &engine_->newEmptyScene(90);
+  frame();
+  EXPECT_FLOAT_EQ(engine_->resources().shownScale(), before);
+}
+
 TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
   start(1024, 768, true, true);
   ASSERT_NE(engine_->platform(), nullptr);
