@@ -573,9 +573,10 @@ void Engine::step() {
       const double left = made == 0 ? kAheadDoneBy - (now - frameStart) : kAheadFor - (now - aheadStart);
       long long fits = std::max(0LL, (long long)(left / aheadSecondsPerPixel_));
       if (made == 0 && aheadWaited_ >= kAheadWaitFrames) fits = -1;
-      auto s = resources().nextDecoded(fits);
+      bool leftWaiting = false;
+      auto s = resources().nextDecoded(fits, &leftWaiting);
       if (!s) {
-        if (made == 0) aheadWaited_ = resources().hasDecoded() ? aheadWaited_ + 1 : 0;
+        if (made == 0) aheadWaited_ = leftWaiting ? aheadWaited_ + 1 : 0;
         break;
       }
       aheadWaited_ = 0;

@@ -510,8 +510,8 @@ namespace {
 // big window is about 20 MB, and the game asks for all of a level's
 // possible backgrounds at once.
 constexpr size_t kHeldDecodeBytes = 24u << 20;
-// How often a waiting worker looks again (a decode whose sprite went away
-// without taking it says nothing).
+// Taking or cancelling a decode wakes a waiting worker; it also looks again
+// this often, so that a wake-up missed can only slow it down.
 constexpr auto kHeldRecheck = std::chrono::milliseconds(20);
 
 }  // namespace

@@ -87,7 +87,8 @@ void Resources::requestAhead(Sprite& s, float scaleX, float scaleY) {
   if (!before && s.decodePending()) asked_.push_back(s.weak_from_this());
 }
 
-std::shared_ptr<Sprite> Resources::nextDecoded(long long maxPixels) {
+std::shared_ptr<Sprite> Resources::nextDecoded(long long maxPixels, bool* leftWaiting) {
+  if (leftWaiting) *leftWaiting = false;
   for (size_t i = 0; i < asked_.size();) {
     auto s = asked_[i].lock();
     if (!s || !s->decodePending()) {
@@ -95,21 +96,16 @@ std::shared_ptr<Sprite> Resources::nextDecoded(long long maxPixels) {
       asked_.erase(asked_.begin() + std::ptrdiff_t(i));
       continue;
     }
-    if (s->decodeReady() && (maxPixels < 0 || s->pendingPixels() <= maxPixels)) {
-      asked_.erase(asked_.begin() + std::ptrdiff_t(i));
-      return s;
+    if (s->decodeReady()) {
+      if (maxPixels < 0 || s->pendingPixels() <= maxPixels) {
+        asked_.erase(asked_.begin() + std::ptrdiff_t(i));
+        return s;
+      }
+      if (leftWaiting) *leftWaiting = true;
     }
     ++i;
   }
   return nullptr;
-}
-
-bool Resources::hasDecoded() const {
-  for (const auto& w : asked_) {
-    auto s = w.lock();
-    if (s && s->decodePending() && s->decodeReady()) return true;
-  }
-  return false;
 }
 
 void Resources::ask(const std::shared_ptr<Sprite>& s) {

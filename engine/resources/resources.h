@@ -81,10 +81,9 @@ class Resources {
   void releaseRequests();
   // The next picture asked for ahead whose decode has finished, of at most
   // `maxPixels` (bigger ones wait for a later call), so its texture can be
-  // made before it is drawn; null when none is.
-  std::shared_ptr<Sprite> nextDecoded(long long maxPixels = -1);
-  // Whether a picture asked for ahead has a finished decode waiting.
-  bool hasDecoded() const;
+  // made before it is drawn; null when none is. `leftWaiting`, when given,
+  // tells whether a finished decode was left because it was too big.
+  std::shared_ptr<Sprite> nextDecoded(long long maxPixels = -1, bool* leftWaiting = nullptr);
 
   // Scene-scoped pictures: between these two calls every picture looked up
   // is named by the scene being loaded; endSceneNames(true) then releases

@@ -123,12 +123,12 @@ class RenderTest : public ::testing::Test {
     engine_.reset();
     fs::remove_all(dir_);
   }
-  void start(int w, int h, bool drawPixels = true, bool windowed = false) {
+  void start(int w, int h, bool drawPixels = true, bool windowed = false, bool fullscreen = false) {
     engine_.reset();
     EngineConfig cfg = coretest::testConfig();
     cfg.headless = !windowed;
     cfg.mute = true;
-    cfg.fullscreen = false;
+    cfg.fullscreen = fullscreen;
     cfg.windowSizeGiven = windowed;
     cfg.render = true;
     cfg.drawPixels = drawPixels;
@@ -801,27 +801,12 @@ TEST_F(RenderTest, APictureShownBiggerIsDecodedAgainAtTheNewSize) {
   EXPECT_EQ(r->sprite->shownWidth, 100);  // shown smaller: kept as it is
 }
 
-// In a window, pictures decoded ahead get their textures after the frames
-// that do not show them yet, a few a frame; when they are first drawn they
-// all appear, in their order, with nothing made or decoded then. A big one
-// keeps the part a centred picture shows; drawn elsewhere it is made again
-// whole and drawn right.
 // A window opened full screen has the desktop's size from the start (the
 // dummy video driver's desktop is 1024 x 768): the camera and the size the
 // first scene's pictures are asked for ahead follow it, not the windowed
 // size given, which would decode them too small and draw them scaled up.
 TEST_F(RenderTest, AWindowOpenedFullScreenAsksForPicturesAtTheSizeItHas) {
-  engine_.reset();
-  EngineConfig cfg = coretest::testConfig();
-  cfg.headless = false;
-  cfg.mute = true;
-  cfg.fullscreen = true;
-  cfg.windowSizeGiven = true;
-  cfg.render = true;
-  cfg.screenWidth = 640;
-  cfg.screenHeight = 480;
-  cfg.assetDir = dir_;
-  engine_ = std::make_unique<Engine>(cfg);
+  start(640, 480, true, true, true);
   ASSERT_NE(engine_->platform(), nullptr);
   ASSERT_NE(engine_->renderer(), nullptr);
   const int w = engine_->renderer()->width(), h = engine_->renderer()->height();
@@ -829,11 +814,15 @@ TEST_F(RenderTest, AWindowOpenedFullScreenAsksForPicturesAtTheSizeItHas) {
   EXPECT_EQ(engine_->camera().screenWidth(), w);
   EXPECT_EQ(engine_->camera().screenHeight(), h);
   const float before = engine_->resources().shownScale();
-  scene_ = &engine_->newEmptyScene(90);
   frame();
   EXPECT_FLOAT_EQ(engine_->resources().shownScale(), before);
 }
 
+// In a window, pictures decoded ahead get their textures after the frames
+// that do not show them yet, a few a frame; when they are first drawn they
+// all appear, in their order, with nothing made or decoded then. A big one
+// keeps the part a centred picture shows; drawn elsewhere it is made again
+// whole and drawn right.
 TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
   start(1024, 768, true, true);
   ASSERT_NE(engine_->platform(), nullptr);
