@@ -5,6 +5,8 @@
 #   ./setup.sh play [kidsort options...]   build and play (options go to the game)
 #   ./setup.sh test                        build and run every test
 #   ./setup.sh package                     build the Debian package (kidsort_VERSION_ARCH.deb)
+#   ./setup.sh web                         build the web app into build-web/ (and its browser test's tools)
+#   ./setup.sh web-serve [PORT]            serve build-web/ on 127.0.0.1 (default port 8080)
 #
 # Environment switches (used by .ci/run):
 #   KIDSORT_SANITIZE=1   build with AddressSanitizer + UBSan (into build-ci/)
@@ -12,6 +14,8 @@
 #   KIDSORT_BUILD_DIR    build somewhere else than build/ or build-ci/
 #   KIDSORT_JOBS         parallel jobs (default: the number of processors)
 #   KIDSORT_COMPILER=clang  build with clang/clang++ (into a folder ending in -clang)
+#   KIDSORT_WEB_BUILD_DIR   where the web app is built (default build-web/)
+#   KIDSORT_WEB_CACHE       where its libraries are built once (default ~/.cache/kidsort-web)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -33,6 +37,10 @@ PACKAGES=(
 
 # A second compiler catches what the first lets through.
 if [[ "${KIDSORT_COMPILER:-}" == "clang" ]]; then PACKAGES+=(clang); fi
+# The web app: Debian's Emscripten, the tools that fetch and unpack the
+# libraries' Debian sources, and a browser for its test (node and npm are
+# expected on the machine: the test's one npm package drives the browser).
+WEB_PACKAGES=(emscripten dpkg-dev chromium)
 
 say() { printf 'setup: %s\n' "$*"; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
@@ -42,6 +50,8 @@ usage() {
 usage: ./setup.sh play [kidsort options...]   install what is missing, build, play
        ./setup.sh test                        install what is missing, build, run every test
        ./setup.sh package                     install what is missing, build, make the Debian package
+       ./setup.sh web                         install what is missing, build the web app into build-web/
+       ./setup.sh web-serve [PORT]            serve build-web/ on 127.0.0.1 (default port 8080)
 switches: KIDSORT_SANITIZE=1 KIDSORT_WERROR=1 (build in build-ci/), KIDSORT_COMPILER=clang, KIDSORT_BUILD_DIR, KIDSORT_JOBS
 TEXT
 }
@@ -92,18 +102,53 @@ build() {
   say "building in $BUILD_DIR (sanitizers $sanitize, warnings as errors $werror)"
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKIDSORT_SANITIZE="$sanitize" -DKIDSORT_WERROR="$werror" "${compiler[@]}"
+  # The web app needs only the assets and one tool of the desktop build.
+  if [[ "${1:-}" == "configure" ]]; then return 0; fi
   cmake --build "$BUILD_DIR" -j"$JOBS"
+}
+
+# The web app: the desktop build first (its assets and pack_picture make the
+# site), then the libraries for wasm (once, into the cache), then the game.
+build_web() {
+  local web_dir="${KIDSORT_WEB_BUILD_DIR:-$ROOT/build-web}"
+  say "building the assets and tools the web app is made from"
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target kidsort_assets pack_picture
+  local deps
+  deps="$(KIDSORT_JOBS="$JOBS" "$ROOT/web/build_deps.sh")"
+  # shellcheck source=web/emscripten_env.sh
+  source "$ROOT/web/emscripten_env.sh"
+  emscripten_env "${KIDSORT_WEB_CACHE:-$HOME/.cache/kidsort-web}"
+  say "building the web app in $web_dir"
+  emcmake cmake -S "$ROOT" -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DKIDSORT_TESTS=OFF -DKIDSORT_BENCH=OFF \
+    -DKIDSORT_WEB_DEPS="$deps" -DKIDSORT_WEB_ASSETS_FROM="$BUILD_DIR" -DKIDSORT_WERROR="$( on "${KIDSORT_WERROR:-}" && echo ON || echo OFF)" >/dev/null
+  cmake --build "$web_dir" -j"$JOBS"
+  # The browser test's driver (playwright-core: no browser of its own).
+  if command -v npm >/dev/null 2>&1; then
+    (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error </dev/null) || say "npm ci failed: the browser test will be skipped"
+  else
+    say "npm is missing: the browser test will be skipped"
+  fi
+  say "web app: $web_dir (try it: ./setup.sh web-serve)"
 }
 
 cmd="${1:-}"
 case "$cmd" in
-  play | test | package) shift ;;
+  play | test | package | web) shift ;;
+  web-serve)
+    shift
+    dir="${KIDSORT_WEB_BUILD_DIR:-$ROOT/build-web}"
+    [[ -f "$dir/index.html" ]] || die "no web app in $dir (build it: ./setup.sh web)"
+    port="${1:-8080}"
+    say "serving $dir on http://127.0.0.1:$port/ (Ctrl-C stops)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$dir" "$port"
+    ;;
   -h | --help | help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
 
+if [[ "$cmd" == "web" ]]; then PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 install_missing
-build
+if [[ "$cmd" == "web" ]]; then build configure; else build; fi
 
 case "$cmd" in
   play)
@@ -122,6 +167,9 @@ case "$cmd" in
     fi
     cd "$BUILD_DIR"
     ctest --output-on-failure -j"$JOBS" </dev/null
+    ;;
+  web)
+    build_web
     ;;
   package)
     cd "$BUILD_DIR"

@@ -596,7 +596,7 @@ void Engine::step() {
   updateShownScale();
   // A window without vsync (software fallback) would otherwise spin at full
   // speed; 60 frames a second is all the game needs.
-  if (!config_.headless) {
+  if (!config_.headless && !config_.hostPaced) {
     const double left = kWindowFramePeriod - (clockSeconds() - frameStart);
     if (left > 0.0005) sleepSeconds(left);
   }

@@ -60,6 +60,10 @@ struct EngineConfig {
   bool windowSizeGiven = false;
   std::string windowTitle = "kidsort";
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
+  // The host calls step() at its own pace (a browser's animation frames, see
+  // engine/platform/web/web_host.h): a window run then never sleeps to pace
+  // itself, since sleeping on a page's thread only busy-waits.
+  bool hostPaced = false;
 };
 
 class Engine final : public FrameClock {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include "engine/core/charconv.h"
 #include <type_traits>
 #include <cmath>
 
@@ -87,7 +87,7 @@ bool parseNumberText(std::string_view text, T& out) {
   const char* b = t.data();
   const char* e = b + t.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = fromChars(b, e, out);
   if (ec != std::errc() || p != e) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;

@@ -17,7 +17,7 @@
 // is destroyed. An exception escaping a routine is written to the log with the
 // object's and component's names; the frame goes on.
 
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <exception>
 #include <memory>
 

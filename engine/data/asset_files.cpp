@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -67,6 +71,26 @@ std::optional<bool> staysInside(const fs::path& folder, const std::string& name)
   return !rel.empty() && *rel.begin() != "..";
 }
 
+// The index of `folder` written at build time, read once; nullptr when the
+// folder has none (the desktop's asset folder: the file system is asked).
+const std::set<std::string>* indexOf(const fs::path& folder) {
+  static std::mutex m;
+  static std::map<fs::path, std::unique_ptr<std::set<std::string>>> indexes;
+  std::lock_guard lock(m);
+  auto it = indexes.find(folder);
+  if (it == indexes.end()) {
+    std::unique_ptr<std::set<std::string>> names;
+    std::ifstream in(folder / kAssetIndexName);
+    if (in) {
+      names = std::make_unique<std::set<std::string>>();
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names->insert(line);
+    }
+    it = indexes.emplace(folder, std::move(names)).first;
+  }
+  return it->second.get();
+}
+
 enum class Guard { Safe, Refused, Unresolved };
 
 // The path guard at the moment of opening: `name` inside `folder`, its links
@@ -94,8 +118,14 @@ std::optional<AssetFile> findAsset(const fs::path& folder, const std::string& pa
     return std::nullopt;
   }
   std::error_code ec;
+  const std::set<std::string>* index = indexOf(folder);
   for (const char* ext : exts) {
     const std::string name = path + ext;
+    if (index) {
+      // The build wrote plain files only: no link to follow.
+      if (index->count(name)) return AssetFile{folder, name};
+      continue;
+    }
     if (!fs::is_regular_file(folder / name, ec)) continue;
     // A symbolic link inside the folder may not lead out of it.
     std::optional<bool> inside = staysInside(folder, name);
@@ -117,6 +147,19 @@ std::optional<std::vector<std::string>> listAssets(const fs::path& folder, const
     logRefused(shown, why);
     if (refused) *refused = true;
     return std::nullopt;
+  }
+  if (const std::set<std::string>* index = indexOf(folder)) {
+    const std::string prefix = dir + "/";
+    if (!index->count(prefix)) return std::nullopt;
+    std::vector<std::string> names;
+    for (auto it = index->upper_bound(prefix); it != index->end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
+      const std::string rest = it->substr(prefix.size());
+      if (rest.find('/') != std::string::npos) continue;
+      const fs::path p(rest);
+      if (p.extension() == ext) names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::error_code ec;
   if (!fs::is_directory(folder / dir, ec)) return std::nullopt;

@@ -12,6 +12,12 @@
 // fonts) and a libpng read callback (SDL_RWread) take it as it is. A build
 // that keeps its assets inside a package (Android) changes this room only.
 //
+// A folder may carry an index of its files written when it was built
+// (kAssetIndexName, one path a line, folders ending in '/'). Where it is,
+// the look-ups and listings below read it instead of asking the file
+// system, so a host that cannot list or stat a folder (a web page whose
+// files arrive over the network, an APK) finds the same files.
+//
 // Saved data (the preference store, --log, screenshots) and files named on
 // the command line (--input, --push-script) are not assets and do not come
 // through here.
@@ -45,6 +51,8 @@ struct AssetFile {
   std::filesystem::path path() const { return folder / name; }
   bool operator==(const AssetFile&) const = default;
 };
+
+inline constexpr const char* kAssetIndexName = "asset_index.txt";
 
 // True when `path` is a plain relative path inside a folder (no ".." or "."
 // part, no empty part, not absolute, no backslash or NUL).

@@ -8,6 +8,34 @@ namespace eng {
 
 // --- PushWorker ----------------------------------------------------------------
 
+#ifdef KIDSORT_NO_THREADS
+// A build without threads (the web page): posted tasks wait in the queue and
+// run, in order, on the thread that flushes or stops the worker, which is
+// when a threaded build would have them done.
+void PushWorker::post(std::function<void()> task) {
+  if (stopping_) return;
+  tasks_.push_back(std::move(task));
+}
+
+void PushWorker::flush() {
+  if (draining_) return;  // a task flushing from inside the queue: the drain goes on after it
+  draining_ = true;
+  while (!tasks_.empty()) {
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    try {
+      task();
+    } catch (...) {
+    }
+  }
+  draining_ = false;
+}
+
+void PushWorker::stop() {
+  flush();
+  stopping_ = true;
+}
+#else
 void PushWorker::post(std::function<void()> task) {
   std::lock_guard lock(m_);
   if (stopping_) return;
@@ -59,6 +87,7 @@ void PushWorker::loop() {
     }
   }
 }
+#endif
 
 // --- PushCheck -------------------------------------------------------------------
 

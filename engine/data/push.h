@@ -57,7 +57,11 @@ class PushWorker {
   // Returns once every task posted before the call has run.
   void flush();
   void stop();
+#ifdef KIDSORT_NO_THREADS
+  bool onWorkerThread() const { return draining_; }
+#else
   bool onWorkerThread() const { return std::this_thread::get_id() == id_; }
+#endif
 
  private:
   void loop();
@@ -67,6 +71,9 @@ class PushWorker {
   bool stopping_ = false;
   std::thread thread_;
   std::thread::id id_;
+#ifdef KIDSORT_NO_THREADS
+  bool draining_ = false;  // the queued tasks are running now
+#endif
 };
 
 // The pending result of the prerequisite check.

@@ -516,7 +516,11 @@ constexpr auto kHeldRecheck = std::chrono::milliseconds(20);
 
 }  // namespace
 
+#ifdef KIDSORT_NO_THREADS
+DecodeQueue::DecodeQueue() = default;
+#else
 DecodeQueue::DecodeQueue() { worker_ = std::thread([this] { work(); }); }
+#endif
 
 DecodeQueue::~DecodeQueue() {
   {
@@ -614,23 +618,40 @@ void DecodeQueue::work() {
       wake_.wait_for(lock, kHeldRecheck);
       continue;
     }
-    std::shared_ptr<Job> job = queue_.front();
-    queue_.pop_front();
-    job->state = Job::State::Running;
-    lock.unlock();
-    DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat, job->copy);
-    lock.lock();
-    if (job->state == Job::State::Running) {
-      job->result = std::move(r);
-      job->state = Job::State::Done;
-      finishedJobs_.push_back(job);
-    } else {
-      lock.unlock();
-      r = DecodeResult{};  // cancelled while running: freed outside the lock
-      lock.lock();
-    }
-    finished_.notify_all();
+    decodeNext(lock);
   }
+}
+
+void DecodeQueue::decodeNext(std::unique_lock<std::mutex>& lock) {
+  std::shared_ptr<Job> job = queue_.front();
+  queue_.pop_front();
+  job->state = Job::State::Running;
+  lock.unlock();
+  DecodeResult r = decodePicture(job->file, job->width, job->height, job->alphaFormat, job->opaqueFormat, job->copy);
+  lock.lock();
+  if (job->state == Job::State::Running) {
+    job->result = std::move(r);
+    job->state = Job::State::Done;
+    finishedJobs_.push_back(job);
+  } else {
+    lock.unlock();
+    r = DecodeResult{};  // cancelled while running: freed outside the lock
+    lock.lock();
+  }
+  finished_.notify_all();
+}
+
+int DecodeQueue::workFor(double seconds) {
+  if (worker_.joinable()) return 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::unique_lock<std::mutex> lock(m_);
+  int done = 0;
+  while (!stop_ && !queue_.empty() && heldBytes() < kHeldDecodeBytes &&
+         (done == 0 || std::chrono::steady_clock::now() < until)) {
+    decodeNext(lock);
+    ++done;
+  }
+  return done;
 }
 
 }  // namespace eng

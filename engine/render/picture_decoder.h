@@ -136,7 +136,9 @@ constexpr unsigned kRgba32 = 0x16762004u;
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
                            unsigned opaqueFormat = kRgba32, const CopyCheck& copy = {});
 
-// One worker thread decoding pictures in the order asked for.
+// One worker thread decoding pictures in the order asked for. A build
+// without threads (KIDSORT_NO_THREADS: the web page) has no worker; its host
+// calls workFor() between frames instead.
 class DecodeQueue {
  public:
   struct Job {
@@ -164,9 +166,17 @@ class DecodeQueue {
   size_t pending() const;
   // The pixel layouts decodes are made in (see decodePicture).
   void setFormats(unsigned alphaFormat, unsigned opaqueFormat);
+  // Without a worker: decodes queued jobs on the calling thread, in order,
+  // while `seconds` have not passed since the call (one at least when any is
+  // queued and the finished ones hold little). Returns how many it decoded.
+  // With a worker it does nothing.
+  int workFor(double seconds);
 
  private:
   void work();
+  // Takes the next job, decodes it and files its result; `lock` holds m_
+  // on entry and on return.
+  void decodeNext(std::unique_lock<std::mutex>& lock);
   // Bytes of finished decodes not taken yet (under m_).
   size_t heldBytes();
 

@@ -1,6 +1,6 @@
 #include "game/shell/saved_keys.h"
 
-#include <charconv>
+#include "engine/core/charconv.h"
 #include <cmath>
 
 #include "engine/engine.h"
@@ -130,7 +130,7 @@ void SavedKeys::remove(const std::string& key) { eng::engine().prefs().deleteKey
 
 std::string SavedKeys::floatText(float value) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  auto r = eng::toChars(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 
@@ -147,7 +147,7 @@ std::optional<float> SavedKeys::getFloatText(const std::string& key) {
 std::optional<float> SavedKeys::parseFloatText(std::string_view text) {
   float v = 0;
   const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, v);
+  auto r = eng::fromChars(text.data(), end, v);
   if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -38,8 +38,14 @@ namespace eng {
 
 namespace {
 
-// The system's font folder, and the fonts tried in it in order.
+// The system's font folder, and the fonts tried in it in order. A build for
+// a host without one (the web page) packs the font with its assets and says
+// where (KIDSORT_FONT_FOLDER).
+#ifdef KIDSORT_FONT_FOLDER
+constexpr const char* kFontFolder = KIDSORT_FONT_FOLDER;
+#else
 constexpr const char* kFontFolder = "/usr/share/fonts";
+#endif
 constexpr const char* kFontFiles[] = {"truetype/dejavu/DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans.ttf"};
 constexpr long long kTextCacheFrames = 120;  // a text not drawn for this long is freed
 constexpr long long kTextureKeepFrames = 1800;  // nor a picture's texture, 30 s at 60 frames a second
