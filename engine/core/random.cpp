@@ -24,10 +24,24 @@ uint64_t entropy() {
 
 Random::Random(std::optional<uint64_t> seed) : seed_(seed), g_(mix(seed ? *seed : entropy())) {}
 
+// Lemire's multiply-and-reject, as GCC's std::uniform_int_distribution does
+// it for a 64-bit engine.
+uint64_t uniformBelow(std::mt19937_64& g, uint64_t n) {
+  unsigned __int128 product = (unsigned __int128)g() * n;
+  uint64_t low = uint64_t(product);
+  if (low < n) {
+    const uint64_t threshold = (0 - n) % n;
+    while (low < threshold) {
+      product = (unsigned __int128)g() * n;
+      low = uint64_t(product);
+    }
+  }
+  return uint64_t(product >> 64);
+}
+
 int Random::range(int a, int b) {
   if (b <= a) return a;
-  std::uniform_int_distribution<long long> d(a, static_cast<long long>(b) - 1);
-  return static_cast<int>(d(g_));
+  return int(a + (long long)uniformBelow(g_, uint64_t((long long)b - a)));
 }
 
 float Random::rangeFloat(float a, float b) {

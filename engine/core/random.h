@@ -20,6 +20,12 @@ class Generator {
   std::mt19937_64 g_;
 };
 
+// A uniform number in [0, n) (n > 0) from `g`: the numbers GCC's
+// std::uniform_int_distribution draws from the same engine state. Written
+// out so that a build on another standard library (the web build's libc++
+// draws differently) gives a seeded run the same numbers.
+uint64_t uniformBelow(std::mt19937_64& g, uint64_t n);
+
 class Random {
  public:
   explicit Random(std::optional<uint64_t> seed = std::nullopt);

@@ -105,3 +105,21 @@ TEST(Random, GeneratorNextIsNonNegative) {
 }
 
 }  // namespace
+
+// A seeded run draws the same numbers whatever standard library the build
+// uses (the web build's libc++ has its own uniform_int_distribution): the
+// draws are those GCC's distribution gives on the same engine state, so the
+// desktop's seeded runs did not change either.
+#if defined(__GLIBCXX__)
+TEST(Random, UniformBelowDrawsAsGccsDistributionDoes) {
+  const std::vector<std::pair<long long, long long>> ranges = {
+      {0, 2}, {0, 3}, {0, 9}, {-5, 5}, {1, 100}, {0, 1 << 20}, {INT_MIN, INT_MAX}, {7, 8}, {-3, 1000003}};
+  for (const auto& [a, b] : ranges) {
+    std::mt19937_64 ours(1234), reference(1234);
+    std::uniform_int_distribution<long long> d(a, b - 1);
+    for (int i = 0; i < 500; ++i)
+      ASSERT_EQ(a + (long long)eng::uniformBelow(ours, uint64_t(b - a)), d(reference))
+          << "range [" << a << ", " << b << ") draw " << i;
+  }
+}
+#endif

@@ -128,10 +128,12 @@ const base = `http://127.0.0.1:${port}/`;
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true,
   args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'] });
 const viewport = { width: 1024, height: 768 };
-const context = await browser.newContext({ viewport, hasTouch: true, isMobile: false });
+// Each part in a context of its own: its own storage, as a first visit.
+const newContext = () => browser.newContext({ viewport, hasTouch: true, isMobile: false });
 try {
   // 1. The menu appears, and a tap on the colour game opens it.
   {
+    const context = await newContext();
     const page = await context.newPage();
     const log = logOf(page);
     await page.goto(base + '?seed=2');
@@ -150,11 +152,12 @@ try {
       check(opened && after.prefs.game_type === 1, 'a tap on the colour game opens it',
         `scene ${after.scene}, game_type ${after.prefs.game_type}`);
     }
-    await page.close();
+    await context.close();
   }
 
   // 2. A touch drag of an item onto its holder places it, as on the desktop.
   {
+    const context = await newContext();
     const page = await context.newPage();
     const log = logOf(page);
     const cdp = await context.newCDPSession(page);
@@ -192,14 +195,16 @@ try {
         check(same, 'the placed item stands where the desktop\'s does',
           `${placed && placed.position} vs ${refItem && refItem.position}`);
         const order = (dd) => dd.objects.filter((o) => /^Item\d+$/.test(o.name)).map((o) => o.sprite).join(',');
-        check(order(d) === order(ref.dump), 'the level has the desktop\'s items for the same seed');
+        check(order(d) === order(ref.dump), 'the level has the desktop\'s items for the same seed',
+          `${order(d)} vs ${order(ref.dump)}`);
       }
     }
-    await page.close();
+    await context.close();
   }
 
   // 3. A toy set in one load is shown after a reload; 4. offline.
   {
+    const context = await newContext();
     const page = await context.newPage();
     await page.goto(base + '?scene=4&set=a_toy_6=1');
     await started(page, 4);
@@ -218,7 +223,7 @@ try {
     await page.reload();
     const offline = await started(page, 4).then(() => true, () => false);
     check(offline, 'with the server stopped, a reload still starts the game');
-    await page.close();
+    await context.close();
   }
 } finally {
   await browser.close();
