@@ -38,9 +38,9 @@ PACKAGES=(
 # A second compiler catches what the first lets through.
 if [[ "${KIDSORT_COMPILER:-}" == "clang" ]]; then PACKAGES+=(clang); fi
 # The web app: Debian's Emscripten, the tools that fetch and unpack the
-# libraries' Debian sources, and a browser for its test (node and npm are
+# libraries' Debian sources, the font cutter, and a browser for its test (node and npm are
 # expected on the machine: the test's one npm package drives the browser).
-WEB_PACKAGES=(emscripten dpkg-dev chromium)
+WEB_PACKAGES=(emscripten dpkg-dev chromium fonttools)
 
 say() { printf 'setup: %s\n' "$*"; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }

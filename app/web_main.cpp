@@ -113,6 +113,9 @@ int start(const app::CommandLine& cl) {
     eng::log("kidsort: cannot start scene " + std::to_string(first));
     return 1;
   }
+  // The first scene's data came first (web/pre.js); the rest arrives while
+  // it shows, and the next scene waits for it.
+  engine.setSceneLoadGate([] { return EM_ASM_INT({ return Module.kidsortAllAssets ? 1 : 0; }) != 0; });
   if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
   eng::runWebHost({frame, finished, done});
   return 0;

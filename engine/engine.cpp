@@ -290,6 +290,7 @@ bool Engine::loadSceneNow(int number) {
 
 void Engine::prefetchScene(int number) {
   if (!resources().decodeQueue()) return;
+  if (sceneLoadGate_ && !sceneLoadGate_()) return;
   const std::string path = "scenes/scene" + std::to_string(number);
   auto file = resources().locate(path, {".xml"});
   std::string text;
@@ -499,6 +500,8 @@ void Engine::endOfFrame() {
     trimAfterGarbage_ = false;
     trimHeap();
   }
+  // Held until the gate opens: the scene goes on meanwhile.
+  if (pendingScene_ && !quitRequested_ && sceneLoadGate_ && !sceneLoadGate_()) return;
   if (pendingScene_ && !quitRequested_) {
     int n = *pendingScene_;
     pendingScene_.reset();

@@ -117,6 +117,11 @@ class Engine final : public FrameClock {
   bool quitting() const { return quitRequested_; }
   // Called after every frame (autoplay drivers, tests).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+  // A host whose assets arrive while the first scene runs (a web page) holds
+  // scene changes until `ready` says they are there: a load asked for waits,
+  // frame after frame, and prefetchScene() does nothing meanwhile. Without a
+  // gate (the desktop) scenes load as asked.
+  void setSceneLoadGate(std::function<bool()> ready) { sceneLoadGate_ = std::move(ready); }
 
   // --- time ---------------------------------------------------------------
   // Frame time; inside the fixed steps it is the fixed step.
@@ -214,6 +219,7 @@ class Engine final : public FrameClock {
   double lastFrameWork_ = 0;
   double lastFrameTotal_ = 0;
   std::function<void()> frameHook_;
+  std::function<bool()> sceneLoadGate_;
 };
 
 // Registers the engine's own component types (sprite renderer, colliders, audio

@@ -35,11 +35,23 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# What the splash and the menu show, fetched first; everything else follows
-# behind them (the page's loader, web/pre.js).
-FIRST = ("scenes/", "ShapeObjects/", "Fonts/", "Icon/", "UI/", "Menu/", "Backgrounds/splash.png",
-         "Backgrounds/menu.png", "Audio/music_0.ogg")
+# What the splash shows (and the catalogues), fetched first; everything else
+# follows behind it (the page's loader, web/pre.js; the next scene waits).
+FIRST = ("scenes/", "Fonts/", "UI/", "Characters/", "Backgrounds/splash.png", "Audio/music_0.ogg",
+         "Audio/play_pop.ogg")
+
+
+def is_first(rel):
+    # The catalogues are read at the start; their pictures are not.
+    return rel.startswith(FIRST) or (rel.startswith("ShapeObjects/") and rel.endswith(".xml"))
 LEVEL = 3  # as the art generator packs (tools/make_art.py)
+# Pictures are drawn at 200 pixels a world unit for a 4K desktop; a tablet
+# (2048 x 1536, the device pixels the page draws at, web/index.html) shows
+# about 100. The web's copy of every picture at least this many pixels on its
+# shorter side is its half-size copy (a quarter of the bytes), made by the
+# engine's own area average (pack_picture).
+HALVE_FROM = 128
+FONT_RANGES = "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC"
 OGG_QUALITY = "3"  # Vorbis quality: voices and effects stay clean at about a tenth of the WAV bytes
 
 
@@ -66,6 +78,12 @@ def png_chunks(path):
     return out
 
 
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
 def density_of(path):
     for t, d in png_chunks(path):
         if t == "kdPU" and len(d) == 4:
@@ -89,6 +107,7 @@ def main():
     ap.add_argument("--sox", required=True)
     ap.add_argument("--font", required=True)
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--subset", default="", help="pyftsubset (Debian package fonttools); none: the whole font")
     a = ap.parse_args()
     src = os.path.abspath(a.assets_from)
     out = os.path.abspath(a.out)
@@ -119,25 +138,49 @@ def main():
                 todo.append((rel[:-4] + ".ogg", "ogg", full))
             elif name.endswith(".png") and any(t == "kdCP" for t, _ in png_chunks(full)) and os.path.exists(full + "@2"):
                 todo.append((rel, "half", full + "@2"))
+            elif name.endswith(".png") and density_of(full) and min(png_size(full)) >= HALVE_FROM:
+                todo.append((rel, "halve", full))
             else:
                 todo.append((rel, "copy", full))
-    todo.append(("Fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "copy", os.path.abspath(a.font)))
+    todo.append(("Fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "font" if a.subset else "copy", os.path.abspath(a.font)))
 
     def make(item):
         rel, kind, s = item
         d = os.path.join(dst, rel)
-        key = f"{kind}:{sha(s)}:{LEVEL}:{OGG_QUALITY}"
+        key = f"{kind}:{sha(s)}:{LEVEL}:{OGG_QUALITY}:{FONT_RANGES}:{HALVE_FROM}"
         if made.get(rel) == key and os.path.exists(d):
             return rel, key, None
         os.makedirs(os.path.dirname(d), exist_ok=True)
         if kind == "copy":
             shutil.copyfile(s, d + ".part")
             os.replace(d + ".part", d)
+        elif kind == "font":
+            # The game's texts are English: Latin-1 and the common punctuation
+            # keep about a tenth of the font's bytes.
+            r = subprocess.run([a.subset, s, f"--output-file={d}.part", f"--unicodes={FONT_RANGES}",
+                                "--layout-features=*", "--no-hinting"], capture_output=True, text=True)
+            if r.returncode != 0:
+                return rel, None, f"pyftsubset {s}: {r.stderr.strip()}"
+            os.replace(d + ".part", d)
         elif kind == "ogg":
             r = subprocess.run([a.sox, s, "-C", OGG_QUALITY, d + ".part.ogg"], capture_output=True, text=True)
             if r.returncode != 0:
                 return rel, None, f"sox {s}: {r.stderr.strip()}"
             os.replace(d + ".part.ogg", d)
+        elif kind == "halve":
+            # The full picture's half-size copy first, then that copy packed as the picture.
+            tmp = d + ".full.png"
+            dens = density_of(s)
+            r = subprocess.run([a.pack, s, tmp, "--density", str(dens), "--copies", "2", "--copies-from", "1",
+                                "--level", str(LEVEL)], capture_output=True, text=True)
+            if r.returncode == 0:
+                r = subprocess.run([a.pack, tmp + "@2", d, "--density", str(max(1, dens // 2)), "--level", str(LEVEL)],
+                                   capture_output=True, text=True)
+            for f in (tmp, tmp + "@2"):
+                if os.path.exists(f):
+                    os.remove(f)
+            if r.returncode != 0:
+                return rel, None, f"pack_picture {s}: {r.stderr.strip()}"
         else:
             dens = density_of(s)
             args = [a.pack, s, d, "--copies", "2", "--copies-from", "1", "--level", str(LEVEL)]
@@ -172,8 +215,8 @@ def main():
             if rel != "asset_index.txt":
                 files.append(rel)
     files.sort()
-    first = [f for f in files if f.startswith(FIRST)]
-    rest = [f for f in files if not f.startswith(FIRST)]
+    first = [f for f in files if is_first(f)]
+    rest = [f for f in files if not is_first(f)]
     folders = sorted({"/".join(f.split("/")[:i]) + "/" for f in files for i in range(1, f.count("/") + 1)})
     with open(os.path.join(dst, "asset_index.txt"), "w") as f:
         f.write("\n".join(folders + first + ["#rest"] + rest) + "\n")
@@ -209,12 +252,15 @@ def main():
     for f in site:
         h.update(f.encode() + b"\0" + sha(os.path.join(out, f)).encode())
     version = h.hexdigest()[:16]
+    # version.txt names the cache a first visit keeps its files in (web/pre.js).
+    with open(os.path.join(out, "version.txt"), "w") as f:
+        f.write(version + "\n")
+    site.append("version.txt")
     sw = open(os.path.join(HERE, "sw.js")).read()
     sw = sw.replace("@VERSION@", version).replace("@FILES@", json.dumps(site, indent=0))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(sw)
-    with open(os.path.join(out, "version.txt"), "w") as f:
-        f.write(version + "\n")
+
     print(f"pack_site: {len(site)} files, version {version}")
 
 

@@ -11,9 +11,25 @@
     if (Module.kidsortProgress) Module.kidsortProgress(done, total);
   };
 
+  // A first visit keeps what it fetched in the offline cache of this build
+  // (named after its version, see web/sw.js), so the service worker then
+  // fetches only what is still missing there: nothing is downloaded twice.
+  var keeping = null;
+  Module.kidsortKeep = function (url, response) {
+    if (!keeping || !response.ok) return;
+    keeping.then(function (cache) { if (cache) cache.put(url, response); });
+  };
+  if (typeof caches !== 'undefined' && typeof navigator !== 'undefined' && navigator.serviceWorker &&
+      !navigator.serviceWorker.controller) {
+    keeping = fetch('version.txt', { cache: 'no-store' }).then(function (r) { return r.ok ? r.text() : null; })
+      .then(function (v) { return v ? caches.open('kidsort-' + v.trim()) : null; })
+      .catch(function () { return null; });
+  }
+
   function fetchBytes(url) {
     return fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ': ' + r.status);
+      Module.kidsortKeep(url, r.clone());
       return r.arrayBuffer();
     });
   }
@@ -76,6 +92,7 @@
     addRunDependency('kidsort-assets');
     fetch('assets/asset_index.txt').then(function (r) {
       if (!r.ok) throw new Error('assets/asset_index.txt: ' + r.status);
+      Module.kidsortKeep('assets/asset_index.txt', r.clone());
       return r.text();
     }).then(function (text) {
       FS.writeFile('/assets/asset_index.txt', text);
@@ -83,14 +100,16 @@
       var cut = lines.indexOf('#rest');
       var first = cut < 0 ? lines : lines.slice(0, cut);
       var rest = cut < 0 ? [] : lines.slice(cut + 1);
-      var done = 0, total = first.length + rest.length;
+      // A run that starts in another scene (?scene=N) waits for everything.
+      if ((Module.arguments || []).indexOf('--scene') >= 0) { first = first.concat(rest); rest = []; }
+      var done = 0, total = first.length;
       status(0, total);
-      var each = function () { status(++done, total); };
-      return fetchAll(first, each).then(function () {
-        return fetchAll(rest, each);
+      return fetchAll(first, function () { status(++done, total); }).then(function () {
+        removeRunDependency('kidsort-assets');
+        return fetchAll(rest, function () {});
       }).then(function () {
         Module.kidsortAllAssets = true;
-        removeRunDependency('kidsort-assets');
+        if (Module.kidsortAssetsDone) Module.kidsortAssetsDone(keeping);
       });
     }).catch(function (e) {
       console.log('RESOURCES: cannot fetch the assets: ' + e.message);

@@ -8,8 +8,11 @@ const VERSION = '@VERSION@';
 const CACHE = 'kidsort-' + VERSION;
 const FILES = @FILES@;
 
+// Whatever the page kept already (a first visit fetches the assets itself)
+// is not fetched again.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
+    cache.match(f).then((hit) => hit || cache.add(new Request(f, { cache: 'reload' })))))));
 });
 
 self.addEventListener('activate', (event) => {
