@@ -37,8 +37,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # What the splash shows (and the catalogues), fetched first; everything else
 # follows behind it (the page's loader, web/pre.js; the next scene waits).
-FIRST = ("scenes/", "Fonts/", "UI/", "Characters/", "Backgrounds/splash.png", "Audio/music_0.ogg",
-         "Audio/play_pop.ogg")
+# The sounds are all loaded by the splash's audio controller, which stays.
+FIRST = ("scenes/", "Fonts/", "UI/", "Characters/", "Backgrounds/splash.png", "Audio/")
 
 
 def is_first(rel):

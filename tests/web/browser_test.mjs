@@ -140,6 +140,10 @@ try {
     await started(page, 1).catch(() => {});
     const d = await dump(page);
     check(d.scene === 1, 'the splash leads to the menu', JSON.stringify(log.slice(-5)));
+    // The splash starts on the first part of the assets: nothing it or the
+    // menu reads may be missing then.
+    const missing = log.filter((l) => /^(RESOURCES|AUDIO|RENDER): /.test(l));
+    check(missing.length === 0, 'no picture, sound or font is missing on the way', JSON.stringify(missing.slice(0, 3)));
     const button = objectNamed(d, 'GameRenk');
     check(!!button, 'the menu shows the colour game');
     if (button) {
