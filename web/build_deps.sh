@@ -41,9 +41,13 @@ DEPS=(
   "glm libglm-dev"
 )
 
-# One set of flags for every library and the game (see web/CMakeLists.txt):
-# no threads, JS exceptions (see web/emscripten.cmake for why).
+# One set of flags for every library and the game (see web/dependencies.cmake):
+# JS exceptions, and no threads unless KIDSORT_WEB_THREADS=1 (a threaded
+# build, kept for measuring: wasm-ld refuses to mix objects with and without
+# -pthread, so every library is built again for it).
 CFLAGS_WEB="-O2 -fexceptions"
+SDL_THREADS=OFF
+if [[ "${KIDSORT_WEB_THREADS:-0}" == "1" ]]; then CFLAGS_WEB+=" -pthread"; SDL_THREADS=ON; fi
 
 source "$ROOT/web/emscripten_env.sh"
 emscripten_env "$CACHE"
@@ -150,7 +154,7 @@ for d in "${DEPS[@]}"; do
       cmake_build "$s" "$b" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" ;;
     libsdl2)
-      cmake_build "$s" "$b" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF ;;
+      cmake_build "$s" "$b" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS="$SDL_THREADS" ;;
     libsdl2-image)
       cmake_build "$s" "$b" -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \

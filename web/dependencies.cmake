@@ -53,8 +53,7 @@ kidsort_web_library(PkgConfig::NETTLE LIBS libnettle.a)
 add_library(PNG::PNG ALIAS PkgConfig::PNG)
 kidsort_web_library(nlohmann_json::nlohmann_json)
 kidsort_web_library(glm::glm)
-# A build without threads (see web/CMakeLists.txt): the engine's worker
-# threads are replaced by work between frames.
+# Threads come with -pthread (below) or not at all.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 
@@ -69,4 +68,16 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 #    coroutine_traits, which is what libc++ 13 has (engine/core/coroutine.h).
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
-add_compile_definitions(KIDSORT_NO_THREADS KIDSORT_FONT_FOLDER="/assets/Fonts")
+add_compile_definitions(KIDSORT_FONT_FOLDER="/assets/Fonts")
+# The threaded build, kept only to measure against (web/CMakeLists.txt says
+# why the page has none): every object with -pthread, libraries built so by
+# KIDSORT_WEB_THREADS=1 web/build_deps.sh, a pool so that the workers start
+# without waiting for the page's event loop; it needs a cross-origin
+# isolated page (COOP and COEP headers).
+option(KIDSORT_WEB_THREADS "a web build with threads (for measuring; needs COOP/COEP headers)" OFF)
+if(KIDSORT_WEB_THREADS)
+  add_compile_options(-pthread)
+  add_link_options(-pthread -sPTHREAD_POOL_SIZE=4)
+else()
+  add_compile_definitions(KIDSORT_NO_THREADS)
+endif()

@@ -245,6 +245,8 @@ def main():
     # The service worker: every file of the site, and a version from their contents.
     site = ["index.html", "manifest.webmanifest", "kidsort.js", "kidsort.wasm"] + ["assets/asset_index.txt"] + \
         ["assets/" + f for f in files]
+    if os.path.exists(os.path.join(out, "kidsort.worker.js")):
+        site.append("kidsort.worker.js")  # a threaded build's (for measuring only)
     for f in site:
         if not os.path.exists(os.path.join(out, f)):
             fail(f"{f} is missing from {out}")

@@ -7,6 +7,8 @@
 // fetched before the game starts; the rest follows behind them, and the
 // program hears when it is all there (Module.kidsortAllAssets).
 (function () {
+  // A threaded build loads this script in its workers too: there it does nothing.
+  if (typeof window === 'undefined') return;
   var status = function (done, total) {
     if (Module.kidsortProgress) Module.kidsortProgress(done, total);
   };
