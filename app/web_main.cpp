@@ -92,6 +92,9 @@ int start(const app::CommandLine& cl) {
   config.assetDir = kAssetDir;
   config.dataDir = kDataDir;
   config.hostPaced = true;
+  // The autoplay plays as the desktop's headless autoplay of the same seed
+  // (the same lines): each animation frame counts 1/60 s.
+  config.fixedFrames = cl.autoplayLevels > 0;
   // The page says when the browser refused its storage: the store then
   // lives in memory for this visit.
   config.memoryPrefs = EM_ASM_INT({ return Module.kidsortStorage === false ? 1 : 0; }) != 0;

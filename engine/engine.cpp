@@ -520,7 +520,7 @@ void Engine::step() {
   LogHold holdLog;
   inFrame_ = true;
   const double frameStart = clockSeconds();
-  if (config_.headless) {
+  if (config_.headless || config_.fixedFrames) {
     deltaTime_ = config_.fixedFrameTime;
   } else {
     double dt = lastFrameStart_ < 0 ? 1.0 / 60.0 : frameStart - lastFrameStart_;

@@ -64,6 +64,10 @@ struct EngineConfig {
   // engine/platform/web/web_host.h): a window run then never sleeps to pace
   // itself, since sleeping on a page's thread only busy-waits.
   bool hostPaced = false;
+  // A window run whose frames each count fixedFrameTime, as a headless run's
+  // do, whatever time they took: a host's automated run (the web page's
+  // autoplay) then plays exactly as the headless run of the same seed.
+  bool fixedFrames = false;
 };
 
 class Engine final : public FrameClock {

@@ -206,7 +206,28 @@ try {
     await context.close();
   }
 
-  // 3. A toy set in one load is shown after a reload; 4. offline.
+  // 3. A seeded autoplay prints the desktop's lines (its timing lines aside).
+  if (desktop && assets && fs.existsSync(desktop)) {
+    const args = ['--scene', '3', '--set', 'game_type=2', '--autoplay', '1', '--seed', '5'];
+    const played = (lines) => lines.filter((l) => /^(scene \d|level \d|autoplay: )/.test(l));
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kidsort-web-'));
+    const r = spawnSync(desktop, ['--headless', '--assets', assets, '--data-dir', path.join(dir, 'data'), ...args],
+      { encoding: 'utf8' });
+    fs.rmSync(dir, { recursive: true, force: true });
+    const context = await newContext();
+    const page = await context.newPage();
+    const log = logOf(page);
+    await page.goto(base + '?scene=3&set=game_type=2&autoplay=1&seed=5');
+    const ended = await page.waitForFunction(() => window.kidsort && window.kidsort.exitStatus() !== -1, null,
+      { timeout: 120000, polling: 250 }).then(() => true, () => false);
+    const status = await page.evaluate(() => window.kidsort.exitStatus());
+    const web = played(log), desk = played(r.stdout.split('\n'));
+    check(ended && status === 0 && r.status === 0 && desk.length > 1 && JSON.stringify(web) === JSON.stringify(desk),
+      'a seeded autoplay prints the desktop\'s lines', `${JSON.stringify(web)} vs ${JSON.stringify(desk)}`);
+    await context.close();
+  }
+
+  // 4. A toy set in one load is shown after a reload; 5. offline.
   {
     const context = await newContext();
     const page = await context.newPage();
