@@ -20,7 +20,9 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
+#include "game/scene_numbers.h"
 #include "game/shell/audio_controller.h"
+#include "game/shell/play_time.h"
 #include "game/shell/saved_keys.h"
 
 namespace game {
@@ -314,6 +316,12 @@ eng::Routine DragDrop::FinishDelay() {
 
   co_await eng::wait(length + 0.5f);
 
+  // The day's play time is over: the level was let finish, and the menu
+  // says goodbye instead of a next level.
+  if (PlayTime::levelEndOpensMenu()) {
+    eng::engine().loadScene(kMenuScene);
+    co_return;
+  }
   eng::log("CONT");
   if (GameController* c = gameController()) c->setUpGameForNewLevel();
 }

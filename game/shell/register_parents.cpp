@@ -4,6 +4,9 @@
 #include "game/register.h"
 #include "game/shell/fbs.h"
 #include "game/shell/parents_zone.h"
+#include "game/shell/play_clock.h"
+#include "game/shell/play_time.h"
+#include "game/shell/saved_keys.h"
 #include "game/shell/slider_button.h"
 
 namespace game {
@@ -15,6 +18,11 @@ void registerParentsComponents() {
   r.add<FBS>("FBS", &FBS::describe);
   r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
   r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
+  r.add<PlayTime>("PlayTime", &PlayTime::describe);
+  r.addSharedReset("PlayClock", [] {
+    PlayClock::reset();
+    SavedKeys::resetReports();
+  });
 }
 
 }  // namespace game
