@@ -6,6 +6,7 @@
 #include "game/shell/parents_zone.h"
 #include "game/shell/play_clock.h"
 #include "game/shell/play_time.h"
+#include "game/shell/portrait_shift.h"
 #include "game/shell/saved_keys.h"
 #include "game/shell/slider_button.h"
 
@@ -19,6 +20,7 @@ void registerParentsComponents() {
   r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
   r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
   r.add<PlayTime>("PlayTime", &PlayTime::describe);
+  r.add<PortraitShift>("PortraitShift", &PortraitShift::describe);
   r.addSharedReset("PlayClock", [] {
     PlayClock::reset();
     SavedKeys::resetReports();
