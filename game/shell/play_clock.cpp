@@ -12,7 +12,7 @@
 
 namespace game {
 
-float PlayClock::carry_ = 0;
+float PlayClock::held_[4] = {0, 0, 0, 0};
 
 namespace {
 
@@ -59,24 +59,39 @@ void PlayClock::bringUpToDate() {
   }
 }
 
+float PlayClock::held() { return held_[0] + held_[1] + held_[2] + held_[3]; }
+
 void PlayClock::add(float s, int gameType) {
   if (!(s > 0) || !std::isfinite(s)) return;
-  carry_ += s;
-  if (carry_ < 1) return;
-  const int whole = int(std::floor(carry_));
-  carry_ -= float(whole);
-  bringUpToDate();
-  const int before = secondsToday();
-  const int after = std::min(before + whole, kMaxSeconds);
-  SavedKeys::setInt(SavedKeys::kPlayToday, after);
-  SavedKeys::setInt(SavedKeys::kPlayWeekTotal, std::min(secondsThisWeek() + whole, kMaxSeconds));
-  if (gameType >= 1 && gameType <= 3)
-    SavedKeys::setInt(SavedKeys::playTodayGameKey(gameType), std::min(gameSecondsToday(gameType) + whole, kMaxSeconds));
   const int limit = limitMinutes();
-  if (limit <= 0) return;
-  const int allowed = limit + moreMinutesToday();
-  if (before < allowed * 60 && after >= allowed * 60)
-    eng::log("PLAYTIME: limit of " + std::to_string(allowed) + " min reached");
+  const float before = float(secondsToday());
+  held_[gameType >= 1 && gameType <= 3 ? gameType : 0] += s;
+  const float after = float(secondsToday());
+  if (limit > 0) {
+    const float allowed = float((limit + moreMinutesToday()) * 60);
+    if (before < allowed && after >= allowed)
+      eng::log("PLAYTIME: limit of " + std::to_string(limit + moreMinutesToday()) + " min reached");
+  }
+  if (held() >= kFlushSeconds) flush();
+}
+
+void PlayClock::flush() {
+  int whole[4];
+  int all = 0;
+  for (int i = 0; i < 4; ++i) all += whole[i] = int(std::floor(held_[i]));
+  if (all <= 0) return;
+  // Stored counts of another day or week start again from 0 first.
+  const int today = secondsToday() - int(std::floor(held()));
+  const int week = secondsThisWeek() - int(std::floor(held()));
+  bringUpToDate();
+  SavedKeys::setInt(SavedKeys::kPlayToday, std::min(std::max(today, 0) + all, kMaxSeconds));
+  SavedKeys::setInt(SavedKeys::kPlayWeekTotal, std::min(std::max(week, 0) + all, kMaxSeconds));
+  for (int type : SavedKeys::kGameTypes) {
+    if (whole[type] <= 0) continue;
+    const int stored = storedDayIsToday() ? seconds(SavedKeys::playTodayGameKey(type)) : 0;
+    SavedKeys::setInt(SavedKeys::playTodayGameKey(type), std::min(stored + whole[type], kMaxSeconds));
+  }
+  for (int i = 0; i < 4; ++i) held_[i] -= float(whole[i]);
 }
 
 int PlayClock::limitMinutes() { return SavedKeys::playLimitMinutes(); }
@@ -85,15 +100,19 @@ int PlayClock::moreMinutesToday() {
   return storedDayIsToday() ? SavedKeys::checkedInt(SavedKeys::kPlayMore, 0, 0, SavedKeys::kMaxLimitMinutes) : 0;
 }
 
-int PlayClock::secondsToday() { return storedDayIsToday() ? seconds(SavedKeys::kPlayToday) : 0; }
+// What is held counts as played now, whatever day the store holds.
+int PlayClock::secondsToday() {
+  return (storedDayIsToday() ? seconds(SavedKeys::kPlayToday) : 0) + int(std::floor(held()));
+}
 
 int PlayClock::gameSecondsToday(int gameType) {
-  return storedDayIsToday() ? seconds(SavedKeys::playTodayGameKey(gameType)) : 0;
+  const int heldHere = gameType >= 1 && gameType <= 3 ? int(std::floor(held_[gameType])) : 0;
+  return (storedDayIsToday() ? seconds(SavedKeys::playTodayGameKey(gameType)) : 0) + heldHere;
 }
 
 int PlayClock::secondsThisWeek() {
   std::optional<int> week = storedDay(SavedKeys::kPlayWeek);
-  return week && *week == mondayOf(today()) ? seconds(SavedKeys::kPlayWeekTotal) : 0;
+  return (week && *week == mondayOf(today()) ? seconds(SavedKeys::kPlayWeekTotal) : 0) + int(std::floor(held()));
 }
 
 bool PlayClock::timeIsUp() {
@@ -103,6 +122,7 @@ bool PlayClock::timeIsUp() {
 
 void PlayClock::giveMore(int minutes) {
   if (minutes <= 0) return;
+  flush();
   bringUpToDate();
   // What is given counts from now: time already played past the limit is
   // not taken out of it.
@@ -124,6 +144,8 @@ void PlayClock::noteLevel(int gameType, int order) {
   SavedKeys::setInt(SavedKeys::levelBestKey(gameType), order);
 }
 
-void PlayClock::reset() { carry_ = 0; }
+void PlayClock::reset() {
+  for (float& h : held_) h = 0;
+}
 
 }  // namespace game

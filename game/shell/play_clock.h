@@ -7,7 +7,10 @@
 // is the engine's (Engine::today, which tests and --today set).
 //
 // Reads never write: a stored day that is not today reads as 0 seconds.
-// Only counting (add) brings the stored day and week up to date.
+// Only counting brings the stored day and week up to date. What is counted
+// is held here and written every kFlushSeconds of play, and at once by
+// flush() (a play scene ends, the window is hidden, the run quits), so a
+// steady frame writes nothing; the reads count what is held too.
 
 #include <string>
 
@@ -15,10 +18,14 @@ namespace game {
 
 class PlayClock {
  public:
+  static constexpr float kFlushSeconds = 10;
+
   // Counts `seconds` of play now: `gameType` 1 to 3 in a game, 0 elsewhere
-  // (the toy room). Fractions are carried over to the next call. Crossing
-  // the day's allowance writes "PLAYTIME: limit of N min reached" once.
+  // (the toy room). Crossing the day's allowance writes "PLAYTIME: limit of
+  // N min reached" once.
   static void add(float seconds, int gameType);
+  // Writes the whole seconds held; fractions stay for later.
+  static void flush();
 
   static int limitMinutes();       // 0: no limit
   static int moreMinutesToday();   // given by a parent beyond the limit, today
@@ -33,13 +40,14 @@ class PlayClock {
   static int bestLevel(int gameType);  // 0: never played
   static void noteLevel(int gameType, int order);
 
-  // Forgets the carried fraction (a new engine).
+  // Forgets what is held (a new engine).
   static void reset();
 
  private:
   static void bringUpToDate();
   static bool storedDayIsToday();
-  static float carry_;
+  static float held();  // seconds counted and not yet written, all games together
+  static float held_[4];  // by game type, 0 for the rest
 };
 
 }  // namespace game

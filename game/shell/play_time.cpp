@@ -12,8 +12,18 @@ namespace game {
 void PlayTime::update() {
   GameController* gc = game.get();
   const int type = gc ? gc->type : 0;
-  if (gc && gc->started() && gc->levelBuilt()) PlayClock::noteLevel(type, gc->gameOrder);
-  if (eng::engine().shown()) PlayClock::add(eng::deltaTime(), type);
+  if (gc && gc->started() && gc->levelBuilt() && gc->gameOrder != notedOrder_) {
+    notedOrder_ = gc->gameOrder;
+    PlayClock::noteLevel(type, gc->gameOrder);
+  }
+  const bool shown = eng::engine().shown();
+  if (shown) {
+    PlayClock::add(eng::deltaTime(), type);
+  } else if (!hidden_) {
+    // Hidden: the system may end the run without a word.
+    PlayClock::flush();
+  }
+  hidden_ = !shown;
   // A game lets the level finish; elsewhere the child is taken to the goodbye.
   if (!gc && !leaving_ && PlayClock::timeIsUp()) {
     if (LoadLevel* back = loadLevel.get()) {
@@ -22,6 +32,9 @@ void PlayTime::update() {
     }
   }
 }
+
+void PlayTime::onDestroy() { PlayClock::flush(); }
+void PlayTime::onApplicationQuit() { PlayClock::flush(); }
 
 bool PlayTime::levelEndOpensMenu() { return PlayClock::timeIsUp(); }
 

@@ -30,6 +30,9 @@ class PlayTime : public eng::Component {
   eng::Ref<LoadLevel> loadLevel;
 
   void update() override;
+  // What was counted here is written when the scene ends or the run quits.
+  void onDestroy() override;
+  void onApplicationQuit() override;
 
   // Asked by a game's level end: the time is up, so the menu opens instead
   // of the next level.
@@ -39,6 +42,8 @@ class PlayTime : public eng::Component {
 
  private:
   bool leaving_ = false;
+  bool hidden_ = false;   // the last frame was not shown (what was held is written then)
+  int notedOrder_ = 0;    // the level order last noted as played
 };
 
 }  // namespace game
