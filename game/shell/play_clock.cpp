@@ -63,14 +63,16 @@ float PlayClock::held() { return held_[0] + held_[1] + held_[2] + held_[3]; }
 
 void PlayClock::add(float s, int gameType) {
   if (!(s > 0) || !std::isfinite(s)) return;
-  const int limit = limitMinutes();
-  const float before = float(secondsToday());
+  const float heldBefore = held();
   held_[gameType >= 1 && gameType <= 3 ? gameType : 0] += s;
-  const float after = float(secondsToday());
-  if (limit > 0) {
-    const float allowed = float((limit + moreMinutesToday()) * 60);
-    if (before < allowed && after >= allowed)
-      eng::log("PLAYTIME: limit of " + std::to_string(limit + moreMinutesToday()) + " min reached");
+  // Without a limit a frame only adds (the day's keys are read at a flush).
+  if (const int limit = limitMinutes(); limit > 0) {
+    const bool today = storedDayIsToday();
+    const float stored = today ? float(seconds(SavedKeys::kPlayToday)) : 0.0f;
+    const int allowed = limit + (today ? SavedKeys::checkedInt(SavedKeys::kPlayMore, 0, 0, SavedKeys::kMaxLimitMinutes) : 0);
+    const float at = float(allowed * 60);
+    if (stored + std::floor(heldBefore) < at && stored + std::floor(held()) >= at)
+      eng::log("PLAYTIME: limit of " + std::to_string(allowed) + " min reached");
   }
   if (held() >= kFlushSeconds) flush();
 }
