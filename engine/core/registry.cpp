@@ -44,12 +44,10 @@ void Registry::insert(TypeInfo info) {
   byName_.insert_or_assign(name, std::move(info));
 }
 
-void Registry::addSharedReset(const std::string& owner, void (*reset)()) {
-  if (reset) sharedResets_.insert_or_assign(owner, reset);
-}
-
 void Registry::resetShared() const {
-  for (const auto& [owner, reset] : sharedResets_) reset();
+  for (const auto& [name, info] : byName_)
+    for (const auto& f : info.staticFields)
+      if (f.reset) f.reset();
 }
 
 // --- text helpers -----------------------------------------------------------------

@@ -173,6 +173,8 @@ struct FieldInfo {
   std::function<void(Component&, std::string_view, LoadContext&)> set;
   // The field's value for state dumps.
   std::function<FieldValue(const Component&)> get;
+  // Class-wide fields only: puts the field back to its starting value.
+  std::function<void()> reset = nullptr;
 };
 
 // Nested markup some engine components read (animation states, animator rules).
@@ -227,7 +229,8 @@ class TypeBuilder {
   }
   template <class F>
   TypeBuilder& staticField(const char* name, F* ptr) {
-    info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::value(*ptr); }});
+    info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::value(*ptr); },
+                                           [ptr] { *ptr = F{}; }});
     return *this;
   }
   // Operations scene files may bind to by name ("LoadLevel.openScene(3)").
@@ -284,15 +287,14 @@ class Registry {
   std::vector<const TypeInfo*> all() const;
 
   // Class-wide fields (state several components share) live as long as the
-  // process, but belong to one run of the game: every new engine calls each
-  // reset registered here, so a second engine (a test, a restart) starts
-  // clean. `owner` names the reset; registering it again replaces it.
-  void addSharedReset(const std::string& owner, void (*reset)());
+  // process, but belong to one run of the game: every new engine puts each
+  // field registered with staticField() back to its type's zero value (false,
+  // 0, the zero vector), which is what each starts the program with, so a
+  // second engine (a test, a restart) starts clean.
   void resetShared() const;
 
  private:
   void insert(TypeInfo info);
-  std::map<std::string, void (*)()> sharedResets_;
   std::map<std::string, TypeInfo> byName_;
   std::map<std::type_index, std::string> byType_;
 };

@@ -188,6 +188,10 @@ TEST(RegistryTest, TypesAreFoundByNameAndTypeWithFieldsAndMethods) {
   EXPECT_EQ(byName->findField("Score"), nullptr);  // class-wide: dumped, never set
   ASSERT_EQ(byName->staticFields.size(), 1u);
   EXPECT_EQ(eng::toJson(byName->staticFields[0].get(*c)), 9);
+  // A new run puts a class-wide field back to zero, without a reset of its own.
+  reg.resetShared();
+  EXPECT_EQ(Registered::Score, 0);
+  Registered::Score = 9;
   byName->methods.at("poke")(*c, "");
   byName->methods.at("open")(*c, "4");
   EXPECT_EQ(r.calls, 5);
