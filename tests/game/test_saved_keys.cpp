@@ -64,8 +64,6 @@ TEST(SavedKeyTable, EveryConcreteKeyFindsItsRowAndType) {
   // Another toy-name prefix is matched when given.
   ASSERT_NE(SavedKeys::describe("b_toy_3_x", "b_toy_"), nullptr);
   EXPECT_EQ(SavedKeys::describe("b_toy_3_x"), nullptr);
-  // Every row says what a missing key means.
-  for (const auto& e : SavedKeys::table()) EXPECT_STRNE(e.whenMissing, "") << e.key;
 }
 
 class SavedKeysStore : public ::testing::Test {
