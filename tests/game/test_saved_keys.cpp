@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "headless_config.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/ref.h"
-#include "game/shell/singleton.h"
+#include "game/common/singleton.h"
 
 namespace eng {
 template <class C>
