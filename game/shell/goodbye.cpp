@@ -9,9 +9,9 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/scene_numbers.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/play_clock.h"
+#include "game/common/play_clock.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/core/registry.h"
 #include "engine/data/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/play_clock.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/play_clock.h"
+#include "game/common/saved_keys.h"
 #include "game/shell/slider_button.h"
 
 namespace game {

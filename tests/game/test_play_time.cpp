@@ -15,7 +15,7 @@
 #include "game/scene_numbers.h"
 #include "game/shell/goodbye.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/play_clock.h"
+#include "game/common/play_clock.h"
 #include "game_scene_fixture.h"
 
 namespace kidsort_test {

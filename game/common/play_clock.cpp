@@ -1,4 +1,4 @@
-#include "game/shell/play_clock.h"
+#include "game/common/play_clock.h"
 
 #include <climits>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "engine/platform/clock.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace game {
 
-float PlayClock::held_[4] = {0, 0, 0, 0};
+float PlayClock::heldOther = 0, PlayClock::heldColour = 0, PlayClock::heldSize = 0, PlayClock::heldShape = 0;
 
 namespace {
 
@@ -59,12 +59,21 @@ void PlayClock::bringUpToDate() {
   }
 }
 
-float PlayClock::held() { return held_[0] + held_[1] + held_[2] + held_[3]; }
+float PlayClock::held() { return heldOther + heldColour + heldSize + heldShape; }
+
+float& PlayClock::held(int type) {
+  switch (type) {
+    case 1: return heldColour;
+    case 2: return heldSize;
+    case 3: return heldShape;
+    default: return heldOther;
+  }
+}
 
 void PlayClock::add(float s, int gameType) {
   if (!(s > 0) || !std::isfinite(s)) return;
   const float heldBefore = held();
-  held_[gameType >= 1 && gameType <= 3 ? gameType : 0] += s;
+  held(gameType) += s;
   // Without a limit a frame only adds (the day's keys are read at a flush).
   if (const int limit = limitMinutes(); limit > 0) {
     const bool today = storedDayIsToday();
@@ -80,7 +89,7 @@ void PlayClock::add(float s, int gameType) {
 void PlayClock::flush() {
   int whole[4];
   int all = 0;
-  for (int i = 0; i < 4; ++i) all += whole[i] = int(std::floor(held_[i]));
+  for (int i = 0; i < 4; ++i) all += whole[i] = int(std::floor(held(i)));
   if (all <= 0) return;
   // Stored counts of another day or week start again from 0 first.
   const int today = secondsToday() - int(std::floor(held()));
@@ -93,7 +102,7 @@ void PlayClock::flush() {
     const int stored = storedDayIsToday() ? seconds(SavedKeys::playTodayGameKey(type)) : 0;
     SavedKeys::setInt(SavedKeys::playTodayGameKey(type), std::min(stored + whole[type], kMaxSeconds));
   }
-  for (int i = 0; i < 4; ++i) held_[i] -= float(whole[i]);
+  for (int i = 0; i < 4; ++i) held(i) -= float(whole[i]);
 }
 
 int PlayClock::limitMinutes() { return SavedKeys::playLimitMinutes(); }
@@ -108,7 +117,7 @@ int PlayClock::secondsToday() {
 }
 
 int PlayClock::gameSecondsToday(int gameType) {
-  const int heldHere = gameType >= 1 && gameType <= 3 ? int(std::floor(held_[gameType])) : 0;
+  const int heldHere = gameType >= 1 && gameType <= 3 ? int(std::floor(held(gameType))) : 0;
   return (storedDayIsToday() ? seconds(SavedKeys::playTodayGameKey(gameType)) : 0) + heldHere;
 }
 
@@ -144,10 +153,6 @@ int PlayClock::bestLevel(int gameType) {
 void PlayClock::noteLevel(int gameType, int order) {
   if (gameType < 1 || gameType > 3 || order <= bestLevel(gameType)) return;
   SavedKeys::setInt(SavedKeys::levelBestKey(gameType), order);
-}
-
-void PlayClock::reset() {
-  for (float& h : held_) h = 0;
 }
 
 }  // namespace game

@@ -5,29 +5,28 @@
 // limit is reached the child is let finish: a game finishes its level (the
 // level end then opens the menu instead of the next level, see
 // levelEndOpensMenu); any other play scene goes back to the menu through
-// `loadLevel` (the scene's back button), where the goodbye shows.
+// `back` (the scene's back button, clicked), where the goodbye shows.
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 
 namespace eng {
+class Button;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
 
 namespace game {
 
-class GameController;
-class LoadLevel;
-
 class PlayTime : public eng::Component {
  public:
-  // The game whose level and per-game time are counted ("GamePlay"'s
-  // controller); none in the toy room and on a board.
-  eng::Ref<GameController> game;
-  // Takes the child back to the menu when the time is up and there is no
+  // The object whose LevelHost lays out the levels ("GamePlay"): its game
+  // type and level are counted; none in the toy room and on a board.
+  eng::Ref<eng::Object> game;
+  // Clicked to go back to the menu when the time is up and there is no
   // level to finish; none: the scene stays until the child leaves it.
-  eng::Ref<LoadLevel> loadLevel;
+  eng::Ref<eng::Button> back;
 
   void update() override;
   // What was counted here is written when the scene ends or the run quits.
@@ -42,8 +41,8 @@ class PlayTime : public eng::Component {
 
  private:
   bool leaving_ = false;
-  bool hidden_ = false;   // the last frame was not shown (what was held is written then)
-  int notedOrder_ = 0;    // the level order last noted as played
+  bool hidden_ = false;  // the last frame was not shown (what was held is written then)
+  int notedOrder_ = 0;   // the level order last noted as played
 };
 
 }  // namespace game

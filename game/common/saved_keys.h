@@ -146,8 +146,9 @@ struct SavedKeys {
   // PREFS: "KEY" holds SHOWN, not EXPECTED; taken as TAKEN
   static void reportDamaged(const std::string& key, const std::string& shown, const std::string& expected,
                             const std::string& takenAs);
-  // Forgets which damaged values were reported (a new engine, a new run).
-  static void resetReports();
+  // False at every new engine (a class-wide field, registered with PlayTime):
+  // the damaged values reported before belong to another run.
+  static bool reportsOfThisRun;
 };
 
 }  // namespace game

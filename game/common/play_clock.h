@@ -40,14 +40,16 @@ class PlayClock {
   static int bestLevel(int gameType);  // 0: never played
   static void noteLevel(int gameType, int order);
 
-  // Forgets what is held (a new engine).
-  static void reset();
+  // Seconds counted and not yet written: in the toy room and on boards, and
+  // in each game. Class-wide, registered with PlayTime, so every new engine
+  // starts them at 0.
+  static float heldOther, heldColour, heldSize, heldShape;
 
  private:
   static void bringUpToDate();
   static bool storedDayIsToday();
-  static float held();  // seconds counted and not yet written, all games together
-  static float held_[4];  // by game type, 0 for the rest
+  static float held();           // all together
+  static float& held(int type);  // of game type 1 to 3, or of the rest
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 #include <charconv>
 #include <cmath>
@@ -185,7 +185,7 @@ std::set<std::pair<std::string, std::string>>& reported() {
 }
 }  // namespace
 
-void SavedKeys::resetReports() { reported().clear(); }
+bool SavedKeys::reportsOfThisRun = false;
 
 int SavedKeys::checkedInt(const std::string& key, int fallback, int lo, int hi) {
   const auto& all = eng::engine().prefs().all();
@@ -205,6 +205,10 @@ int SavedKeys::checkedInt(const std::string& key, int fallback, int lo, int hi) 
 
 void SavedKeys::reportDamaged(const std::string& key, const std::string& shown, const std::string& expected,
                               const std::string& takenAs) {
+  if (!reportsOfThisRun) {
+    reported().clear();
+    reportsOfThisRun = true;
+  }
   if (reported().insert({key, shown}).second)
     eng::log("PREFS: \"" + key + "\" holds " + shown + ", not " + expected + "; taken as " + takenAs);
 }
