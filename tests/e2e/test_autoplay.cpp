@@ -209,3 +209,30 @@ TEST(AutoplayPlayLimit, AWholeRunEndsInTheGoodbyeAndOpensNoGameAfterTheLimit) {
   EXPECT_EQ(saved.at("play_day"), "2027-01-06");
   fs::remove_all(dir);
 }
+
+// "Continue where we left off": the level orders outlive a quit of the real
+// program only when a parent chose it; the next start resumes there.
+TEST(AutoplayKeepLevels, TheLevelOrderOutlivesAQuitOnlyWhenKept) {
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("kidsort_keep_levels_" + std::to_string(::getpid()) + "_" + std::to_string(keep));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::string> args = {"--headless", "--scene", "3", "--set", "game_type=2", "--autoplay", "2",
+                                           "--seed", "9", "--data-dir", dir.string(), "--set",
+                                           "keep_levels=" + std::to_string(keep)};
+    e2e::Run first = runProgram(dir, args);
+    ASSERT_EQ(first.status, 0) << first.out;
+    auto saved = savedKeys(dir / "prefs.sqlite");
+    EXPECT_EQ(saved.count("game_order_2"), keep == 1 ? 1u : 0u);
+    if (keep == 1) {
+      EXPECT_EQ(saved["game_order_2"], "3");
+      e2e::Run second = runProgram(dir, args);
+      ASSERT_EQ(second.status, 0) << second.out;
+      EXPECT_NE(second.out.find("level 1: game 2 order 3 "), std::string::npos) << second.out;
+    }
+    EXPECT_EQ(savedKeys(dir / "prefs.sqlite")["level_best_2"], keep == 1 ? "4" : "2");
+    fs::remove_all(dir);
+  }
+}
