@@ -120,8 +120,12 @@ TEST_F(PlayTimeTest, TheGoodbyeRestsTheTilesAndAnswersATapWithoutAGame) {
   });
   ASSERT_NE(goodbye(), nullptr);
   ASSERT_TRUE(goodbye()->showing());
+  eng::Object* hand = engine->scene().findPath("Goodbye/Hand");
+  ASSERT_NE(hand, nullptr);
+  const float handAt = hand->localEulerAngles().z;
   stepSeconds(1);
   EXPECT_TRUE(goodbye()->saidGoodbye());
+  EXPECT_NE(hand->localEulerAngles().z, handAt) << "the hand waves";
   for (const char* tile : {"GameRenk", "GameBoyut", "GameSekil", "ToyRoom"}) {
     SCOPED_TRACE(tile);
     EXPECT_FALSE(eng::find(tile)->getComponent<eng::Button>()->interactable);
