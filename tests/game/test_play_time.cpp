@@ -246,6 +246,8 @@ TEST_F(PlayTimeTest, DamagedValuesFallBackToTheDefaultWithOneLine) {
       {"play_limit_min", -5, "PREFS: \"play_limit_min\" holds -5, not a whole number from 0 to 1440; taken as 0"},
       {"play_limit_min", 2000000000,
        "PREFS: \"play_limit_min\" holds 2000000000, not a whole number from 0 to 1440; taken as 0"},
+      {"menu_sound_buttons", 7,
+       "PREFS: \"menu_sound_buttons\" holds 7, not a whole number from 0 to 1; taken as 1"},
       {"play_day", std::string("yesterday"),
        "PREFS: \"play_day\" holds \"yesterday\", not a date as YYYY-MM-DD; taken as no play counted yet"},
   };
@@ -264,6 +266,7 @@ TEST_F(PlayTimeTest, DamagedValuesFallBackToTheDefaultWithOneLine) {
     EXPECT_FALSE(goodbye()->showing()) << "no limit, or no time today";
     EXPECT_EQ(log.count(c.line), 1u);
     EXPECT_EQ(PlayClock::secondsToday(), 0);
+    EXPECT_TRUE(eng::find("MusicOn")) << "the menu's sound buttons stay";
   }
 }
 
