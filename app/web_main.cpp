@@ -89,6 +89,7 @@ int start(const app::CommandLine& cl) {
   config.fullscreen = false;
   config.windowTitle = "Kidsort";
   config.seed = cl.seed;
+  config.today = cl.today;
   config.assetDir = kAssetDir;
   config.dataDir = kDataDir;
   config.hostPaced = true;
