@@ -24,10 +24,14 @@ const site = path.resolve(arg('site', path.join(root, 'build-web')));
 const seconds = Number(arg('seconds', '10'));
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
 
+// --base URL: a site served elsewhere (the threaded build needs a server
+// that sends the cross-origin isolation headers); --game-only: only part 2.
 const port = await new Promise((r) => { const s = net.createServer(); s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => r(p)); }); });
-const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)], { stdio: 'ignore' });
+const server = arg('base', '') ? null :
+  spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)], { stdio: 'ignore' });
 await new Promise((r) => setTimeout(r, 700));
-const base = `http://127.0.0.1:${port}/`;
+const base = arg('base', '') || `http://127.0.0.1:${port}/`;
+const gameOnly = process.argv.includes('--game-only');
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--enable-precise-memory-info'] });
 const mb = (b) => (b / 1e6).toFixed(2) + ' MB';
@@ -45,7 +49,7 @@ const timeFrames = () => {
 
 try {
   // 1. A first visit.
-  {
+  if (!gameOnly) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await context.newPage();
     const fetched = [];
@@ -104,5 +108,5 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill();
+  if (server) server.kill();
 }

@@ -227,7 +227,24 @@ try {
     await context.close();
   }
 
-  // 4. A toy set in one load is shown after a reload; 5. offline.
+  // 4. A browser that keeps no data (a private window): one line, and the game plays.
+  {
+    const context = await newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage refused'); } });
+    });
+    const page = await context.newPage();
+    const log = logOf(page);
+    await page.goto(base + '?scene=4&set=a_toy_6=1');
+    const ran = await started(page, 4).then(() => true, () => false);
+    await frames(page, 30);
+    const said = log.filter((l) => l.startsWith('PREFS: '));
+    check(ran && said.length === 1 && /keeps no data/.test(said[0]),
+      'a browser that keeps no data gets one line and the game plays', JSON.stringify(said));
+    await context.close();
+  }
+
+  // 5. A toy set in one load is shown after a reload; 6. offline.
   {
     const context = await newContext();
     const page = await context.newPage();
