@@ -168,7 +168,16 @@ try {
     await page.goto(base + '?scene=3&set=game_type=1&seed=2');
     await started(page, 3);
     await frames(page, 30);
-    const d = await dump(page);
+    // The level's items have come in and stand still.
+    const where = (dd) => JSON.stringify(dd.objects.filter((o) => /^Item\d+$/.test(o.name)).map((o) => o.position));
+    let d = await dump(page);
+    for (let i = 0; i < 20; ++i) {
+      await frames(page, 5);
+      const next = await dump(page);
+      const still = where(next) === where(d);
+      d = next;
+      if (still) break;
+    }
     const items = d.objects.filter((o) => /^Item\d+$/.test(o.name) && o.components.Item);
     const holders = d.objects.filter((o) => o.components.Slot && o.components.Slot.Properity !== undefined);
     let pair = null;
@@ -182,11 +191,16 @@ try {
       const from = item.position.slice(0, 2), to = holder.position.slice(0, 2);
       const steps = 20;
       await touchDrag(page, cdp, toPage(viewport, from), toPage(viewport, to), steps);
-      await frames(page, 90);
+      // Placed within two seconds of play (a loaded machine gives fewer frames a second).
+      const isPlaced = (dd) => dd.objects.some((o) => o.path === item.path && o.components.Item &&
+        o.components.Item.Position === 3);
+      for (let i = 0; i < 12 && !isPlaced(await dump(page)); ++i) await frames(page, 10);
+      await frames(page, 60);
       const after = await dump(page);
       const placed = after.objects.find((o) => o.path === item.path);
       check(placed && placed.components.Item.Position === 3, 'the dragged item is placed on its holder',
-        placed && JSON.stringify(placed.components.Item));
+        JSON.stringify({ item: item.path, placed: placed && placed.components.Item,
+          lines: dropLines(log), frame: after.frame }));
       if (desktop && assets && fs.existsSync(desktop)) {
         const ref = desktopDrag(2, from, to, steps);
         const refItem = ref.dump.objects.find((o) => o.path === item.path);
