@@ -3,6 +3,7 @@
 #include "engine/platform/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -17,6 +18,19 @@ Vec2 Camera::halfExtents() const {
   float u = unitsPerPixel();
   return {float(std::max(width_, 1)) * u * 0.5f, float(std::max(height_, 1)) * u * 0.5f};
 }
+
+ViewRect Camera::view() const {
+  Vec2 h = halfExtents();
+  return {position_.x - h.x, position_.y - h.y, position_.x + h.x, position_.y + h.y};
+}
+
+float Camera::displayInches() const {
+  if (ppi_ <= 0) return 0;
+  if (displayInches_ > 0) return displayInches_;
+  return std::hypot(float(std::max(width_, 1)), float(std::max(height_, 1))) / ppi_;
+}
+
+float Camera::unitsPerCentimetre() const { return ppi_ > 0 ? unitsPerPixel() * ppi_ / 2.54f : 0; }
 
 Vec3 Camera::screenToWorld(const Vec3& screen) const {
   float u = unitsPerPixel();

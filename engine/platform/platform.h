@@ -22,6 +22,7 @@
 //     and does not count the time away as a frame), low memory (the engine
 //     frees textures not drawn now), and termination (the engine quits);
 //   - the pointer hidden in full screen while touch is in use;
+//   - where it knows it, the screen's pixel density (screenDensity());
 //   - a steady clock in seconds and a sleep (clock.h serves any system with
 //     a C++ standard library).
 // Asset bytes are not the platform's: resources read them.
@@ -33,6 +34,12 @@
 namespace eng {
 
 class Input;
+
+// The screen's physical size as the system reports it.
+struct ScreenDensity {
+  float pixelsPerInch = 0;   // frame pixels per inch
+  float displayInches = 0;   // diagonal of the whole display (0: the frame is the whole display)
+};
 
 // What one pump of events brought besides input.
 struct PlatformEvents {
@@ -63,6 +70,9 @@ class Platform {
   // The window as it is now; none when there is no window.
   virtual std::optional<WindowState> windowState() const = 0;
   virtual void setFullscreen(bool on) = 0;
+  // The display's pixel density and size where the system knows them (SDL's
+  // display DPI); none when it does not (many desktops).
+  virtual std::optional<ScreenDensity> screenDensity() const { return std::nullopt; }
 };
 
 }  // namespace eng

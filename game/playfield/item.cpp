@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/core/registry.h"
 #include "engine/render/sprite.h"
+#include "game/levels/field_layout.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
@@ -92,6 +93,7 @@ void Item::MoveBack() {
     auto* fresh = o.addComponent<eng::BoxCollider2D>();
     // The smallest size-game items get a generous collider so small fingers find them.
     if (Properity == "s") fresh->setSize({5, 5});
+    if (const FieldLayout* layout = fieldLayout()) layout->fitTouchBox(o);
     if (shadow) {
       shadow->setActive(false);
       if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) sr->color = kShadowColor;

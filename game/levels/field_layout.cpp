@@ -1,0 +1,230 @@
+#include "game/levels/field_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/camera.h"
+#include "engine/render/sprite.h"
+#include "game/levels/game_controller.h"
+#include "game/playfield/item.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kReferenceAspect = eng::kReferenceWidth / eng::kReferenceHeight;
+// Shapes this close to 4:3 are 4:3 (a window a pixel off).
+constexpr float kAspectSlack = 0.01f;
+
+// "x y; x y; ..." in world units; empty when the text is not such a list.
+std::vector<eng::Vec2> parsePoints(const std::string& text) {
+  std::vector<eng::Vec2> out;
+  std::stringstream all(text);
+  for (std::string part; std::getline(all, part, ';');) {
+    std::istringstream in(part);
+    float x = 0, y = 0;
+    std::string rest;
+    if (part.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    if (!(in >> x >> y) || (in >> rest) || !std::isfinite(x) || !std::isfinite(y)) return {};
+    out.push_back({x, y});
+  }
+  return out;
+}
+
+// How far the screen's shape is from 4:3 toward the wide (> 0) or the tall
+// (< 0) arrangement, from -1 to 1.
+float shapeTowards(float wideAspect, float tallAspect) {
+  const eng::Camera& cam = eng::Engine::get().camera();
+  const float a = float(std::max(cam.screenWidth(), 1)) / float(std::max(cam.screenHeight(), 1));
+  if (a > kReferenceAspect + kAspectSlack && wideAspect > kReferenceAspect)
+    return std::clamp((a - kReferenceAspect) / (wideAspect - kReferenceAspect), 0.0f, 1.0f);
+  if (a < kReferenceAspect - kAspectSlack && tallAspect > 0 && tallAspect < kReferenceAspect)
+    return -std::clamp((kReferenceAspect - a) / (kReferenceAspect - tallAspect), 0.0f, 1.0f);
+  return 0;
+}
+
+// The top of everything drawn in `o`'s subtree, or `o`'s own y with nothing drawn.
+float drawnTop(eng::Object& o) {
+  float top = o.position().y;
+  bool any = false;
+  std::vector<eng::Object*> todo{&o};
+  while (!todo.empty()) {
+    eng::Object* cur = todo.back();
+    todo.pop_back();
+    if (auto* sr = cur->getComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
+      const eng::Bounds b = sr->bounds();
+      top = any ? std::max(top, b.center.y + b.extents.y) : b.center.y + b.extents.y;
+      any = true;
+    }
+    for (size_t i = 0; i < cur->childCount(); ++i) todo.push_back(cur->child(i));
+  }
+  return top;
+}
+
+}  // namespace
+
+FieldLayout* fieldLayout() {
+  eng::Object* gamePlay = eng::find("GamePlay");
+  return gamePlay ? gamePlay->getComponent<FieldLayout>() : nullptr;
+}
+
+ScreenKind FieldLayout::screenKind(float phoneInches, float desktopInches) {
+  const float d = eng::Engine::get().camera().displayInches();
+  if (d <= 0) return ScreenKind::Desktop;
+  if (d < phoneInches) return ScreenKind::Phone;
+  if (d < desktopInches) return ScreenKind::Tablet;
+  return ScreenKind::Desktop;
+}
+
+float FieldLayout::minTouchUnits() const {
+  if (screenKind(phoneInches, desktopInches) == ScreenKind::Desktop) return 0;
+  return std::max(minTouchCm, 0.0f) * eng::Engine::get().camera().unitsPerCentimetre();
+}
+
+void FieldLayout::start() { parkProps(); }
+
+void FieldLayout::fitTouchBox(eng::Object& o) const {
+  const float m = minTouchUnits();
+  if (m <= 0) return;
+  auto* box = o.getComponent<eng::BoxCollider2D>();
+  if (!box) return;
+  const eng::Vec3 s = o.lossyScale();
+  const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+  if (sx <= 0 || sy <= 0) return;
+  eng::Vec2 size = box->getSize();
+  bool grown = false;
+  if (size.x * sx < m) size.x = m / sx, grown = true;
+  if (size.y * sy < m) size.y = m / sy, grown = true;
+  if (grown) box->setSize(size);
+}
+
+FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
+  Target out;
+  const float t = shapeTowards(wideAspect, tallAspect);
+  out.k = std::fabs(t);
+  if (out.k <= 0) return out;
+  const bool wide = t > 0;
+  out.items = parsePoints(wide ? (nine ? nineWide : eightWide) : (nine ? nineTall : eightTall));
+  out.holders =
+      parsePoints(wide ? (nine ? nineHoldersWide : eightHoldersWide) : (nine ? nineHoldersTall : eightHoldersTall));
+  out.itemGrow = 1 + out.k * ((wide ? itemGrowWide : itemGrowTall) - 1);
+  out.holderGrow = 1 + out.k * ((wide ? holderGrowWide : holderGrowTall) - 1);
+  const GameController* gc = object().getComponent<GameController>();
+  out.base = gc ? (nine ? &gc->positionsNine : &gc->positionsEight) : nullptr;
+  const size_t count = nine ? 9 : 8;
+  if (out.items.size() != count || out.holders.size() != holderCount || !out.base || out.base->size() < count) {
+    eng::log("LEVEL: the screen layout of the " + std::string(nine ? "nine" : "eight") +
+             " layout does not fit it; the level keeps the 4:3 places");
+    out.k = 0;
+  }
+  return out;
+}
+
+void FieldLayout::placeHolders(bool nine, eng::Object& holderSet) {
+  const Target to = target(nine, holderSet.childCount());
+  for (size_t i = 0; i < holderSet.childCount(); ++i) {
+    eng::Object* h = holderSet.child(i);
+    if (!h) continue;
+    if (to.k > 0) {
+      // The reference places are the scene's, kept from the first level; a
+      // builder that sets the holder's scale (the size game) gives a new base.
+      auto [at, fresh] = holderHome_.try_emplace(h, HolderHome{h->localPosition(), h->localScale(), {}});
+      HolderHome& home = at->second;
+      if (!fresh && h->localScale() != home.lastScale) home.scale = h->localScale();
+      const eng::Vec3 p = home.position;
+      h->setLocalPosition({p.x + to.k * (to.holders[i].x - p.x), p.y + to.k * (to.holders[i].y - p.y), p.z});
+      h->setLocalScale(home.scale * to.holderGrow);
+      home.lastScale = h->localScale();
+    }
+    fitTouchBox(*h);
+  }
+}
+
+void FieldLayout::placeItems(bool nine) {
+  const int count = nine ? 9 : 8;
+  const Target to = target(nine, nine ? 3 : 2);
+  for (int j = 1; j <= count; ++j) {
+    eng::Object* item = eng::find("Item" + std::to_string(j));
+    if (!item) continue;
+    if (to.k > 0) {
+      const eng::Vec3 p = (*to.base)[size_t(j - 1)];
+      const eng::Vec2 q = to.items[size_t(j - 1)];
+      item->setLocalPosition({p.x + to.k * (q.x - p.x), p.y + to.k * (q.y - p.y), item->localPosition().z});
+      item->setLocalScale(item->localScale() * to.itemGrow);
+      if (auto* it = item->getComponent<Item>()) it->setPositions();
+    }
+    fitTouchBox(*item);
+  }
+  parkProps();
+  coverBackground();
+}
+
+void FieldLayout::parkProps() {
+  const eng::ViewRect view = eng::Engine::get().camera().view();
+  const float floor = view.bottom - parkGap;
+  // The hint hand carries item copies centred on its place: keep the largest
+  // item out of sight too.
+  float itemHalf = 0;
+  for (int j = 1; j <= 9; ++j)
+    if (eng::Object* item = eng::find("Item" + std::to_string(j)))
+      if (auto* sr = item->getComponent<eng::SpriteRenderer>(); sr && sr->sprite)
+        itemHalf = std::max(itemHalf, sr->bounds().extents.y);
+  for (const char* name : {"TutorialOrigin", "Gift"}) {
+    eng::Object* o = eng::find(name);
+    if (!o) continue;
+    eng::Vec3 p = o->position();
+    float above = drawnTop(*o) - p.y;
+    if (std::string(name) == "TutorialOrigin") above = std::max(above, itemHalf);
+    const float parked = floor - above;
+    if (p.y > parked) {
+      p.y = parked;
+      o->setPosition(p);
+    }
+  }
+}
+
+void FieldLayout::coverBackground() {
+  eng::Object* bg = eng::find("MainBG");
+  auto* sr = bg ? bg->getComponent<eng::SpriteRenderer>() : nullptr;
+  if (!sr || !sr->sprite) return;
+  const eng::ViewRect view = eng::Engine::get().camera().view();
+  const eng::Vec3 s = bg->localScale();
+  const eng::Bounds b = sr->bounds();
+  if (b.extents.x <= 0 || b.extents.y <= 0 || s.x <= 0 || s.y <= 0) return;
+  const float w = b.extents.x * 2 / s.x, h = b.extents.y * 2 / s.y;  // at scale 1
+  const eng::Vec3 c = bg->position();
+  const float needX = 2 * std::max(view.right - c.x, c.x - view.left) / w;
+  const float needY = 2 * std::max(view.top - c.y, c.y - view.bottom) / h;
+  const float need = std::max({1.0f, needX, needY});
+  // Only a background that leaves a band uncovered is touched.
+  if (std::fabs(need - s.x) > 1e-4f && (need > 1.0f || s.x != 1.0f)) bg->setLocalScale({need, need, s.z});
+}
+
+void FieldLayout::describe(eng::TypeBuilder<FieldLayout>& t) {
+  t.field("minTouchCm", &FieldLayout::minTouchCm)
+      .field("phoneInches", &FieldLayout::phoneInches)
+      .field("desktopInches", &FieldLayout::desktopInches)
+      .field("wideAspect", &FieldLayout::wideAspect)
+      .field("tallAspect", &FieldLayout::tallAspect)
+      .field("nineWide", &FieldLayout::nineWide)
+      .field("eightWide", &FieldLayout::eightWide)
+      .field("nineHoldersWide", &FieldLayout::nineHoldersWide)
+      .field("eightHoldersWide", &FieldLayout::eightHoldersWide)
+      .field("nineTall", &FieldLayout::nineTall)
+      .field("eightTall", &FieldLayout::eightTall)
+      .field("nineHoldersTall", &FieldLayout::nineHoldersTall)
+      .field("eightHoldersTall", &FieldLayout::eightHoldersTall)
+      .field("itemGrowWide", &FieldLayout::itemGrowWide)
+      .field("holderGrowWide", &FieldLayout::holderGrowWide)
+      .field("itemGrowTall", &FieldLayout::itemGrowTall)
+      .field("holderGrowTall", &FieldLayout::holderGrowTall)
+      .field("parkGap", &FieldLayout::parkGap);
+}
+
+}  // namespace game
