@@ -190,8 +190,8 @@ class Engine final : public FrameClock {
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
-  struct Services;
-  std::unique_ptr<Services> s_;
+  struct Owned;
+  std::unique_ptr<Owned> s_;
   std::optional<int> pendingScene_;
   bool inFrame_ = false;
   bool inFixedStep_ = false;
