@@ -70,8 +70,10 @@ float drawnTop(eng::Object& o) {
 }  // namespace
 
 FieldLayout* fieldLayout() {
-  eng::Object* gamePlay = eng::find("GamePlay");
-  return gamePlay ? gamePlay->getComponent<FieldLayout>() : nullptr;
+  for (const char* holder : {"GamePlay", "ToyRoom"})
+    if (eng::Object* o = eng::find(holder))
+      if (auto* l = o->getComponent<FieldLayout>()) return l;
+  return nullptr;
 }
 
 ScreenKind FieldLayout::screenKind(float phoneInches, float desktopInches) {

@@ -84,7 +84,8 @@ class FieldLayout : public eng::Component {
   std::unordered_map<const eng::Object*, HolderHome> holderHome_;
 };
 
-// The scene's FieldLayout on "GamePlay", or null.
+// The scene's FieldLayout: on "GamePlay" in the game scene, on "ToyRoom" in
+// the toy room (there only for the touch boxes); null when there is none.
 FieldLayout* fieldLayout();
 
 }  // namespace game
