@@ -25,6 +25,8 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 #include "game/levels/field_layout.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
@@ -212,6 +214,92 @@ TEST_F(FieldLayoutTable, PrintsTheSmallestTouchBoxes) {
       }
       std::printf("%-26s game %d  items %.2f -> %.2f cm  holders %.2f -> %.2f cm\n", s.name, game, minBefore[0],
                   minAfter[0], minBefore[1], minAfter[1]);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu and the toy room on the same screens: every button a child taps
+// and every toy answers in at least 1.5 cm on phones and tablets, lies inside
+// the screen, and the menu's buttons never share a press.
+class ShellOnScreens : public ::testing::Test {
+ protected:
+  void TearDown() override { engine.reset(); }
+  void load(const Screen& s, int scene, bool allToys = false) {
+    engine.reset();
+    game::registerGameComponents();
+    eng::EngineConfig cfg = test_paths::headlessConfig(11);
+    cfg.screenWidth = s.w;
+    cfg.screenHeight = s.h;
+    if (s.inches > 0) cfg.pixelsPerInch = std::hypot(float(s.w), float(s.h)) / s.inches;
+    engine = std::make_unique<eng::Engine>(cfg);
+    game::registerGameComponents();
+    for (int n = 0; allToys && n < 37; ++n) engine->prefs().setInt("a_toy_" + std::to_string(n), 1);
+    ASSERT_TRUE(engine->loadSceneNow(scene));
+    for (int i = 0; i < 3; ++i) engine->step();
+  }
+  float cm(float px) const { return px / engine->camera().pixelsPerInch() * 2.54f; }
+  std::unique_ptr<eng::Engine> engine;
+};
+
+TEST_F(ShellOnScreens, MenuButtonsAndBackButtonsAreFingerSized) {
+  struct Where {
+    int scene;
+    std::vector<const char*> buttons;
+  };
+  const Where places[] = {{1, {"GameRenk", "GameBoyut", "GameSekil", "ToyRoom"}}, {3, {"BackButton"}},
+                          {4, {"BackButton"}}};
+  for (const Screen& s : kScreens) {
+    for (const Where& w : places) {
+      load(s, w.scene);
+      SCOPED_TRACE(std::string(s.name) + ", scene " + std::to_string(w.scene));
+      std::vector<eng::UIRect::ScreenRect> rects;
+      for (const char* name : w.buttons) {
+        eng::Object* o = eng::find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const auto* b = o->getComponent<eng::Button>();
+        const auto drawn = o->getComponent<eng::UIRect>()->screenRect();
+        EXPECT_GE(drawn.x, 0) << name;
+        EXPECT_GE(drawn.y, 0) << name;
+        EXPECT_LE(drawn.x + drawn.w, float(s.w) + 0.5f) << name;
+        EXPECT_LE(drawn.y + drawn.h, float(s.h) + 0.5f) << name;
+        const auto r = b->touchRect();
+        if (s.inches > 0) {
+          EXPECT_GE(cm(std::min(r.w, r.h)), 1.5f - 1e-3f) << name;
+        }
+        for (const auto& q : rects)
+          EXPECT_FALSE(r.x < q.x + q.w && q.x < r.x + r.w && r.y < q.y + q.h && q.y < r.y + r.h)
+              << name << " shares presses with another button";
+        rects.push_back(r);
+      }
+    }
+  }
+}
+
+TEST_F(ShellOnScreens, ToysAreFingerSizedInViewAndNoneIsPutAwayUnasked) {
+  for (const Screen& s : kScreens) {
+    load(s, 4, true);
+    SCOPED_TRACE(s.name);
+    const eng::ViewRect view = engine->camera().view();
+    const float perCm = engine->camera().unitsPerCentimetre();
+    for (int n = 0; n < 37; ++n) {
+      const std::string t = "a_toy_" + std::to_string(n);
+      EXPECT_EQ(engine->prefs().getInt(t), 1) << t << " was put away without a drop";
+      eng::Object* o = eng::find(t);
+      ASSERT_NE(o, nullptr);
+      auto* box = o->getComponent<eng::BoxCollider2D>();
+      ASSERT_NE(box, nullptr);
+      const eng::Bounds b = box->bounds();
+      EXPECT_GE(b.center.x - b.extents.x, view.left) << t;
+      EXPECT_LE(b.center.x + b.extents.x, view.right) << t;
+      EXPECT_GE(b.center.y - b.extents.y, view.bottom) << t;
+      EXPECT_LE(b.center.y + b.extents.y, view.top) << t;
+      if (s.inches > 0) {
+        EXPECT_GE(2 * std::min(b.extents.x, b.extents.y) / perCm, 1.5f - 1e-3f) << t;
+      }
     }
   }
 }
