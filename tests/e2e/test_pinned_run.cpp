@@ -38,7 +38,7 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x6baee84c1f94840full},
     {"log", 0x2add94bae782b7a0ull},
-    {"dump", 0x7c6a576a638ac07eull},
+    {"dump", 0x535be230a43ae088ull},
     {"saved", 0xb4e915455deb301full},
 };
 
