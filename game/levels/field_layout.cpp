@@ -12,7 +12,9 @@
 #include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
 #include "game/levels/game_controller.h"
+#include "game/levels/level_builder.h"
 #include "game/playfield/item.h"
+#include "game/playfield/slot.h"
 
 namespace game {
 
@@ -92,10 +94,15 @@ float FieldLayout::minTouchUnits() const {
 void FieldLayout::start() { parkProps(); }
 
 void FieldLayout::fitTouchBox(eng::Object& o) const {
-  const float m = minTouchUnits();
-  if (m <= 0) return;
   auto* box = o.getComponent<eng::BoxCollider2D>();
   if (!box) return;
+  // A box this fitted before (the screen changed since) starts again from
+  // the size it had then.
+  auto before = fitted_.find(&o);
+  if (before != fitted_.end() && before->second.box == box && before->second.id == box->contactId)
+    box->setSize(before->second.size);
+  const float m = minTouchUnits();
+  if (m <= 0) return;
   const eng::Vec3 s = o.lossyScale();
   const float sx = std::fabs(s.x), sy = std::fabs(s.y);
   if (sx <= 0 || sy <= 0) return;
@@ -103,11 +110,18 @@ void FieldLayout::fitTouchBox(eng::Object& o) const {
   bool grown = false;
   if (size.x * sx < m) size.x = m / sx, grown = true;
   if (size.y * sy < m) size.y = m / sy, grown = true;
-  if (grown) box->setSize(size);
+  if (grown) {
+    fitted_[&o] = Fitted{box, box->contactId, box->getSize()};
+    box->setSize(size);
+  }
 }
 
 FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
   Target out;
+  const GameController* gc = object().getComponent<GameController>();
+  out.base = gc ? (nine ? &gc->positionsNine : &gc->positionsEight) : nullptr;
+  const size_t count = nine ? 9 : 8;
+  if (out.base && out.base->size() < count) out.base = nullptr;
   const float t = shapeTowards(wideAspect, tallAspect);
   out.k = std::fabs(t);
   if (out.k <= 0) return out;
@@ -117,10 +131,7 @@ FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
       parsePoints(wide ? (nine ? nineHoldersWide : eightHoldersWide) : (nine ? nineHoldersTall : eightHoldersTall));
   out.itemGrow = 1 + out.k * ((wide ? itemGrowWide : itemGrowTall) - 1);
   out.holderGrow = 1 + out.k * ((wide ? holderGrowWide : holderGrowTall) - 1);
-  const GameController* gc = object().getComponent<GameController>();
-  out.base = gc ? (nine ? &gc->positionsNine : &gc->positionsEight) : nullptr;
-  const size_t count = nine ? 9 : 8;
-  if (out.items.size() != count || out.holders.size() != holderCount || !out.base || out.base->size() < count) {
+  if (out.items.size() != count || out.holders.size() != holderCount || !out.base) {
     eng::log("LEVEL: the screen layout of the " + std::string(nine ? "nine" : "eight") +
              " layout does not fit it; the level keeps the 4:3 places");
     out.k = 0;
@@ -133,19 +144,22 @@ void FieldLayout::placeHolders(bool nine, eng::Object& holderSet) {
   for (size_t i = 0; i < holderSet.childCount(); ++i) {
     eng::Object* h = holderSet.child(i);
     if (!h) continue;
-    if (to.k > 0) {
-      // The reference places are the scene's, kept from the first level; a
-      // builder that sets the holder's scale (the size game) gives a new base.
-      auto [at, fresh] = holderHome_.try_emplace(h, HolderHome{h->localPosition(), h->localScale(), {}});
-      HolderHome& home = at->second;
-      if (!fresh && h->localScale() != home.lastScale) home.scale = h->localScale();
+    // The reference places are the scene's, kept from the first sight; a
+    // builder that sets the holder's scale (the size game) gives a new base.
+    auto [at, fresh] = holderHome_.try_emplace(h, HolderHome{h->localPosition(), h->localScale(), h->localScale()});
+    HolderHome& home = at->second;
+    if (!fresh && h->localScale() != home.lastScale) home.scale = h->localScale();
+    if (to.k > 0 || home.moved) {
       const eng::Vec3 p = home.position;
-      h->setLocalPosition({p.x + to.k * (to.holders[i].x - p.x), p.y + to.k * (to.holders[i].y - p.y), p.z});
+      const eng::Vec2 q = to.k > 0 ? to.holders[i] : eng::Vec2(p);
+      h->setLocalPosition({p.x + to.k * (q.x - p.x), p.y + to.k * (q.y - p.y), p.z});
       h->setLocalScale(home.scale * to.holderGrow);
-      home.lastScale = h->localScale();
+      home.moved = to.k > 0;
     }
+    home.lastScale = h->localScale();
     fitTouchBox(*h);
   }
+  holderSet_ = holderSet.ref();
 }
 
 void FieldLayout::placeItems(bool nine) {
@@ -163,6 +177,58 @@ void FieldLayout::placeItems(bool nine) {
     }
     fitTouchBox(*item);
   }
+  nine_ = nine;
+  itemGrow_ = to.itemGrow;
+  const eng::Camera& cam = eng::Engine::get().camera();
+  seenW_ = cam.screenWidth();
+  seenH_ = cam.screenHeight();
+  parkProps();
+  coverBackground();
+}
+
+void FieldLayout::update() {
+  const eng::Camera& cam = eng::Engine::get().camera();
+  if (seenW_ < 0 || (cam.screenWidth() == seenW_ && cam.screenHeight() == seenH_)) return;
+  refit();
+}
+
+void FieldLayout::refit() {
+  eng::Object* set = holderSet_.get();
+  if (!set || !set->activeInHierarchy()) return;
+  placeHolders(nine_, *set);
+  // Items: new homes for all still to be placed; those resting at home go
+  // there now with a fresh box, the others find it when they come home.
+  const Target to = target(nine_, set->childCount());
+  const int count = nine_ ? 9 : 8;
+  for (int j = 1; j <= count; ++j) {
+    eng::Object* item = eng::find("Item" + std::to_string(j));
+    auto* it = item ? item->getComponent<Item>() : nullptr;
+    if (!it || it->Position == 3 || !to.base) continue;
+    const eng::Vec3 p = (*to.base)[size_t(j - 1)];
+    const eng::Vec2 q = to.k > 0 ? to.items[size_t(j - 1)] : eng::Vec2(p);
+    const eng::Vec3 home{p.x + to.k * (q.x - p.x), p.y + to.k * (q.y - p.y), 0};
+    if (itemGrow_ > 0) item->setLocalScale(item->localScale() * (to.itemGrow / itemGrow_));
+    for (size_t i = 0; i < set->childCount(); ++i) {
+      eng::Object* h = set->child(i);
+      auto* slot = h ? h->getComponent<Slot>() : nullptr;
+      if (slot && slot->Properity == it->Properity) {
+        it->TrueSlot = h->position();
+        break;
+      }
+    }
+    if (it->Position == 1 && !it->TouchFlag) {
+      item->setPosition({home.x, home.y, item->position().z});
+      it->setPositions();
+      fitTouchBox(*item);
+    } else {
+      it->FirstX = home.x;
+      it->FirstY = home.y;
+    }
+  }
+  itemGrow_ = to.itemGrow;
+  const eng::Camera& cam = eng::Engine::get().camera();
+  seenW_ = cam.screenWidth();
+  seenH_ = cam.screenHeight();
   parkProps();
   coverBackground();
 }

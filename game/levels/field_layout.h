@@ -22,8 +22,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace eng {
+class BoxCollider2D;
 class Object;
 template <class C>
 class TypeBuilder;
@@ -64,6 +66,9 @@ class FieldLayout : public eng::Component {
   float minTouchUnits() const;
 
   void start() override;
+  // A screen whose size changed since the level was laid out (a window
+  // resized, full screen switched): the level moves to the new shape.
+  void update() override;
 
   static void describe(eng::TypeBuilder<FieldLayout>& t);
 
@@ -76,12 +81,25 @@ class FieldLayout : public eng::Component {
   };
   struct HolderHome {
     eng::Vec3 position, scale, lastScale;
+    bool moved = false;  // away from its reference place
+  };
+  struct Fitted {
+    const eng::BoxCollider2D* box;
+    unsigned long long id;
+    eng::Vec2 size;  // before the fit
   };
   Target target(bool nine, size_t holderCount) const;
   void parkProps();
   void coverBackground();
 
+  void refit();
+
   std::unordered_map<const eng::Object*, HolderHome> holderHome_;
+  mutable std::unordered_map<const eng::Object*, Fitted> fitted_;
+  eng::Ref<eng::Object> holderSet_;  // the level laid out last
+  bool nine_ = true;
+  float itemGrow_ = 1;
+  int seenW_ = -1, seenH_ = -1;      // the screen it was laid out for
 };
 
 // The scene's FieldLayout: on "GamePlay" in the game scene, on "ToyRoom" in

@@ -196,6 +196,46 @@ TEST_F(FieldLayoutTable, HintsAndRightSlotsFollowTheNewPlaces) {
   }
 }
 
+// A window resized or switched to full screen in the middle of a level takes
+// the level along: the same places as a level built on that screen, right
+// slots at the holders, and back at 4:3 the reference places.
+TEST_F(FieldLayoutTable, AResizedScreenTakesTheLevelAlong) {
+  const Level level{1, 11};
+  const Field wide = build(kScreens[0], level);
+  std::vector<eng::Vec3> widePlaces;
+  for (eng::Object* item : wide.itemObjects) widePlaces.push_back(item->position());
+
+  const Field f = build(kScreens[3], level);
+  const auto* gc = eng::find("GamePlay")->getComponent<game::GameController>();
+  std::vector<float> scales;
+  for (eng::Object* item : f.itemObjects) scales.push_back(item->localScale().x);
+  engine->camera().setScreenSize(kScreens[0].w, kScreens[0].h);
+  engine->step();
+  eng::Object* set = eng::find("NineObjectsHolder");
+  for (size_t j = 0; j < f.itemObjects.size(); ++j) {
+    eng::Object* item = f.itemObjects[j];
+    const auto* it = item->getComponent<game::Item>();
+    EXPECT_NEAR(item->position().x, widePlaces[j].x, 1e-3) << item->name();
+    EXPECT_NEAR(item->position().y, widePlaces[j].y, 1e-3) << item->name();
+    EXPECT_EQ(eng::Vec2(it->FirstX, it->FirstY), eng::Vec2(item->position())) << item->name();
+    bool atAHolder = false;
+    for (size_t i = 0; i < set->childCount(); ++i) atAHolder |= set->child(i)->position() == it->TrueSlot;
+    EXPECT_TRUE(atAHolder) << item->name();
+  }
+
+  engine->camera().setScreenSize(1024, 768);
+  engine->step();
+  for (size_t j = 0; j < f.itemObjects.size(); ++j) {
+    EXPECT_EQ(f.itemObjects[j]->localPosition(), gc->positionsNine[j]) << f.itemObjects[j]->name();
+    EXPECT_NEAR(f.itemObjects[j]->localScale().x, scales[j], 1e-5) << f.itemObjects[j]->name();
+  }
+  const float holderX[] = {-6.5f, 0, 6.5f};
+  for (size_t i = 0; i < set->childCount(); ++i) {
+    EXPECT_EQ(set->child(i)->localPosition(), eng::Vec3(holderX[i], -5, 0));
+    EXPECT_EQ(set->child(i)->localScale(), eng::Vec3(1, 1, 1));
+  }
+}
+
 TEST_F(FieldLayoutTable, PrintsTheSmallestTouchBoxes) {
   const char* print = std::getenv("KIDSORT_PRINT_TOUCH");
   if (!print || !*print) GTEST_SKIP() << "KIDSORT_PRINT_TOUCH=1 prints the table";
