@@ -45,6 +45,12 @@ class Camera {
   // The world rectangle shown: left, bottom, right, top.
   ViewRect view() const;
 
+  // How far the screen's shape has gone from the 4:3 reference toward a wide
+  // shape of `wideAspect` (width / height; result 0 to 1) or an upright one
+  // of `tallAspect` (result 0 to -1); 0 at 4:3 (within a pixel or so) and for
+  // a limit of 0. Beyond the limits the result stays at 1 or -1.
+  float shapeTowards(float wideAspect, float tallAspect) const;
+
   // The screen's physical size, where the platform knows it: pixels per inch
   // of the frame (0: unknown, as on a desktop that does not say) and the
   // diagonal of the whole display in inches (0: the frame is the whole

@@ -1,6 +1,6 @@
 #include "engine/ui/screen_place.h"
 
-#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -12,9 +12,6 @@
 namespace eng {
 
 namespace {
-
-constexpr float kReferenceAspect = kReferenceWidth / kReferenceHeight;
-constexpr float kAspectSlack = 0.01f;  // a window a pixel off 4:3 is 4:3
 
 template <class V>
 V between(const V& a, const V& b, float k) {
@@ -81,16 +78,9 @@ void ScreenPlace::apply() {
     wide_ = w.value_or(Place{});
     tall_ = t.value_or(Place{});
   }
-  const float a = float(std::max(seenW_, 1)) / float(std::max(seenH_, 1));
-  float k = 0;
-  const Place* to = nullptr;
-  if (a > kReferenceAspect + kAspectSlack && wideAspect > kReferenceAspect) {
-    k = std::clamp((a - kReferenceAspect) / (wideAspect - kReferenceAspect), 0.0f, 1.0f);
-    to = &wide_;
-  } else if (a < kReferenceAspect - kAspectSlack && tallAspect > 0 && tallAspect < kReferenceAspect) {
-    k = std::clamp((kReferenceAspect - a) / (kReferenceAspect - tallAspect), 0.0f, 1.0f);
-    to = &tall_;
-  }
+  const float t = cam->shapeTowards(wideAspect, tallAspect);
+  const float k = std::fabs(t);
+  const Place* to = t > 0 ? &wide_ : t < 0 ? &tall_ : nullptr;
   // Back at 4:3 after another shape: the scene's own place again. An object
   // this component never moved is left to whatever else moves it.
   if (!to || k <= 0) {

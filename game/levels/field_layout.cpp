@@ -20,10 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr float kReferenceAspect = eng::kReferenceWidth / eng::kReferenceHeight;
-// Shapes this close to 4:3 are 4:3 (a window a pixel off).
-constexpr float kAspectSlack = 0.01f;
-
 // "x y; x y; ..." in world units; empty when the text is not such a list.
 std::vector<eng::Vec2> parsePoints(const std::string& text) {
   std::vector<eng::Vec2> out;
@@ -37,18 +33,6 @@ std::vector<eng::Vec2> parsePoints(const std::string& text) {
     out.push_back({x, y});
   }
   return out;
-}
-
-// How far the screen's shape is from 4:3 toward the wide (> 0) or the tall
-// (< 0) arrangement, from -1 to 1.
-float shapeTowards(float wideAspect, float tallAspect) {
-  const eng::Camera& cam = eng::Engine::get().camera();
-  const float a = float(std::max(cam.screenWidth(), 1)) / float(std::max(cam.screenHeight(), 1));
-  if (a > kReferenceAspect + kAspectSlack && wideAspect > kReferenceAspect)
-    return std::clamp((a - kReferenceAspect) / (wideAspect - kReferenceAspect), 0.0f, 1.0f);
-  if (a < kReferenceAspect - kAspectSlack && tallAspect > 0 && tallAspect < kReferenceAspect)
-    return -std::clamp((kReferenceAspect - a) / (kReferenceAspect - tallAspect), 0.0f, 1.0f);
-  return 0;
 }
 
 // The top of everything drawn in `o`'s subtree, or `o`'s own y with nothing drawn.
@@ -122,7 +106,7 @@ FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
   out.base = gc ? (nine ? &gc->positionsNine : &gc->positionsEight) : nullptr;
   const size_t count = nine ? 9 : 8;
   if (out.base && out.base->size() < count) out.base = nullptr;
-  const float t = shapeTowards(wideAspect, tallAspect);
+  const float t = eng::Engine::get().camera().shapeTowards(wideAspect, tallAspect);
   out.k = std::fabs(t);
   if (out.k <= 0) return out;
   const bool wide = t > 0;
