@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/prefs.h"
 #include "engine/engine.h"
@@ -91,7 +92,7 @@ class FieldLayoutTable : public ::testing::Test {
 
   // Builds the level on the screen; `withLayout` false takes the layout away
   // first (the level as the builders alone lay it out).
-  Field build(const Screen& s, const Level& l, bool withLayout = true) {
+  Field build(const Screen& s, const Level& l, bool withLayout = true, const std::string& nineWide = "") {
     engine.reset();
     game::registerGameComponents();
     eng::EngineConfig cfg = test_paths::headlessConfig(11);
@@ -105,6 +106,9 @@ class FieldLayoutTable : public ::testing::Test {
     EXPECT_TRUE(engine->loadSceneNow(3));
     if (eng::Object* gp = eng::find("GamePlay"); gp && !withLayout) {
       if (auto* fl = gp->getComponent<game::FieldLayout>()) gp->destroyComponent(fl);
+    }
+    if (eng::Object* gp = eng::find("GamePlay"); gp && !nineWide.empty()) {
+      if (auto* fl = gp->getComponent<game::FieldLayout>()) fl->nineWide = nineWide;
     }
     engine->step();
     Field f;
@@ -233,6 +237,22 @@ TEST_F(FieldLayoutTable, AResizedScreenTakesTheLevelAlong) {
   for (size_t i = 0; i < set->childCount(); ++i) {
     EXPECT_EQ(set->child(i)->localPosition(), eng::Vec3(holderX[i], -5, 0));
     EXPECT_EQ(set->child(i)->localScale(), eng::Vec3(1, 1, 1));
+  }
+}
+
+// A wide arrangement the scene gets wrong (too few places, a word for a
+// number) is one line on the log; the level keeps its 4:3 places, still
+// finger-sized.
+TEST_F(FieldLayoutTable, ADamagedArrangementKeepsTheReferencePlaces) {
+  for (const char* bad : {"-13.25 -0.48; -6.2 5", "-13.25 -0.48; -6.2 five; 1 1; 1 1; 1 1; 1 1; 1 1; 1 1; 1 1"}) {
+    eng::LogCapture log;
+    const Field f = build(kScreens[0], {1, 11}, true, bad);
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(log.containsSubstring("LEVEL: the screen layout of the nine layout does not fit it"));
+    const auto* gc = eng::find("GamePlay")->getComponent<game::GameController>();
+    ASSERT_EQ(f.itemObjects.size(), 9u);
+    for (size_t j = 0; j < 9; ++j) EXPECT_EQ(f.itemObjects[j]->localPosition(), gc->positionsNine[j]);
+    for (const Box& b : f.items) EXPECT_GE(b.shorter() / f.unitsPerCm, 1.5f - 1e-3f) << b.name;
   }
 }
 
