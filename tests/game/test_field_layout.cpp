@@ -345,6 +345,7 @@ TEST_F(ShellOnScreens, ToysAreFingerSizedInViewAndNoneIsPutAwayUnasked) {
     SCOPED_TRACE(s.name);
     const eng::ViewRect view = engine->camera().view();
     const float perCm = engine->camera().unitsPerCentimetre();
+    std::vector<eng::Bounds> boxes;
     for (int n = 0; n < 37; ++n) {
       const std::string t = "a_toy_" + std::to_string(n);
       EXPECT_EQ(engine->prefs().getInt(t), 1) << t << " was put away without a drop";
@@ -360,6 +361,15 @@ TEST_F(ShellOnScreens, ToysAreFingerSizedInViewAndNoneIsPutAwayUnasked) {
       if (s.inches > 0) {
         EXPECT_GE(2 * std::min(b.extents.x, b.extents.y) / perCm, 1.5f - 1e-3f) << t;
       }
+      // All 37 toys at 1.5 cm do not fit a phone's floor side by side; on
+      // tablets and desktops no two share a press.
+      if (s.inches == 0 || s.inches > 7.5f) {
+        for (const eng::Bounds& q : boxes)
+          EXPECT_FALSE(std::fabs(b.center.x - q.center.x) < b.extents.x + q.extents.x - 1e-4f &&
+                       std::fabs(b.center.y - q.center.y) < b.extents.y + q.extents.y - 1e-4f)
+              << t << " shares presses with another toy";
+      }
+      boxes.push_back(b);
     }
   }
 }
