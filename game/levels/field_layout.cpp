@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
+#include "game/common/touch_size.h"
 #include "game/levels/game_controller.h"
 #include "game/levels/level_builder.h"
 #include "game/playfield/item.h"
@@ -56,49 +57,11 @@ float drawnTop(eng::Object& o) {
 }  // namespace
 
 FieldLayout* fieldLayout() {
-  for (const char* holder : {"GamePlay", "ToyRoom"})
-    if (eng::Object* o = eng::find(holder))
-      if (auto* l = o->getComponent<FieldLayout>()) return l;
-  return nullptr;
-}
-
-ScreenKind FieldLayout::screenKind(float phoneInches, float desktopInches) {
-  const float d = eng::Engine::get().camera().displayInches();
-  if (d <= 0) return ScreenKind::Desktop;
-  if (d < phoneInches) return ScreenKind::Phone;
-  if (d < desktopInches) return ScreenKind::Tablet;
-  return ScreenKind::Desktop;
-}
-
-float FieldLayout::minTouchUnits() const {
-  if (screenKind(phoneInches, desktopInches) == ScreenKind::Desktop) return 0;
-  return std::max(minTouchCm, 0.0f) * eng::Engine::get().camera().unitsPerCentimetre();
+  eng::Object* gamePlay = eng::find("GamePlay");
+  return gamePlay ? gamePlay->getComponent<FieldLayout>() : nullptr;
 }
 
 void FieldLayout::start() { parkProps(); }
-
-void FieldLayout::fitTouchBox(eng::Object& o) const {
-  auto* box = o.getComponent<eng::BoxCollider2D>();
-  if (!box) return;
-  // A box this fitted before (the screen changed since) starts again from
-  // the size it had then.
-  auto before = fitted_.find(&o);
-  if (before != fitted_.end() && before->second.box == box && before->second.id == box->contactId)
-    box->setSize(before->second.size);
-  const float m = minTouchUnits();
-  if (m <= 0) return;
-  const eng::Vec3 s = o.lossyScale();
-  const float sx = std::fabs(s.x), sy = std::fabs(s.y);
-  if (sx <= 0 || sy <= 0) return;
-  eng::Vec2 size = box->getSize();
-  bool grown = false;
-  if (size.x * sx < m) size.x = m / sx, grown = true;
-  if (size.y * sy < m) size.y = m / sy, grown = true;
-  if (grown) {
-    fitted_[&o] = Fitted{box, box->contactId, box->getSize()};
-    box->setSize(size);
-  }
-}
 
 FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
   Target out;
@@ -141,7 +104,7 @@ void FieldLayout::placeHolders(bool nine, eng::Object& holderSet) {
       home.moved = to.k > 0;
     }
     home.lastScale = h->localScale();
-    fitTouchBox(*h);
+    TouchSize::fit(*h);
   }
   holderSet_ = holderSet.ref();
 }
@@ -159,7 +122,7 @@ void FieldLayout::placeItems(bool nine) {
       item->setLocalScale(item->localScale() * to.itemGrow);
       if (auto* it = item->getComponent<Item>()) it->setPositions();
     }
-    fitTouchBox(*item);
+    TouchSize::fit(*item);
   }
   nine_ = nine;
   itemGrow_ = to.itemGrow;
@@ -203,7 +166,7 @@ void FieldLayout::refit() {
     if (it->Position == 1 && !it->TouchFlag) {
       item->setPosition({home.x, home.y, item->position().z});
       it->setPositions();
-      fitTouchBox(*item);
+      TouchSize::fit(*item);
     } else {
       it->FirstX = home.x;
       it->FirstY = home.y;
@@ -259,10 +222,7 @@ void FieldLayout::coverBackground() {
 }
 
 void FieldLayout::describe(eng::TypeBuilder<FieldLayout>& t) {
-  t.field("minTouchCm", &FieldLayout::minTouchCm)
-      .field("phoneInches", &FieldLayout::phoneInches)
-      .field("desktopInches", &FieldLayout::desktopInches)
-      .field("wideAspect", &FieldLayout::wideAspect)
+  t.field("wideAspect", &FieldLayout::wideAspect)
       .field("tallAspect", &FieldLayout::tallAspect)
       .field("nineWide", &FieldLayout::nineWide)
       .field("eightWide", &FieldLayout::eightWide)

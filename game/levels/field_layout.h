@@ -4,17 +4,11 @@
 // 4:3 reference area; on a wider screen the items and holders move toward a
 // wide arrangement and grow, on an upright one toward a tall arrangement, in
 // proportion to how far the screen's shape is from 4:3 (at 4:3 nothing is
-// touched). Every item's and holder's touch box is then made at least
-// `minTouchCm` on the glass where the screen's physical size is known and the
-// screen is a phone or a tablet (a desktop is played with a mouse). The
+// touched). Every item's and holder's touch box then follows the scene's
+// TouchSize (at least 1.5 cm on phones and tablets). The
 // props that wait out of sight (the hint hand, the reward character) are
 // parked below the bottom edge the screen really shows, and the background
 // is scaled to cover it. Every number is scene data.
-//
-// Which screen is which: with the pixel density known (the system's, or
-// --dpi), a display whose diagonal is below `phoneInches` is a phone, below
-// `desktopInches` a tablet, and anything larger a desktop; with the density
-// unknown, a desktop.
 
 #include <string>
 #include <unordered_map>
@@ -25,7 +19,6 @@
 #include "engine/core/ref.h"
 
 namespace eng {
-class BoxCollider2D;
 class Object;
 template <class C>
 class TypeBuilder;
@@ -33,13 +26,8 @@ class TypeBuilder;
 
 namespace game {
 
-enum class ScreenKind { Phone, Tablet, Desktop };
-
 class FieldLayout : public eng::Component {
  public:
-  float minTouchCm = 1.5f;       // shorter side of every touch box on phones and tablets
-  float phoneInches = 7.5f;      // displays with a smaller diagonal are phones
-  float desktopInches = 13.5f;   // ... with this one or larger, desktops
   float wideAspect = 2.1667f;    // width / height at which the wide arrangement is reached
   float tallAspect = 0.4615f;    // ... and the tall one
   // Arrangements as "x y; x y; ..." in world units: items 1..9 (1..8) and the
@@ -57,13 +45,6 @@ class FieldLayout : public eng::Component {
   // the second parks the props and covers the screen with the background.
   void placeHolders(bool nine, eng::Object& holderSet);
   void placeItems(bool nine);
-  // The item's or holder's touch box made at least the minimum (a fresh
-  // collider after an item came home).
-  void fitTouchBox(eng::Object& o) const;
-  // The kind of screen the camera shows.
-  static ScreenKind screenKind(float phoneInches, float desktopInches);
-  // World units a touch box must measure at least; 0 on a desktop.
-  float minTouchUnits() const;
 
   void start() override;
   // A screen whose size changed since the level was laid out (a window
@@ -83,11 +64,7 @@ class FieldLayout : public eng::Component {
     eng::Vec3 position, scale, lastScale;
     bool moved = false;  // away from its reference place
   };
-  struct Fitted {
-    const eng::BoxCollider2D* box;
-    unsigned long long id;
-    eng::Vec2 size;  // before the fit
-  };
+
   Target target(bool nine, size_t holderCount) const;
   void parkProps();
   void coverBackground();
@@ -95,15 +72,13 @@ class FieldLayout : public eng::Component {
   void refit();
 
   std::unordered_map<const eng::Object*, HolderHome> holderHome_;
-  mutable std::unordered_map<const eng::Object*, Fitted> fitted_;
   eng::Ref<eng::Object> holderSet_;  // the level laid out last
   bool nine_ = true;
   float itemGrow_ = 1;
   int seenW_ = -1, seenH_ = -1;      // the screen it was laid out for
 };
 
-// The scene's FieldLayout: on "GamePlay" in the game scene, on "ToyRoom" in
-// the toy room (there only for the touch boxes); null when there is none.
+// The game scene's FieldLayout on "GamePlay", or null.
 FieldLayout* fieldLayout();
 
 }  // namespace game

@@ -10,12 +10,12 @@
 #include "engine/physics/physics.h"
 #include "engine/core/registry.h"
 #include "engine/render/sprite.h"
-#include "game/levels/field_layout.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
+#include "game/common/touch_size.h"
 
 namespace game {
 
@@ -93,7 +93,7 @@ void Item::MoveBack() {
     auto* fresh = o.addComponent<eng::BoxCollider2D>();
     // The smallest size-game items get a generous collider so small fingers find them.
     if (Properity == "s") fresh->setSize({5, 5});
-    if (const FieldLayout* layout = fieldLayout()) layout->fitTouchBox(o);
+    TouchSize::fit(o);
     if (shadow) {
       shadow->setActive(false);
       if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) sr->color = kShadowColor;

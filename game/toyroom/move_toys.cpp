@@ -6,9 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
-#include "game/levels/field_layout.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
+#include "game/common/touch_size.h"
 #include "game/toyroom/toy_room.h"
 #include "engine/core/registry.h"
 
@@ -42,7 +42,7 @@ void MoveToys::start() {
   // Every toy carries this component; the controller already said it once
   // when the count is more than the room holds.
   giftNum = toyroom::toysInScene("", giftNamePattern, giftNum);
-  if (const FieldLayout* layout = fieldLayout()) layout->fitTouchBox(object());
+  TouchSize::fit(object());
 }
 
 void MoveToys::update() {
@@ -93,7 +93,7 @@ void MoveToys::letGo() {
     if (auto* box = object().getComponent<eng::BoxCollider2D>()) {
       box->setEnabled(true);
       box->setSize(kRestingCollider);
-      if (const FieldLayout* layout = fieldLayout()) layout->fitTouchBox(object());
+      TouchSize::fit(object());
     }
     const eng::Vec3 p = object().position();
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);

@@ -28,6 +28,7 @@
 #include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "game/common/touch_size.h"
 #include "game/levels/field_layout.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
@@ -106,6 +107,7 @@ class FieldLayoutTable : public ::testing::Test {
     EXPECT_TRUE(engine->loadSceneNow(3));
     if (eng::Object* gp = eng::find("GamePlay"); gp && !withLayout) {
       if (auto* fl = gp->getComponent<game::FieldLayout>()) gp->destroyComponent(fl);
+      if (auto* ts = gp->getComponent<game::TouchSize>()) ts->minTouchCm = 0;
     }
     if (eng::Object* gp = eng::find("GamePlay"); gp && !nineWide.empty()) {
       if (auto* fl = gp->getComponent<game::FieldLayout>()) fl->nineWide = nineWide;
