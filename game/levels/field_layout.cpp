@@ -16,6 +16,7 @@
 #include "game/levels/level_builder.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
+#include "game/playfield/tutorial.h"
 
 namespace game {
 
@@ -197,7 +198,14 @@ void FieldLayout::parkProps() {
     float above = drawnTop(*o) - p.y;
     if (std::string(name) == "TutorialOrigin") above = std::max(above, itemHalf);
     const float parked = floor - above;
-    if (p.y > parked) {
+    if (p.y <= parked) continue;
+    // The hand rests where its Tutorial says; a hand on its way to an item
+    // keeps going and comes back to the new rest place.
+    auto* hand = o->getComponent<Tutorial>();
+    const bool resting = !hand || (std::fabs(hand->FirstPosition.x - p.x) < 1e-4f &&
+                                   std::fabs(hand->FirstPosition.y - p.y) < 1e-4f);
+    if (hand) hand->FirstPosition.y = std::min(hand->FirstPosition.y, parked);
+    if (resting) {
       p.y = parked;
       o->setPosition(p);
     }

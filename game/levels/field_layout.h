@@ -5,10 +5,10 @@
 // wide arrangement and grow, on an upright one toward a tall arrangement, in
 // proportion to how far the screen's shape is from 4:3 (at 4:3 nothing is
 // touched). Every item's and holder's touch box then follows the scene's
-// TouchSize (at least 1.5 cm on phones and tablets). The
-// props that wait out of sight (the hint hand, the reward character) are
-// parked below the bottom edge the screen really shows, and the background
-// is scaled to cover it. Every number is scene data.
+// TouchSize (at least 1.5 cm on phones and tablets). The props that wait
+// out of sight (the hint hand, the reward character) are parked below the
+// bottom edge the screen really shows, and the background is scaled to
+// cover it. Every number is scene data.
 
 #include <string>
 #include <unordered_map>

@@ -33,6 +33,7 @@
 #include "game/levels/game_controller.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
+#include "game/playfield/tutorial.h"
 #include "game/register.h"
 #include "headless_config.h"
 
@@ -228,6 +229,14 @@ TEST_F(FieldLayoutTable, AResizedScreenTakesTheLevelAlong) {
     for (size_t i = 0; i < set->childCount(); ++i) atAHolder |= set->child(i)->position() == it->TrueSlot;
     EXPECT_TRUE(atAHolder) << item->name();
   }
+
+  // Upright: the props wait below the new bottom edge, the hand's rest place too.
+  engine->camera().setScreenSize(kScreens[4].w, kScreens[4].h);
+  engine->step();
+  const float bottom = engine->camera().view().bottom;
+  EXPECT_LT(eng::find("Gift")->position().y, bottom);
+  EXPECT_LT(eng::find("TutorialOrigin")->position().y, bottom);
+  EXPECT_LT(eng::find("TutorialOrigin")->getComponent<game::Tutorial>()->FirstPosition.y, bottom);
 
   engine->camera().setScreenSize(1024, 768);
   engine->step();
