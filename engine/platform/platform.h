@@ -70,6 +70,9 @@ class Platform {
   // The window as it is now; none when there is no window.
   virtual std::optional<WindowState> windowState() const = 0;
   virtual void setFullscreen(bool on) = 0;
+  // Whether the window can be seen now (not minimised, not hidden); a
+  // platform that cannot tell says true.
+  virtual bool windowShown() const { return true; }
   // The display's pixel density and size where the system knows them (SDL's
   // display DPI); none when it does not (many desktops).
   virtual std::optional<ScreenDensity> screenDensity() const { return std::nullopt; }
