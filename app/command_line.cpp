@@ -4,7 +4,7 @@
 #include <box2d/b2_common.h>
 #include <sqlite3.h>
 
-#include <charconv>
+#include "engine/core/charconv.h"
 #include <chrono>
 #include <pugixml.hpp>
 #include <climits>
@@ -21,7 +21,7 @@ bool toNumber(std::string_view s, T& out) {
   if (s.empty()) return false;
   if (s.front() == '+') s.remove_prefix(1);
   if (s.empty() || s.front() == '+') return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = eng::fromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -168,7 +168,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     } else if (arg == "--dpi") {
       if (value(v)) {
         float d = 0;
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+        auto [p, ec] = eng::fromChars(v.data(), v.data() + v.size(), d);
         if (ec != std::errc() || p != v.data() + v.size() || !(d >= 20.0f && d <= 2000.0f))
           fail("--dpi needs the screen's pixels per inch (20 to 2000), not '" + v + "'");
         else

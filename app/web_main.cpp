@@ -90,6 +90,7 @@ int start(const app::CommandLine& cl) {
   config.windowTitle = "Kidsort";
   config.seed = cl.seed;
   config.today = cl.today;
+  config.pixelsPerInch = cl.dpi > 0 ? cl.dpi : eng::webPixelsPerInch();
   config.assetDir = kAssetDir;
   config.dataDir = kDataDir;
   config.hostPaced = true;

@@ -61,6 +61,13 @@ void webViewportSize(int& width, int& height) {
   height = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
 }
 
+float webPixelsPerInch() {
+  return float(EM_ASM_DOUBLE({
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return (coarse ? 160 : 96) * (window.devicePixelRatio || 1);
+  }));
+}
+
 void runWebHost(WebHostCalls calls) {
   host = new WebHostCalls(std::move(calls));
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);

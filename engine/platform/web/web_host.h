@@ -31,6 +31,13 @@ struct WebHostCalls {
 // sizes the canvas in device pixels, see web/index.html for the ratio's cap).
 void webViewportSize(int& width, int& height);
 
+// The frame's pixels per inch as the browser gives it: a CSS pixel is about
+// 1/160 inch on a touch screen (a phone's or tablet's browser sets its
+// device pixel ratio so) and 1/96 inch on a desktop's, times the device pixel
+// ratio the canvas is drawn at. SDL's Emscripten driver reports no display
+// DPI, so this is what the camera gets.
+float webPixelsPerInch();
+
 // Starts calling `calls.frame` once per animation frame and listens for the
 // page's life events. Returns at once; the browser drives the rest.
 void runWebHost(WebHostCalls calls);
