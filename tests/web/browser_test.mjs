@@ -130,9 +130,18 @@ const browser = await chromium.launch({ executablePath: chromiumPath, headless: 
 const viewport = { width: 1024, height: 768 };
 // Each part in a context of its own: its own storage, as a first visit.
 const newContext = () => browser.newContext({ viewport, hasTouch: true, isMobile: false });
+// A part that throws (a page that never starts) is one failed check, and the
+// next part still runs.
+const part = async (what, body) => {
+  try {
+    await body();
+  } catch (e) {
+    check(false, what, e.message.split('\n')[0]);
+  }
+};
 try {
   // 1. The menu appears, and a tap on the colour game opens it.
-  {
+  await part('1. The menu appears, and a tap on the colour game opens it.', async () => {
     const context = await newContext();
     const page = await context.newPage();
     const log = logOf(page);
@@ -157,10 +166,10 @@ try {
         `scene ${after.scene}, game_type ${after.prefs.game_type}`);
     }
     await context.close();
-  }
+  });
 
   // 2. A touch drag of an item onto its holder places it, as on the desktop.
-  {
+  await part('2. A touch drag of an item onto its holder places it, as on the desktop.', async () => {
     const context = await newContext();
     const page = await context.newPage();
     const log = logOf(page);
@@ -218,31 +227,33 @@ try {
       }
     }
     await context.close();
-  }
+  });
 
   // 3. A seeded autoplay prints the desktop's lines (its timing lines aside).
   if (desktop && assets && fs.existsSync(desktop)) {
-    const args = ['--scene', '3', '--set', 'game_type=2', '--autoplay', '1', '--seed', '5'];
-    const played = (lines) => lines.filter((l) => /^(scene \d|level \d|autoplay: )/.test(l));
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kidsort-web-'));
-    const r = spawnSync(desktop, ['--headless', '--assets', assets, '--data-dir', path.join(dir, 'data'), ...args],
-      { encoding: 'utf8' });
-    fs.rmSync(dir, { recursive: true, force: true });
-    const context = await newContext();
-    const page = await context.newPage();
-    const log = logOf(page);
-    await page.goto(base + '?scene=3&set=game_type=2&autoplay=1&seed=5');
-    const ended = await page.waitForFunction(() => window.kidsort && window.kidsort.exitStatus() !== -1, null,
-      { timeout: 120000, polling: 250 }).then(() => true, () => false);
-    const status = await page.evaluate(() => window.kidsort.exitStatus());
-    const web = played(log), desk = played(r.stdout.split('\n'));
-    check(ended && status === 0 && r.status === 0 && desk.length > 1 && JSON.stringify(web) === JSON.stringify(desk),
-      'a seeded autoplay prints the desktop\'s lines', `${JSON.stringify(web)} vs ${JSON.stringify(desk)}`);
-    await context.close();
+    await part("3. A seeded autoplay prints the desktop's lines (its timing lines aside).", async () => {
+      const args = ['--scene', '3', '--set', 'game_type=2', '--autoplay', '1', '--seed', '5'];
+      const played = (lines) => lines.filter((l) => /^(scene \d|level \d|autoplay: )/.test(l));
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kidsort-web-'));
+      const r = spawnSync(desktop, ['--headless', '--assets', assets, '--data-dir', path.join(dir, 'data'), ...args],
+        { encoding: 'utf8' });
+      fs.rmSync(dir, { recursive: true, force: true });
+      const context = await newContext();
+      const page = await context.newPage();
+      const log = logOf(page);
+      await page.goto(base + '?scene=3&set=game_type=2&autoplay=1&seed=5');
+      const ended = await page.waitForFunction(() => window.kidsort && window.kidsort.exitStatus() !== -1, null,
+        { timeout: 120000, polling: 250 }).then(() => true, () => false);
+      const status = await page.evaluate(() => window.kidsort.exitStatus());
+      const web = played(log), desk = played(r.stdout.split('\n'));
+      check(ended && status === 0 && r.status === 0 && desk.length > 1 && JSON.stringify(web) === JSON.stringify(desk),
+        'a seeded autoplay prints the desktop\'s lines', `${JSON.stringify(web)} vs ${JSON.stringify(desk)}`);
+      await context.close();
+    });
   }
 
   // 4. A browser that keeps no data (a private window): one line, and the game plays.
-  {
+  await part('4. A browser that keeps no data (a private window): one line, and the game plays.', async () => {
     const context = await newContext();
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage refused'); } });
@@ -256,10 +267,10 @@ try {
     check(ran && said.length === 1 && /keeps no data/.test(said[0]),
       'a browser that keeps no data gets one line and the game plays', JSON.stringify(said));
     await context.close();
-  }
+  });
 
   // 5. A toy set in one load is shown after a reload; 6. offline.
-  {
+  await part('5. A toy set in one load is shown after a reload; 6. offline.', async () => {
     const context = await newContext();
     const page = await context.newPage();
     await page.goto(base + '?scene=4&set=a_toy_6=1');
@@ -280,7 +291,7 @@ try {
     const offline = await started(page, 4).then(() => true, () => false);
     check(offline, 'with the server stopped, a reload still starts the game');
     await context.close();
-  }
+  });
 } finally {
   await browser.close();
   if (server) server.kill();
