@@ -39,6 +39,7 @@ void ParentsZone::start() {
   // count or clear keys of toys that do not exist.
   giftNum = SavedKeys::toysThere("ParentsZone", giftNamePattern, giftNum);
   clearCounter_ = 0;
+  clearWasHeld_ = false;
   ClearActivity = false;
   const eng::Ref<eng::Text> texts[3] = {colourProgress, sizeProgress, shapeProgress};
   for (int i = 0; i < 3; ++i) progress_[i] = {texts[i], texts[i] ? texts[i]->text : std::string()};
@@ -74,7 +75,7 @@ void ParentsZone::showProgress() {
 }
 
 void ParentsZone::update() {
-  HoldFrame f = holdStep(clearCounter_, eng::deltaTime(), ClearActivity);
+  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, eng::deltaTime(), ClearActivity);
   if (eng::Image* slider = ClearSlider.get()) slider->fillAmount = f.fill;
   if (eng::Text* hold = ClearHoldText.get(); hold && f.text != HoldFrame::Text::Keep)
     hold->setEnabled(f.text == HoldFrame::Text::Show);

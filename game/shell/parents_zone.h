@@ -62,6 +62,7 @@ class ParentsZone : public eng::Component {
   Template progress_[3];
   Template toys_;
   float clearCounter_ = 0;
+  bool clearWasHeld_ = false;  // the last frame was a held one
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/shell/audio_controller.h"
 #include "game/shell/parents_zone.h"
 #include "shell_scenes.h"
+#include "tap_rhythms.h"
 #include "headless_config.h"
 #include "test_paths.h"
 
@@ -161,6 +162,23 @@ TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {
   for (int i = 0; i < 200; ++i) engine_.step();
   EXPECT_EQ(prefs().getInt("a_toy_4"), 1) << "a second clear needs a second hold";
   EXPECT_EQ(log.count("ParentsZone: toy room cleared, 37 toys set to not won"), 1u);
+}
+
+TEST_F(ParentsZoneTest, NoRhythmOfTapsClearsTheToyRoom) {
+  prefs().setInt("a_toy_4", 1);
+  open();
+  for (const tap_rhythms::Rhythm& r : tap_rhythms::kTapRhythms) {
+    SCOPED_TRACE(r.name);
+    for (int frame = 0; frame < tap_rhythms::kFrames; ++frame) {
+      const int at = frame % (r.pressed + r.released);
+      if (at == 0) zone()->ClearButtonDown();
+      if (at == r.pressed) zone()->ClearButtonUp();
+      engine_.step();
+      ASSERT_EQ(prefs().getInt("a_toy_4"), 1) << "frame " << frame;
+    }
+    zone()->ClearButtonUp();
+    for (int i = 0; i < 120; ++i) engine_.step();
+  }
 }
 
 // The shipped scene, with the build's assets.
