@@ -279,11 +279,28 @@ struct Prefs::Db {
   }
 
   // One transaction for every pending change. False (and rolled back) on failure.
+  // A full disk may be the write-ahead log's own doing: it grows by every
+  // commit until the next checkpoint (every 1,000 pages), so a nearly full
+  // disk fills early and then refuses every commit. Moving the log into the
+  // main file and truncating it gives that room back, once per write.
   bool write(const std::map<std::string, std::optional<Value>>& pending) {
-    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
-      lastError = message();
+    if (writeOnce(pending)) return true;
+    if ((lastCode & 0xff) != SQLITE_FULL) return false;
+    const std::string full = lastError;
+    if (exec("PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK || !writeOnce(pending)) {
+      lastError = full;
       return false;
     }
+    return true;
+  }
+  bool writeOnce(const std::map<std::string, std::optional<Value>>& pending) {
+    auto failed = [&] {
+      lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+      lastError = message();
+      exec("ROLLBACK");
+      return false;
+    };
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return failed();
     for (const auto& [key, value] : pending) {
       sqlite3_stmt* s = value ? put : del;
       sqlite3_reset(s);
@@ -298,21 +315,20 @@ struct Prefs::Db {
         }
       }
       int rc = sqlite3_step(s);
-      sqlite3_reset(s);
       if (rc != SQLITE_DONE) {
-        std::string why = message();
+        // The statement's error, before resetting it.
+        lastCode = sqlite3_extended_errcode(db);
+        lastError = message();
+        sqlite3_reset(s);
         exec("ROLLBACK");
-        lastError = why;
         return false;
       }
+      sqlite3_reset(s);
     }
-    if (exec("COMMIT") != SQLITE_OK) {
-      lastError = message();
-      exec("ROLLBACK");
-      return false;
-    }
+    if (exec("COMMIT") != SQLITE_OK) return failed();
     return true;
   }
+  int lastCode = SQLITE_OK;
   std::string lastError;
 };
 

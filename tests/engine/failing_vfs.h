@@ -8,8 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace failing_vfs {
 
@@ -18,6 +20,7 @@ enum Fault : unsigned {
   FullDisk = 1,    // every write fails with SQLITE_FULL
   ReadOnly = 2,    // files open for reading only, and the layer says none may be written
   FailedSync = 4,  // every sync fails with SQLITE_IOERR_FSYNC
+  Quota = 8,       // a disk of quotaBytes(): a write that would grow the files past it fails with SQLITE_FULL
 };
 
 namespace detail {
@@ -25,6 +28,7 @@ namespace detail {
 struct File {
   sqlite3_file base;
   sqlite3_file* real;  // the wrapped layer's file, stored right after this one
+  bool counted;        // a database, journal or write-ahead log: its bytes count against the quota
 };
 
 inline std::atomic<unsigned>& faults() {
@@ -37,12 +41,40 @@ inline sqlite3_vfs*& real() {
   return r;
 }
 inline sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+// The open files whose bytes fill the quota (SQLite calls the layer from one
+// thread at a time in these tests).
+inline std::vector<File*>& countedFiles() {
+  static std::vector<File*> files;
+  return files;
+}
+inline sqlite3_int64 bytesUsed() {
+  sqlite3_int64 used = 0;
+  for (File* f : countedFiles()) {
+    sqlite3_int64 size = 0;
+    if (f->real->pMethods && f->real->pMethods->xFileSize(f->real, &size) == SQLITE_OK) used += size;
+  }
+  return used;
+}
+inline std::atomic<long long>& quota() {
+  static std::atomic<long long> q{0};
+  return q;
+}
 #define FAILING_VFS_FORWARD(name, ...) inner(f)->pMethods->name(inner(f) __VA_OPT__(, ) __VA_ARGS__)
 
-inline int xClose(sqlite3_file* f) { return FAILING_VFS_FORWARD(xClose); }
+inline int xClose(sqlite3_file* f) {
+  auto& files = countedFiles();
+  files.erase(std::remove(files.begin(), files.end(), reinterpret_cast<File*>(f)), files.end());
+  return FAILING_VFS_FORWARD(xClose);
+}
 inline int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return FAILING_VFS_FORWARD(xRead, buf, n, at); }
 inline int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
   if (on(FullDisk)) return SQLITE_FULL;
+  if (on(Quota) && reinterpret_cast<File*>(f)->counted) {
+    sqlite3_int64 size = 0;
+    inner(f)->pMethods->xFileSize(inner(f), &size);
+    if (at + n > size && bytesUsed() + (at + n - size) > quota().load()) return SQLITE_FULL;
+  }
   return FAILING_VFS_FORWARD(xWrite, buf, n, at);
 }
 inline int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return FAILING_VFS_FORWARD(xTruncate, size); }
@@ -86,6 +118,8 @@ inline int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fl
   const int rc = real()->xOpen(real(), name, f->real, flags, outFlags);
   // SQLite closes a file whose methods are set, even after a failed open.
   f->base.pMethods = f->real->pMethods ? &kMethods : nullptr;
+  f->counted = persistent && f->base.pMethods;
+  if (f->counted) countedFiles().push_back(f);
   return rc;
 }
 inline int xDelete(sqlite3_vfs*, const char* name, int syncDir) { return real()->xDelete(real(), name, syncDir); }
@@ -141,6 +175,11 @@ inline void set(unsigned faults) {
   (void)registered;
   detail::faults() = faults;
 }
+
+// The size of the disk under Quota.
+inline void setQuota(long long bytes) { detail::quota() = bytes; }
+// What the open store's files hold now.
+inline long long bytesUsed() { return detail::bytesUsed(); }
 
 // Switches faults on for its life.
 struct Scoped {

@@ -146,3 +146,82 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrefsFaults, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A nearly full disk: the room left is a few commits of the write-ahead log.
+// Every change of a long run still reaches the file, and a disk too full even
+// for that says so once.
+class NearlyFullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    failing_vfs::set(failing_vfs::None);
+    dir = fs::temp_directory_path() / ("kidsort_prefs_quota_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+  }
+  void TearDown() override {
+    failing_vfs::set(failing_vfs::None);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+// A child's store from earlier runs: every toy won, with its place.
+void fillStore(const fs::path& dir) {
+  eng::Prefs p(dir);
+  p.setString("character", "lumbo");
+  for (int n = 0; n < 37; ++n) {
+    p.setInt("a_toy_" + std::to_string(n), 1);
+    p.setString("a_toy_" + std::to_string(n) + "_x", "-3.25");
+  }
+  p.commit();
+}
+
+TEST_F(NearlyFullDisk, TheLogIsCheckpointedAndEveryCommitOfTheRunIsSaved) {
+  eng::LogCapture cap;
+  {
+    fillStore(dir);
+    eng::Prefs p(dir);
+    // 76 KiB left beyond what the store holds now, to the end of the run.
+    failing_vfs::setQuota(failing_vfs::bytesUsed() + 76 * 1024);
+    failing_vfs::set(failing_vfs::Quota);
+    // A long run: a level end, a toy won again and its new place, frame after frame.
+    for (int n = 0; n < 200; ++n) {
+      p.setInt("game_order_1", n + 2);
+      p.setInt("a_toy_" + std::to_string(n % 37), 1);
+      p.setString("a_toy_" + std::to_string(n % 37) + "_x", std::to_string(n) + ".25");
+      p.commit();
+    }
+  }
+  failing_vfs::set(failing_vfs::None);
+  eng::Prefs after(dir);
+  EXPECT_EQ(after.getInt("game_order_1"), 201);
+  EXPECT_EQ(after.getString("a_toy_15_x"), "163.25");  // n = 163 was its last
+  EXPECT_EQ(after.getString("a_toy_16_x"), "164.25");
+  const auto lines = cap.lines();
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(NearlyFullDisk, ADiskTooFullEvenAfterTheCheckpointSaysSoOnce) {
+  eng::LogCapture cap;
+  {
+    fillStore(dir);
+    eng::Prefs p(dir);
+    failing_vfs::setQuota(failing_vfs::bytesUsed());  // not a byte more
+    failing_vfs::set(failing_vfs::Quota);
+    for (int n = 0; n < 20; ++n) {
+      p.setInt("game_order_1", n + 2);
+      p.commit();
+    }
+    EXPECT_EQ(p.getInt("game_order_1"), 21) << "the run keeps its changes";
+  }
+  failing_vfs::set(failing_vfs::None);
+  EXPECT_EQ(eng::Prefs(dir).getString("a_toy_36_x"), "-3.25") << "nothing saved is lost";
+  const auto lines = cap.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("PREFS: cannot save to"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("full"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("not saved: game_order_1"), std::string::npos) << lines[1];
+}
+
+}  // namespace
