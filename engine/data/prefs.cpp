@@ -398,22 +398,31 @@ Prefs::Prefs(const fs::path& dataDir) {
 // while building the statement, say) is logged and the run ends anyway.
 Prefs::~Prefs() {
   try {
-    commit();
-    if (pending_.empty() || !db_) return;
-    // The last chance: wait a bounded time for another program's lock, then
-    // say plainly which keys are lost.
-    sqlite3_busy_timeout(db_->db, kExitWaitMs);
-    if (db_->write(pending_)) return;
-    std::string keys;
-    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
-    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
-        "); not saved: " + keys);
+    commitAtExit();
   } catch (...) {
     try {
       log("PREFS: the last changes could not be saved at exit");
     } catch (...) {
     }
   }
+}
+
+bool Prefs::commitAtExit() {
+  commit();
+  if (pending_.empty() || !db_) return true;
+  // The last chance: wait a bounded time for another program's lock, then
+  // say plainly which keys are lost.
+  sqlite3_busy_timeout(db_->db, kExitWaitMs);
+  const bool saved = db_->write(pending_);
+  sqlite3_busy_timeout(db_->db, 0);
+  if (!saved) {
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+        "); not saved: " + keys);
+  }
+  pending_.clear();
+  return saved;
 }
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }

@@ -246,6 +246,24 @@ TEST_F(Cli, CommittedValueSurvivesSigkill) {
   EXPECT_EQ(r.err.find("PREFS:"), std::string::npos) << r.err;
 }
 
+// Another program holds the store's write lock for the whole run: the
+// changes cannot be saved at exit, the log names them and the status says so.
+TEST_F(Cli, ChangesNotSavedAtExitExitThree) {
+  scene(5, "");
+  ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--set", "a_toy_1=1"})).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunResult r = run(headless({"--scene", "5", "--frames", "2", "--set", "a_toy_2=1"}));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("PREFS: ERROR: could not save"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not saved: a_toy_2"), std::string::npos) << r.err;
+  // Unlocked, the same run is fine.
+  EXPECT_EQ(run(headless({"--scene", "5", "--frames", "2", "--set", "a_toy_2=1"})).status, 0);
+}
+
 // A damaged store: one line, the run goes on, the file is kept aside.
 TEST_F(Cli, DamagedStoreIsReportedAndTheRunGoesOn) {
   scene(5, "");

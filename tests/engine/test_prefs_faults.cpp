@@ -192,6 +192,7 @@ TEST_F(NearlyFullDisk, TheLogIsCheckpointedAndEveryCommitOfTheRunIsSaved) {
       p.setString("a_toy_" + std::to_string(n % 37) + "_x", std::to_string(n) + ".25");
       p.commit();
     }
+    EXPECT_TRUE(p.commitAtExit());
   }
   failing_vfs::set(failing_vfs::None);
   eng::Prefs after(dir);
@@ -214,7 +215,8 @@ TEST_F(NearlyFullDisk, ADiskTooFullEvenAfterTheCheckpointSaysSoOnce) {
       p.commit();
     }
     EXPECT_EQ(p.getInt("game_order_1"), 21) << "the run keeps its changes";
-  }
+    EXPECT_FALSE(p.commitAtExit()) << "the program's exit status tells";
+  }  // and closing the store does not say it again
   failing_vfs::set(failing_vfs::None);
   EXPECT_EQ(eng::Prefs(dir).getString("a_toy_36_x"), "-3.25") << "nothing saved is lost";
   const auto lines = cap.lines();
