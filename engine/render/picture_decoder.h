@@ -136,6 +136,12 @@ constexpr unsigned kRgba32 = 0x16762004u;
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
                            unsigned opaqueFormat = kRgba32, const CopyCheck& copy = {});
 
+// Writes `surface` (an SDL_Surface*) to `file` as an RGBA PNG through libpng.
+// False, with the reason in `error`, when any byte could not be written (a
+// full disk may refuse only the last ones, at the close); a partly written
+// file is removed.
+bool writePng(void* surface, const std::filesystem::path& file, std::string* error);
+
 // One worker thread decoding pictures in the order asked for.
 class DecodeQueue {
  public:

@@ -183,6 +183,24 @@ TEST_F(Cli, UnwritableOutputsExitOne) {
   EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
 }
 
+// A screenshot on a full disk is not a success: one line, status 1. Small
+// and large pictures alike (a small one fails only when the file is closed).
+TEST_F(Cli, ScreenshotOnAFullDiskExitsOne) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  scene(5, "");
+  for (const char* size : {"16x12", "1024x768"}) {
+    SCOPED_TRACE(size);
+    RunResult r = run(headless({"--scene", "5", "--frames", "2", "--size", size, "--screenshot", "/dev/full"}));
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("RENDER: cannot write screenshot /dev/full: No space left on device"), std::string::npos)
+        << r.err;
+  }
+  RunResult r = run(headless({"--scene", "5", "--frames", "2", "--screenshot", (dir / "shot.png").string()}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "shot.png").substr(1, 3), "PNG");
+}
+
 // A plain start opens the splash; without its scene file the run fails with
 // one clear line instead of guessing another scene.
 TEST_F(Cli, MissingSplashIsAClearFailure) {

@@ -1388,8 +1388,9 @@ bool SdlBackend::savePng(const std::filesystem::path& file) {
     }
     shot = owned;
   }
-  bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+  std::string why;
+  bool ok = writePng(shot, file, &why);
+  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + why);
   if (owned) SDL_FreeSurface(owned);
   return ok;
 }
