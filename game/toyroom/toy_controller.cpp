@@ -80,8 +80,8 @@ void ToyController::placeFreeToy(eng::Object& toy, const std::string& t) {
   const std::string yText = SavedKeys::getString(SavedKeys::toyKey(t, SavedKeys::ToyField::Y));
   const auto x = SavedKeys::parseFloatText(xText), y = SavedKeys::parseFloatText(yText);
   if (!x || !y) {
-    eng::log("ToyController: the saved place of " + t + " (\"" + xText + "\", \"" + yText +
-             "\") is not a number; it stays at its place in the scene");
+    eng::log("ToyController: the saved place of " + t + " (" + eng::quoteForLog(xText) + ", " +
+             eng::quoteForLog(yText) + ") is not a number; it stays at its place in the scene");
     return;
   }
   const eng::Vec3 saved{*x, *y, 0};

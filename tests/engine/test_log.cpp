@@ -118,12 +118,33 @@ TEST(Log, ControlCharactersStayOnOneLine) {
       {"tab\tkept", "tab\tkept"},
       {"cr\rx", "cr\\x0dx"},
       {"", ""},
+      // C1 controls and the bytes a terminal takes for them.
+      {"next\x85line", "next\\x85line"},
+      {"\x9b" "2J cleared", "\\x9b2J cleared"},
+      {"utf-8 nel \xc2\x85 csi \xc2\x9b", "utf-8 nel \\xc2\\x85 csi \\xc2\\x9b"},
+      {"del\x7f", "del\\x7f"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"overlong \xc0\x8a", "overlong \\xc0\\x8a"},
+      // Well-formed text keeps its letters, bytes 0x80 to 0x9f inside them too.
+      {"a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88",
+       "a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88"},
   };
   for (const auto& c : cases) {
     eng::LogCapture cap;
     eng::log(c.in);
     EXPECT_EQ(cap.lines(), std::vector<std::string>{c.out}) << "input: " << c.out;
   }
+}
+
+// Outside text in a line: whole when short, else its start and its length.
+TEST(Log, QuotedTextIsBounded) {
+  EXPECT_EQ(eng::quoteForLog("1.5x"), "\"1.5x\"");
+  EXPECT_EQ(eng::quoteForLog(std::string(eng::kMaxQuoted, 'a')), "\"" + std::string(eng::kMaxQuoted, 'a') + "\"");
+  EXPECT_EQ(eng::quoteForLog(std::string(5000000, 'a')),
+            "\"" + std::string(eng::kMaxQuoted, 'a') + "...\" (5000000 bytes)");
+  // Cut between characters: 199 bytes, then a two-byte letter that would end past the bound.
+  const std::string turkish = std::string(eng::kMaxQuoted - 1, 'a') + "\xc4\x9f" + std::string(10, 'b');
+  EXPECT_EQ(eng::quoteForLog(turkish), "\"" + std::string(eng::kMaxQuoted - 1, 'a') + "...\" (211 bytes)");
 }
 
 // Sends the process's stderr to a file for its life, so the terminal sink can be read.

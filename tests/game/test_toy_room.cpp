@@ -295,7 +295,9 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
   };
   // 4:3 shows x in [-10.24, 10.24] and y in [-7.68, 7.68]; 21:9 (2560 x 1080)
   // shows x up to +-18.2. The teddy is 1.8 units across.
+  const std::string huge = std::string(1000000, '7') + "x";
   const Case cases[] = {
+      {huge.c_str(), "1", 1024, 768, true, 0, 0, true},
       {"abc", "1", 1024, 768, true, 0, 0, true},
       {"1", "", 1024, 768, true, 0, 0, true},
       {"nan", "1", 1024, 768, true, 0, 0, true},
@@ -310,7 +312,7 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       {"-3.25", "2.5", 1024, 768, false, -3.25f, 2.5f, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.x) + ", " + c.y + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::string(c.x).substr(0, 20) + ", " + c.y + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
     std::filesystem::remove_all(dataDir);
     open({}, c.width, c.height);
     const eng::Vec3 scenePlace = toy(kTeddy)->position();
@@ -325,7 +327,10 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       EXPECT_NEAR(p.y, c.wantY, 1e-4f);
     }
     size_t lines = 0;
-    for (const auto& l : log.lines()) lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+    for (const auto& l : log.lines()) {
+      lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+      EXPECT_LT(l.size(), 600u) << "a saved text is quoted only as far as the log's bound";
+    }
     EXPECT_EQ(lines, c.logged ? 1u : 0u);
     // The keys are kept as they were until the next release writes them anew.
     EXPECT_EQ(text("a_toy_0_x"), c.x);
