@@ -55,6 +55,9 @@ bool isDamageCode(int rc) {
   }
 }
 
+// How many mended rows one log line names (the rest are counted).
+constexpr size_t kMaxMendedNamed = 5;
+
 // How long the last commit before exit may wait for another program's lock.
 constexpr int kExitWaitMs = 2000;
 // How long opening may wait for it (start-up, before the first frame).
@@ -154,16 +157,27 @@ struct Prefs::Db {
     // Integrity first: a file that is not a database fails right here. The
     // full check, because the quick one skips the contents of the key index,
     // and a damaged index passes it yet refuses every later write.
+    // A row whose value is neither an integer nor a text (another program
+    // wrote it) is reported by the check too; such rows alone are not damage:
+    // they are mended below and everything else is kept.
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, readOnly ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr);
     std::string check;
+    bool oddRows = false;
     if (rc == SQLITE_OK) {
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_ROW) check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string line = t ? t : "";
+        if (line == "ok") continue;
+        if (line == "CHECK constraint failed in prefs" || line == "NULL value in prefs.value")
+          oddRows = true;
+        else
+          check += (check.empty() ? "" : " ") + line;
+      }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, message());
-    if (check != "ok") {
+    if (rc != SQLITE_DONE) return fail(rc, message());
+    if (!check.empty()) {
       for (char& ch : check)
         if (ch == '\n') ch = ' ';
       return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
@@ -244,24 +258,79 @@ struct Prefs::Db {
       if (rc != SQLITE_OK) return writeFailed(rc);
     }
 
+    // Odd rows, mended in the file when it may be written (one transaction,
+    // before anything is read) and in what is read in any case: a whole
+    // number in the integers' range becomes that integer, any other real
+    // number its decimal text (a place), and bytes or an empty value are
+    // dropped. Nothing else is touched.
+    auto wholeInt = [](double v) { return v >= INT_MIN && v <= INT_MAX && v == double(sqlite3_int64(v)); };
+    std::vector<std::string> mended;
+    if (oddRows) {
+      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE typeof(value) NOT IN ('integer', 'text')", -1,
+                              &st, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, message());
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string key = quoteForLog(std::string(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0))));
+        const int type = sqlite3_column_type(st, 1);
+        mended.push_back(key + (type != SQLITE_FLOAT                       ? type == SQLITE_BLOB ? " (bytes, dropped)"
+                                                                                                 : " (empty, dropped)"
+                                : wholeInt(sqlite3_column_double(st, 1)) ? " (a real number, now an integer)"
+                                                                          : " (a real number, now a text)"));
+      }
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) return fail(rc, message());
+    }
+    if (!mended.empty() && !readOnly) {
+      rc = exec(
+          "BEGIN IMMEDIATE;"
+          " UPDATE prefs SET value = CAST(value AS INTEGER) WHERE typeof(value) = 'real'"
+          "  AND value BETWEEN -2147483648 AND 2147483647 AND value = CAST(value AS INTEGER);"
+          " UPDATE prefs SET value = CAST(value AS TEXT) WHERE typeof(value) = 'real';"
+          " DELETE FROM prefs WHERE typeof(value) NOT IN ('integer', 'text');"
+          " COMMIT;");
+      if (rc != SQLITE_OK) {
+        const int failed = rc;
+        exec("ROLLBACK");
+        // Another program writing right now: the rows are mended as read, and in the file next time.
+        if ((failed & 0xff) != SQLITE_BUSY && (failed & 0xff) != SQLITE_LOCKED) return writeFailed(failed);
+      }
+    }
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, message());
     std::map<std::string, Value> read;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0)));
-      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+      const int type = sqlite3_column_type(st, 1);
+      if (type == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (v < INT_MIN || v > INT_MAX) continue;  // never written by us; ignore rather than wrap
         read[key] = int(v);
-      } else {
+      } else if (type == SQLITE_TEXT) {
         auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+      } else if (type == SQLITE_FLOAT) {  // as mended above
+        const double v = sqlite3_column_double(st, 1);
+        if (wholeInt(v)) {
+          read[key] = int(v);
+        } else {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+        }
       }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc, message());
     out = std::move(read);
+    if (!mended.empty()) {
+      std::string list;
+      for (size_t i = 0; i < mended.size() && i < kMaxMendedNamed; ++i) list += (i ? ", " : "") + mended[i];
+      if (mended.size() > kMaxMendedNamed) list += " and " + std::to_string(mended.size() - kMaxMendedNamed) + " more";
+      log("PREFS: " + std::to_string(mended.size()) + " saved value" + (mended.size() == 1 ? " is" : "s are") +
+          " of a kind this program does not keep, the rest of " + file.string() + " is kept; " +
+          (readOnly ? "read as: " : "mended: ") + list);
+    }
     if (readOnly) {
       close();
       return std::nullopt;

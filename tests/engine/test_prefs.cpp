@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -377,6 +378,55 @@ TEST_F(PrefsFile, RowsOfOtherTypesAreSkipped) {
   rawExec(db, "INSERT INTO prefs VALUES ('big', 9999999999)");
   eng::Prefs p(dir);
   EXPECT_EQ(p.all(), (std::map<std::string, Value>{{"ok", 1}}));
+}
+
+// A value of a kind the store never writes (another program's doing): that
+// row alone is mended, with one line; the toys and everything else stay.
+TEST_F(PrefsFile, AnOddRowIsMendedAloneAndTheRestKept) {
+  struct Case {
+    const char* what;
+    const char* value;  // SQL
+    std::optional<Value> becomes;
+    const char* said;
+  } cases[] = {
+      {"a whole real number", "1.0", Value(1), "\"odd\" (a real number, now an integer)"},
+      {"a real place", "-3.25", Value(std::string("-3.25")), "\"odd\" (a real number, now a text)"},
+      {"a real beyond the integers", "1e300", Value(std::string("1.0e+300")), "\"odd\" (a real number, now a text)"},
+      {"bytes", "x'00ff'", std::nullopt, "\"odd\" (bytes, dropped)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    {
+      eng::Prefs p(dir);
+      for (int n = 0; n < 37; ++n) p.setInt("a_toy_" + std::to_string(n), 1);
+      p.setString("a_toy_3_x", "2.5");
+    }
+    rawExec(db, std::string("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('odd', ") + c.value +
+                    ")");
+    for (int pass = 0; pass < 2; ++pass) {
+      eng::LogCapture cap;
+      eng::Prefs p(dir);
+      EXPECT_TRUE(p.persistent());
+      EXPECT_EQ(p.all().size(), c.becomes ? 39u : 38u);
+      EXPECT_EQ(p.getInt("a_toy_36"), 1);
+      EXPECT_EQ(p.getString("a_toy_3_x"), "2.5");
+      if (c.becomes) {
+        ASSERT_TRUE(p.hasKey("odd"));
+        EXPECT_EQ(p.all().at("odd"), *c.becomes);
+      } else {
+        EXPECT_FALSE(p.hasKey("odd"));
+      }
+      if (pass == 0) {
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("PREFS: 1 saved value is of a kind"), std::string::npos) << cap.lines()[0];
+        EXPECT_NE(cap.lines()[0].find(std::string("mended: ") + c.said), std::string::npos) << cap.lines()[0];
+      } else {
+        EXPECT_TRUE(cap.lines().empty()) << "mended in the file: " << cap.lines()[0];
+      }
+    }
+    EXPECT_TRUE(filesStarting(dir, "prefs.sqlite.damaged").empty());
+  }
 }
 
 // A data folder that cannot be made: the store works for the run, nothing crashes.
