@@ -170,7 +170,8 @@ void Log::setVerbose(bool on) {
 }
 
 bool Log::openFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A new log is the user's alone: it names the child's toys and progress.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::lock_guard lock(m_);
   flushLocked();

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -137,6 +138,16 @@ struct Prefs::Db {
       rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       if (rc == SQLITE_OK && exec("PRAGMA quick_check") != SQLITE_OK) {
         close();
+        // A log of commits not yet in the main file, whose index is gone and
+        // cannot be made here (a crash, then the folder turned read-only):
+        // a private copy of the two files shows the last committed state.
+        std::error_code ec;
+        const fs::path wal = file.string() + "-wal";
+        if (fs::file_size(wal, ec) > 0 && !ec) {
+          if (!copied)
+            if (auto shown = readCopy(file, out)) return *shown;
+          olderState = true;
+        }
         uri += "&immutable=1";
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       }
@@ -347,6 +358,30 @@ struct Prefs::Db {
     return std::nullopt;
   }
 
+  // Reads `file` and its write-ahead log from copies in a private temporary
+  // folder, which is removed again. Nothing when the copies cannot be made
+  // or read; otherwise the outcome of opening them.
+  std::optional<std::optional<OpenError>> readCopy(const fs::path& file, std::map<std::string, Value>& out) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "kidsort-prefs-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return std::nullopt;
+    const fs::path folder = pattern, copy = folder / file.filename();
+    std::optional<std::optional<OpenError>> shown;
+    if (fs::copy_file(file, copy, ec) && fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec)) {
+      Db reader;
+      reader.copied = true;
+      std::map<std::string, Value> read;
+      if (!reader.open(copy, read, true) && !reader.olderState) {
+        out = std::move(read);
+        shown = std::optional<OpenError>();
+      }
+    }
+    fs::remove_all(folder, ec);
+    return shown;
+  }
+  bool copied = false;      // this connection reads a private copy (see readCopy)
+  bool olderState = false;  // read only the main file: the last commits in its log are not shown
+
   // One transaction for every pending change. False (and rolled back) on failure.
   // A full disk may be the write-ahead log's own doing: it grows by every
   // commit until the next checkpoint (every 1,000 pages), so a nearly full
@@ -412,13 +447,30 @@ Prefs::Prefs(const fs::path& dataDir) {
   if (dataDir.empty()) return;  // in memory only
   dbPath_ = dataDir / "prefs.sqlite";
   std::error_code ec;
+  // A child's data: folders made here are the user's alone (0700, as the
+  // base-directory rules ask of the data home), and so is a new store (0600;
+  // SQLite gives its journal files the store's own mode). Folders and files
+  // that exist already keep the mode they have.
+  std::vector<fs::path> made;
+  for (fs::path p = dataDir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    made.push_back(p);
+    if (p == p.parent_path()) break;
+  }
   fs::create_directories(dataDir, ec);
+  for (const fs::path& p : made) {
+    std::error_code pec;
+    if (fs::is_directory(p, pec)) fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, pec);
+  }
   if (ec || !fs::is_directory(dataDir)) {
     log("PREFS: cannot use the data folder " + dataDir.string() + " (" +
         (ec ? ec.message() : std::string("not a folder")) + "); changes last this run only");
     return;
   }
 
+  auto createPrivately = [&] {
+    if (int fd = ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  };
+  createPrivately();
   auto db = std::make_unique<Db>();
   auto err = db->open(dbPath_, values_);
   if (err && err->damaged) {
@@ -446,6 +498,7 @@ Prefs::Prefs(const fs::path& dataDir) {
     }
     log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "), starting empty; kept aside as " + aside);
     values_.clear();
+    createPrivately();
     err = db->open(dbPath_, values_);
   }
   if (err) {
@@ -454,8 +507,9 @@ Prefs::Prefs(const fs::path& dataDir) {
     std::error_code ec2;
     Db reader;
     if (!err->damaged && fs::is_regular_file(dbPath_, ec2) && !reader.open(dbPath_, values_, true))
-      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason +
-          "); saved settings are read, changes last this run only");
+      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason + "); saved settings are read" +
+          (reader.olderState ? " as they were before the last changes, which cannot be read without writing" : "") +
+          ", changes last this run only");
     else
       log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
     return;

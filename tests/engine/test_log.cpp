@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +97,26 @@ TEST(Log, FileSinkAppendsAndStopsWhenClosed) {
   eng::log("not in the file");
   EXPECT_EQ(readLines(file), (std::vector<std::string>{"earlier run", "PREFS: something"}));
   fs::remove(file);
+}
+
+// A new log file is the user's alone (it names a child's toys and progress);
+// one that was there keeps its mode.
+TEST(Log, ANewLogFileIsMadePrivate) {
+  const mode_t umaskBefore = umask(022);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  fs::path fresh = tempFile("private"), kept = tempFile("kept");
+  fs::remove(fresh);
+  { std::ofstream(kept) << "earlier run\n"; }
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const fs::path& f : {fresh, kept}) {
+    ASSERT_TRUE(eng::Log::instance().openFile(f));
+    eng::Log::instance().closeFile();
+  }
+  EXPECT_EQ(mode(fresh), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode(kept), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove(fresh);
+  fs::remove(kept);
+  umask(umaskBefore);
 }
 
 TEST(Log, FileThatCannotBeOpenedIsRefused) {

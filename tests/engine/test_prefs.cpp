@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -427,6 +428,33 @@ TEST_F(PrefsFile, AnOddRowIsMendedAloneAndTheRestKept) {
     }
     EXPECT_TRUE(filesStarting(dir, "prefs.sqlite.damaged").empty());
   }
+}
+
+// A child's data is the user's alone: the folders made for the store are
+// 0700 and the store and its journal 0600, whatever the umask lets through;
+// a folder that was there keeps its mode.
+TEST_F(PrefsFile, TheStoreAndTheFoldersMadeForItAreTheUsersAlone) {
+  const mode_t umaskBefore = umask(022);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const fs::path data = dir / "share" / "kidsort";
+  {
+    eng::Prefs p(data);
+    p.setInt("a_toy_1", 1);
+    p.commit();
+    EXPECT_EQ(mode(data / "prefs.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(data / "prefs.sqlite-wal"), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(mode(data), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir / "share"), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  // A store set aside as damaged is followed by a new one made as privately.
+  writeFile(data / "prefs.sqlite", std::string(3000, 'x'));
+  { eng::Prefs p(data); }
+  EXPECT_EQ(mode(data / "prefs.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+  umask(umaskBefore);
 }
 
 // A data folder that cannot be made: the store works for the run, nothing crashes.

@@ -5,7 +5,10 @@
 // with its changes in memory, and the store writes again once the fault clears.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -224,6 +227,70 @@ TEST_F(NearlyFullDisk, ADiskTooFullEvenAfterTheCheckpointSaysSoOnce) {
   EXPECT_NE(lines[0].find("PREFS: cannot save to"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("full"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("not saved: game_order_1"), std::string::npos) << lines[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A run that crashed left commits in the write-ahead log and its index file
+// is gone; the folder is now read-only. What is shown is the last committed
+// state, or, when not even a private copy can be read, the older state with
+// a line saying so.
+TEST(PrefsReadOnlyLog, TheLastCommitsInTheLogAreShownOrSaidToBeMissing) {
+  const fs::path base = fs::temp_directory_path() / ("kidsort_prefs_rolog_" + std::to_string(getpid()));
+  const fs::path live = base / "live", dir = base / "left";
+  struct Case {
+    const char* what;
+    const char* tmpdir;  // TMPDIR for the run; null: as it is
+    int toy2;            // what the store shows for the commit only in the log
+    bool saysOlder;
+  } cases[] = {
+      {"a copy can be read", nullptr, 1, false},
+      {"no copy can be made", "/nonexistent/kidsort-no-tmp", 0, true},
+  };
+  const char* tmpBefore = std::getenv("TMPDIR");
+  const std::string savedTmp = tmpBefore ? tmpBefore : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    failing_vfs::set(failing_vfs::None);
+    fs::remove_all(base);
+    { eng::Prefs(live).setInt("a_toy_1", 1); }
+    // Another commit, in the log only, copied as a crash would leave it.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((live / "prefs.sqlite").c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "PRAGMA wal_autocheckpoint = 0; INSERT OR REPLACE INTO prefs VALUES ('a_toy_2', 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::create_directories(dir);
+    fs::copy_file(live / "prefs.sqlite", dir / "prefs.sqlite");
+    fs::copy_file(live / "prefs.sqlite-wal", dir / "prefs.sqlite-wal");
+    sqlite3_close(h);
+    ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-shm"));
+
+    if (c.tmpdir) setenv("TMPDIR", c.tmpdir, 1);
+    failing_vfs::setReadOnlyUnder(dir.string());
+    failing_vfs::set(failing_vfs::ReadOnly);
+    {
+      eng::LogCapture cap;
+      eng::Prefs p(dir);
+      EXPECT_FALSE(p.persistent());
+      EXPECT_EQ(p.getInt("a_toy_1"), 1);
+      EXPECT_EQ(p.getInt("a_toy_2"), c.toy2);
+      const auto lines = cap.lines();
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("saved settings are read"), std::string::npos) << lines[0];
+      EXPECT_EQ(lines[0].find("before the last changes") != std::string::npos, c.saysOlder) << lines[0];
+    }
+    failing_vfs::set(failing_vfs::None);
+    failing_vfs::setReadOnlyUnder("");
+    if (tmpBefore)
+      setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    EXPECT_EQ(eng::Prefs(dir).getInt("a_toy_2"), 1) << "the files were left as they were";
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace
