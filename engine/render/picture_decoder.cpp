@@ -502,6 +502,39 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
   return r;
 }
 
+DecodeResult decodeToFit(const AssetFile& file, int maxSide) {
+  const PictureHeader h = readPictureHeader(file);
+  if (!h.error.empty()) {
+    DecodeResult r;
+    r.error = h.error;
+    return r;
+  }
+  int w = h.width, hh = h.height;
+  if (std::max(w, hh) > maxSide) {
+    const double scale = double(maxSide) / std::max(w, hh);
+    w = std::max(1, int(std::lround(w * scale)));
+    hh = std::max(1, int(std::lround(hh * scale)));
+  }
+  return decodePicture(file, w, hh);
+}
+
+WindowIcon readWindowIcon(const AssetFile& file, std::string* error) {
+  DecodeResult d = decodeToFit(file, kMaxWindowIconSide);
+  WindowIcon icon;
+  auto* px = static_cast<SDL_Surface*>(d.pixels.surface());
+  if (!px) {
+    if (error) *error = d.error;
+    return icon;
+  }
+  icon.width = px->w;
+  icon.height = px->h;
+  icon.rgba.resize(size_t(px->w) * size_t(px->h) * 4);
+  for (int y = 0; y < px->h; ++y)
+    std::memcpy(icon.rgba.data() + size_t(y) * size_t(px->w) * 4,
+                static_cast<const unsigned char*>(px->pixels) + size_t(y) * size_t(px->pitch), size_t(px->w) * 4);
+  return icon;
+}
+
 // --- Writing -------------------------------------------------------------------
 
 namespace {
