@@ -284,6 +284,39 @@ TEST_F(ToyRoom, AToyWonAgainAfterBeingPutAwayIsFreeAgainAtItsScenePlace) {
   EXPECT_FALSE(putAwayShown(kFood));
 }
 
+// A toy saved as put away where no holder takes it would be counted as won
+// and never seen: it is free in the room, with one line, and stays so.
+TEST_F(ToyRoom, AToyPutAwayWhereNoHolderTakesItIsFree) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    bool atSavedPlace;
+  } cases[] = {
+      {"with a place",
+       {{name(kTeddy), 2}, {name(kFood), 2}, {"a_toy_0_x", std::string("-3.25")}, {"a_toy_0_y", std::string("2.5")}},
+       true},
+      {"without one", {{name(kTeddy), 2}, {name(kFood), 2}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dataDir);
+    open();
+    const eng::Vec3 scenePlace = toy(kTeddy)->position();
+    eng::LogCapture log;
+    open(c.keys);
+    EXPECT_TRUE(shown(kTeddy));
+    EXPECT_EQ(state(kTeddy), 1);
+    if (c.atSavedPlace)
+      EXPECT_EQ(toy(kTeddy)->position(), (eng::Vec3{-3.25f, 2.5f, 0}));
+    else
+      EXPECT_EQ(toy(kTeddy)->position(), scenePlace);
+    EXPECT_TRUE(log.contains("ToyController: a_toy_0 is saved as put away, but no holder shows it; it is free in "
+                             "the room"));
+    EXPECT_FALSE(shown(kFood)) << "a toy the fridge takes stays put away";
+    EXPECT_EQ(state(kFood), 2);
+  }
+}
+
 TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
   struct Case {
     const char* x;
