@@ -284,10 +284,11 @@ struct Prefs::Db {
         auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const std::string key = quoteForLog(std::string(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0))));
         const int type = sqlite3_column_type(st, 1);
-        mended.push_back(key + (type != SQLITE_FLOAT                       ? type == SQLITE_BLOB ? " (bytes, dropped)"
-                                                                                                 : " (empty, dropped)"
-                                : wholeInt(sqlite3_column_double(st, 1)) ? " (a real number, now an integer)"
-                                                                          : " (a real number, now a text)"));
+        const char* what = type == SQLITE_BLOB                      ? " (bytes, dropped)"
+                           : type != SQLITE_FLOAT                   ? " (empty, dropped)"
+                           : wholeInt(sqlite3_column_double(st, 1)) ? " (a real number, now an integer)"
+                                                                    : " (a real number, now a text)";
+        mended.push_back(key + what);
       }
       sqlite3_finalize(st);
       if (rc != SQLITE_DONE) return fail(rc, message());

@@ -584,12 +584,12 @@ bool writePng(void* surface, const std::filesystem::path& file, std::string* err
   };
   auto* src = static_cast<SDL_Surface*>(surface);
   if (!src) return fail("no picture");
-  SDL_Surface* rgba = src->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? src
-                          : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba =
+      src->format->format == SDL_PIXELFORMAT_RGBA32 ? src : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return fail(SDL_GetError());
   std::vector<png_bytep> rows(size_t(rgba->h));
-  for (int y = 0; y < rgba->h; ++y) rows[size_t(y)] = static_cast<png_bytep>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+  for (int y = 0; y < rgba->h; ++y)
+    rows[size_t(y)] = static_cast<png_bytep>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
 
   PngWrite w;
   w.out = std::fopen(file.c_str(), "wb");

@@ -141,7 +141,8 @@ std::optional<float> SavedKeys::getFloatText(const std::string& key) {
   std::string text = getString(key);
   std::optional<float> v = parseFloatText(text);
   if (!v)
-    eng::log("PREFS: " + eng::quoteForLog(key) + " holds " + eng::quoteForLog(text) + ", which is not a number; ignored");
+    eng::log("PREFS: " + eng::quoteForLog(key) + " holds " + eng::quoteForLog(text) +
+             ", which is not a number; ignored");
   return v;
 }
 

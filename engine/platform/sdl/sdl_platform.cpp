@@ -72,8 +72,8 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
   SDL_SetWindowMinimumSize(window_, 320, 240);
   if (const WindowIcon& i = options.icon; !i.empty() && i.rgba.size() == size_t(i.width) * size_t(i.height) * 4) {
     // SDL copies the pixels into the window's property; the surface only lends them.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(i.rgba.data()), i.width,
-                                                           i.height, 32, i.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(i.rgba.data()), i.width, i.height,
+                                                           32, i.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
