@@ -275,6 +275,12 @@ struct Prefs::Db {
     // number its decimal text (a place), and bytes or an empty value are
     // dropped. Nothing else is touched.
     auto wholeInt = [](double v) { return v >= INT_MIN && v <= INT_MAX && v == double(sqlite3_int64(v)); };
+    auto oddRow = [&](int type, double v) {
+      return type == SQLITE_BLOB    ? " (bytes, dropped)"
+             : type != SQLITE_FLOAT ? " (empty, dropped)"
+             : wholeInt(v)          ? " (a real number, now an integer)"
+                                    : " (a real number, now a text)";
+    };
     std::vector<std::string> mended;
     if (oddRows) {
       rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE typeof(value) NOT IN ('integer', 'text')", -1,
@@ -284,11 +290,7 @@ struct Prefs::Db {
         auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const std::string key = quoteForLog(std::string(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0))));
         const int type = sqlite3_column_type(st, 1);
-        const char* what = type == SQLITE_BLOB                      ? " (bytes, dropped)"
-                           : type != SQLITE_FLOAT                   ? " (empty, dropped)"
-                           : wholeInt(sqlite3_column_double(st, 1)) ? " (a real number, now an integer)"
-                                                                    : " (a real number, now a text)";
-        mended.push_back(key + what);
+        mended.push_back(key + oddRow(type, sqlite3_column_double(st, 1)));
       }
       sqlite3_finalize(st);
       if (rc != SQLITE_DONE) return fail(rc, message());
@@ -322,11 +324,14 @@ struct Prefs::Db {
       } else if (type == SQLITE_TEXT) {
         auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
-      } else if (type == SQLITE_FLOAT) {  // as mended above
+      } else {
+        // As mended above. The quick check of a store read without writing
+        // does not look at the values: such a row is first met here.
         const double v = sqlite3_column_double(st, 1);
-        if (wholeInt(v)) {
+        if (!oddRows) mended.push_back(quoteForLog(key) + oddRow(type, v));
+        if (type == SQLITE_FLOAT && wholeInt(v)) {
           read[key] = int(v);
-        } else {
+        } else if (type == SQLITE_FLOAT) {
           auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
           read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
         }

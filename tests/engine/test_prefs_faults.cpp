@@ -294,3 +294,43 @@ TEST(PrefsReadOnlyLog, TheLastCommitsInTheLogAreShownOrSaidToBeMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An odd row in a store that cannot be written: shown converted, said once,
+// and the file left as it is.
+TEST(PrefsReadOnlyOddRow, IsReadConvertedAndTheFileLeftAlone) {
+  failing_vfs::set(failing_vfs::None);
+  const fs::path dir = fs::temp_directory_path() / ("kidsort_prefs_rodd_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  { eng::Prefs(dir).setInt("a_toy_1", 1); }
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('a_toy_1_x', -3.25)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(h);
+  {
+    failing_vfs::Scoped fault(failing_vfs::ReadOnly);
+    eng::LogCapture cap;
+    eng::Prefs p(dir);
+    EXPECT_FALSE(p.persistent());
+    EXPECT_EQ(p.getInt("a_toy_1"), 1);
+    EXPECT_EQ(p.getString("a_toy_1_x"), "-3.25");
+    const auto lines = cap.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("read as: \"a_toy_1_x\" (a real number, now a text)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("saved settings are read"), std::string::npos) << lines[1];
+  }
+  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT typeof(value) FROM prefs WHERE key = 'a_toy_1_x'", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "real");
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  fs::remove_all(dir);
+}
+
+}  // namespace
