@@ -1,6 +1,7 @@
 #include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
+#include "game/playfield/play_time.h"
 #include "game/playfield/slot.h"
 #include "game/register.h"
 
@@ -11,6 +12,7 @@ void registerPlayfieldComponents() {
   r.add<DragDrop>("DragDrop", &DragDrop::describe);
   r.add<Item>("Item", &Item::describe);
   r.add<Slot>("Slot", &Slot::describe);
+  r.add<PlayTime>("PlayTime", &PlayTime::describe);
 }
 
 }  // namespace game
