@@ -38,7 +38,7 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x6baee84c1f94840full},
     {"log", 0x2add94bae782b7a0ull},
-    {"dump", 0x5fcc5f64ba539730ull},
+    {"dump", 0x9203b6336994fd70ull},
     {"saved", 0x588733ea9ed8c24aull},
 };
 
