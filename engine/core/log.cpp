@@ -56,7 +56,7 @@ void writeAll(int fd, const char* text, size_t size) {
   }
 }
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousAction[NSIG];
 std::atomic<bool> crashFlushInstalled{false};
 
@@ -167,7 +167,7 @@ bool Log::isTagged(std::string_view line) const {
 
 // Called from the signal handler: writes what is held unless the log is in
 // the middle of a change (the crash happened inside it), then gives up.
-void flushFromSignal() {
+void flushLogFromSignal() {
   Log& l = Log::instance();
   if (!l.m_.try_lock()) return;
   Log::Impl& m = *l.impl_;
@@ -181,7 +181,7 @@ void flushFromSignal() {
 namespace {
 
 void onCrashSignal(int sig, siginfo_t* info, void*) {
-  flushFromSignal();
+  flushLogFromSignal();
   // The signal takes the course it had before (the default, or a sanitizer's
   // report). A fault raised by the processor happens again on return, now
   // reaching that handler with its real address; any other is sent again.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -203,14 +204,100 @@ TEST_F(Cli, SplashSceneIsTheDefaultStart) {
 
 // A run that ends at its frame limit still quits properly: the scene-flow
 // component clears the level orders, the rest of the saved keys stay.
+// The state dump is written after the quit notice: its saved keys are those
+// the store is left with.
 TEST_F(Cli, FrameLimitDeliversTheQuitNotice) {
   scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
+  fs::path firstDump = dir / "first.json";
   RunResult first = run(headless({"--scene", "5", "--frames", "3", "--set", "game_order_1=5", "--set", "game_order_3=2",
-                            "--set", "a_toy_1=1"}));
+                            "--set", "a_toy_1=1", "--dump-state", firstDump.string()}));
   ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(readFile(firstDump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
   fs::path dump = dir / "after.json";
   ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--dump-state", dump.string()})).status, 0);
   EXPECT_EQ(nlohmann::json::parse(readFile(dump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
+}
+
+namespace quit_signals {
+
+// The program's status once it has ended, waiting at most `seconds`; -1 when
+// it is still running then (it is killed).
+int waitStatus(pid_t pid, double seconds) {
+  int status = 0;
+  for (int i = 0; i < int(seconds * 100); ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The saved integer `key` of the store `db`, or nullopt.
+std::optional<int> savedInt(const fs::path& db, const std::string& key) {
+  for (const auto& k : e2e::savedKeys(db))
+    if (k.key == key && k.type == "integer") return std::stoi(k.value);
+  return std::nullopt;
+}
+
+}  // namespace quit_signals
+
+// SIGTERM, SIGINT and SIGHUP ask for a quit: the frame under way ends, the
+// quit notice clears the level orders (the next run starts each game at
+// level 1), the store is written and the status is 128 + the signal.
+TEST_F(Cli, QuitSignalsQuitLikeTheCloseButton) {
+  using namespace quit_signals;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(data);
+    const fs::path log = dir / ("log" + std::to_string(sig) + ".txt");
+    pid_t pid = spawn({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3", "--set",
+                       "game_type=1", "--set", "game_order_1=4", "--set", "a_toy_3=1", "--frames", "0", "--log",
+                       log.string()},
+                      dir);
+    ASSERT_GT(pid, 0);
+    // The level is built from the saved order once the first frame ran.
+    for (int i = 0; i < 400 && readFile(log).find("\nSHADOW\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(savedInt(data / "prefs.sqlite", "game_order_1"), 4);
+    kill(pid, sig);
+    const int status = waitStatus(pid, 10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "game_order_1"), std::nullopt);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "game_type"), 1);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "a_toy_3"), 1);
+    EXPECT_EQ(readFile(dir / "stderr.txt"), "");
+    const std::string text = readFile(log);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+  }
+}
+
+// A quit that waits (another program holds the store, so the last save
+// waits up to 2 s for it) ends at once on a second signal.
+TEST_F(Cli, ASecondQuitSignalEndsASlowQuitAtOnce) {
+  using namespace quit_signals;
+  scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
+  pid_t pid = spawn(headless({"--scene", "5", "--frames", "0", "--set", "game_order_2=3"}), dir);
+  ASSERT_GT(pid, 0);
+  const fs::path db = data / "prefs.sqlite";
+  for (int i = 0; i < 400 && savedInt(db, "game_order_2") != 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(savedInt(db, "game_order_2"), 3);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  kill(pid, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the last save waits for the store";
+  kill(pid, SIGTERM);
+  status = waitStatus(pid, 1.0);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 // Killed without any chance to clean up, a run keeps what it committed: the
@@ -285,8 +372,8 @@ TEST_F(Cli, TerminalStaysQuietWithoutVerbose) {
 }
 
 // Killed without warning, a run still leaves the lines of the frames it
-// finished in the log file, whole; a terminating signal lets it write what
-// its last frame held.
+// finished in the log file, whole; a quit signal lets it end its last frame
+// and quit.
 TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
   for (int sig : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(sig);
@@ -304,8 +391,13 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (sig == SIGKILL) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), sig);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    }
     ASSERT_GE(seen, 200u) << readFile(dir / "stderr.txt");
     std::string text = readFile(log);
     ASSERT_FALSE(text.empty());
