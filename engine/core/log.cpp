@@ -20,9 +20,8 @@ namespace {
 constexpr size_t kMaxHeld = 64 * 1024;
 
 // The engine's own subsystem tags; the game adds its own through addTags.
-constexpr std::string_view kEngineTags[] = {"ANIMATION", "AUDIO",     "EFFECTS", "ENGINE", "ERROR", "INPUT",
-                                            "PHYSICS",   "PREFS",     "RENDER",  "RESOURCES", "SCENE", "UI",
-                                            "WINDOW"};
+constexpr std::string_view kEngineTags[] = {"ANIMATION", "AUDIO", "EFFECTS", "ENGINE",    "ERROR", "INPUT", "PHYSICS",
+                                            "PREFS",     "PUSH",  "RENDER",  "RESOURCES", "SCENE", "UI",    "WINDOW"};
 
 // A log line is one line: control characters (a newline inside a hostile
 // path, say) are written as \xNN so nothing can forge a second line.

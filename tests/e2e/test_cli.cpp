@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,15 +83,29 @@ TEST_F(Cli, UnusableFilesAreBadArguments) {
       {headless({"--log", (dir / "no/such/folder/log.txt").string()}), "cannot write the log file"},
       {headless({"--input", (dir / "missing.txt").string()}), "cannot read the input script"},
       {headless({"--scene", "5", "--input", (dir / "bad.txt").string()}), "line 2"},
+      {headless({"--input", (dir / "pipe").string()}), "cannot read the input script"},
+      // A push script is refused on the terminal too, naming the file and
+      // the line, never quoting a token.
+      {headless({"--push-script", (dir / "missing.txt").string()}), "cannot read the push script"},
+      {headless({"--push-script", (dir / "pipe").string()}), "cannot read the push script"},
+      {headless({"--scene", "5", "--push-script", (dir / "badpush.txt").string()}),
+       "badpush.txt line 2: a token has no spaces"},
+      {headless({"--scene", "5", "--push-script", (dir / "bigpush.txt").string()}), "bigpush.txt is larger than"},
   };
   scene(5, "");
   std::ofstream(dir / "bad.txt") << "10 down 0 0\n11 jump 1 1\n";
+  std::ofstream(dir / "badpush.txt") << "1 status 0\n2 token dQw4w9WgXcQ secret\n";
+  std::ofstream(dir / "bigpush.txt") << std::string(2 << 20, '#');
+  // Opening a named pipe would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 2);
     auto errLines = lines(r.err);
     ASSERT_EQ(errLines.size(), 1u) << r.err;
     EXPECT_NE(errLines[0].find(c.fragment), std::string::npos) << errLines[0];
+    EXPECT_EQ(errLines[0].find("dQw4w9WgXcQ"), std::string::npos) << errLines[0];
   }
 }
 
