@@ -37,7 +37,7 @@ void setMark(const char* name, bool on) {
 void ParentsZone::start() {
   // Progress and clearing walk every toy: a damaged count must not make them
   // count or clear keys of toys that do not exist.
-  giftNum = SavedKeys::toysThere("ParentsZone", giftNamePattern, giftNum);
+  giftNum = SavedKeys::toysThere("PARENTSZONE", giftNamePattern, giftNum);
   clearCounter_ = 0;
   ClearActivity = false;
   const eng::Ref<eng::Text> texts[3] = {colourProgress, sizeProgress, shapeProgress};

@@ -325,7 +325,11 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       EXPECT_NEAR(p.y, c.wantY, 1e-4f);
     }
     size_t lines = 0;
-    for (const auto& l : log.lines()) lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+    for (const auto& l : log.lines()) {
+      if (l.find("a_toy_0") == std::string::npos || l.rfind("WON: ", 0) == 0) continue;
+      ++lines;
+      EXPECT_TRUE(eng::Log::instance().isTagged(l)) << "a warning reaches the terminal: " << l;
+    }
     EXPECT_EQ(lines, c.logged ? 1u : 0u);
     // The keys are kept as they were until the next release writes them anew.
     EXPECT_EQ(text("a_toy_0_x"), c.x);
