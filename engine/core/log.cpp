@@ -84,7 +84,11 @@ Log& Log::instance() {
   return *log;
 }
 
-void Log::write(std::string_view line) {
+void Log::write(std::string_view line) { writeTo(line, true); }
+
+void Log::writeQuiet(std::string_view line) { writeTo(line, false); }
+
+void Log::writeTo(std::string_view line, bool terminal) {
   std::string text = oneLine(line);
   std::lock_guard lock(m_);
   for (auto& [id, lines] : impl_->captures) lines.push_back(text);
@@ -94,7 +98,7 @@ void Log::write(std::string_view line) {
   }();
   text += '\n';
   if (impl_->fileFd >= 0) impl_->heldFile += text;
-  if (stderr_ && (tagged || verbose_)) impl_->heldTerminal += text;
+  if (terminal && stderr_ && (tagged || verbose_)) impl_->heldTerminal += text;
   if (tagged || holds_ == 0 || impl_->heldFile.size() + impl_->heldTerminal.size() > kMaxHeld) flushLocked();
 }
 
@@ -226,6 +230,7 @@ std::vector<std::string> Log::captured(int id) const {
 }
 
 void log(std::string_view line) { Log::instance().write(line); }
+void logQuiet(std::string_view line) { Log::instance().writeQuiet(line); }
 
 bool LogCapture::contains(std::string_view line) const { return count(line) > 0; }
 

@@ -32,6 +32,10 @@ class Log {
   static Log& instance();  // process-wide; usable before and after an Engine exists
 
   void write(std::string_view line);
+  // A line for the file (and captures) only, never the terminal, not even
+  // with --verbose: an expected state worth a record in the log that is no
+  // news to whoever watches the terminal.
+  void writeQuiet(std::string_view line);
   // Terminal sink on or off altogether (tests and benchmarks turn it off).
   void setStderr(bool on);
   // Trace lines on the terminal too (--verbose).
@@ -61,6 +65,7 @@ class Log {
 
  private:
   Log() = default;
+  void writeTo(std::string_view line, bool terminal);
   void flushLocked();
   mutable std::mutex m_;
   bool stderr_ = true;
@@ -78,6 +83,8 @@ void flushLogFromSignal();
 
 // Writes one line to the process log.
 void log(std::string_view line);
+// The same, to the log file only (Log::writeQuiet).
+void logQuiet(std::string_view line);
 
 // Holds the log for its life (see Log::hold).
 class LogHold {

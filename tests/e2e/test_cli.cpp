@@ -1,6 +1,7 @@
 // Runs the real program with its command line and looks at what it leaves behind.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -425,6 +427,140 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     EXPECT_NE(all[last - 1].find("-LAST"), std::string::npos) << all[last - 1];
     EXPECT_EQ(readFile(dir / "stderr.txt"), "");
   }
+}
+
+namespace x_server {
+
+// An X server of a test's own: Xvfb with one screen and no window manager.
+// Empty display() when Xvfb cannot be started.
+class Xvfb {
+ public:
+  explicit Xvfb(const char* screen) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Sets environment variables for its life.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    for (auto [name, value] : vars) {
+      const char* was = std::getenv(name);
+      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+      setenv(name, value, 1);
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Width and height from a PNG file's header.
+std::pair<int, int> pngSize(const fs::path& file) {
+  const std::string bytes = readFile(file);
+  if (bytes.size() < 24) return {0, 0};
+  auto be = [&](size_t at) {
+    return int((unsigned char)bytes[at]) << 24 | int((unsigned char)bytes[at + 1]) << 16 |
+           int((unsigned char)bytes[at + 2]) << 8 | int((unsigned char)bytes[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+}  // namespace x_server
+
+// Under an X server without a window manager a request for full screen is
+// never answered: the window stays 1024 x 768 on a 1280 x 800 screen, and is
+// laid out and drawn for itself, not for the screen.
+TEST_F(Cli, AWindowNotMadeFullScreenIsLaidOutForItself) {
+  x_server::Xvfb x("1280x800x24");
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+  x_server::Environment env{{"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}};
+  struct Case {
+    const char* how;
+    std::pair<int, int> drawn;
+  } cases[] = {{"--fullscreen", {1024, 768}}, {"--windowed", {1024, 768}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const fs::path shot = dir / "shot.png";
+    fs::remove(shot);
+    RunResult r = run({"--assets", e2e::assets(), "--data-dir", data.string(), "--mute", c.how, "--scene", "1",
+                       "--frames", "20", "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(x_server::pngSize(shot), c.drawn);
+    // Remembered as a window, and F11 asks for full screen again.
+    const auto keys = e2e::savedKeys(data / "prefs.sqlite");
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const e2e::SavedKey& k) { return k.key == "window_fullscreen" && k.value == "0"; }));
+  }
+}
+
+// A plain start in a window, with neither a window manager nor a sound
+// device, prints at most the one line about the sound device: the sound
+// library's own error lines are silenced, and the push-messaging line of
+// the desktop's offline client is kept in the log only; with --verbose the
+// terminal hears once that push messaging is offline.
+TEST_F(Cli, APlainWindowStartWithoutSoundPrintsOnlyTheSoundLine) {
+  x_server::Xvfb x("1280x800x24");
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+  // ALSA with a device that is not there, whatever the machine has.
+  x_server::Environment env{{"DISPLAY", x.display().c_str()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"SDL_AUDIODRIVER", "alsa"},
+                            {"AUDIODEV", "kidsort_no_such_device"}};
+  const fs::path log = dir / "log.txt";
+  // The splash, then the menu (2.3 s in), where push messaging starts.
+  RunResult r = run({"--assets", e2e::assets(), "--data-dir", data.string(), "--frames", "170", "--log", log.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto err = lines(r.err);
+  ASSERT_LE(err.size(), 1u) << r.err;
+  if (!err.empty()) {
+    EXPECT_EQ(err[0].rfind("AUDIO: ", 0), 0u) << err[0];
+  }
+  const std::string logged = readFile(log);
+  EXPECT_NE(logged.find("\nERROR: could not resolve the push-messaging client's prerequisites: 3\n"),
+            std::string::npos)
+      << logged;
+
+  // Headless, with --verbose, through the menu several times.
+  RunResult verbose = run(headless({"--assets", e2e::assets(), "--autoplay", "6", "--seed", "5", "--verbose"}));
+  ASSERT_EQ(verbose.status, 0);
+  const auto said = lines(verbose.err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), "push messaging is offline: this desktop has no push service"), 1);
+  EXPECT_EQ(verbose.err.find("ERROR: could not resolve"), std::string::npos);
 }
 
 // The manual page documents exactly the options --help lists.
