@@ -30,6 +30,10 @@ void installQuitSignals() {
   Log::instance();  // made before any handler may need it
   if (installed.exchange(true)) return;
   for (int sig : kQuitSignals) {
+    // A signal the program was started ignoring stays ignored: nohup's
+    // SIGHUP, a shell's SIGINT for a program run in the background.
+    struct sigaction was {};
+    if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     // A system call cut short by the signal goes on; the loop reads the note.

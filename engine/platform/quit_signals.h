@@ -6,7 +6,8 @@
 // status 128 + the signal. A second such signal while that quit is still
 // running (a final save waiting for a locked store) ends the program at
 // once, by the signal's default action, after the log has written what it
-// holds. Crash signals are the log's (Log::installCrashFlush).
+// holds. A signal the program was started ignoring (nohup's SIGHUP) stays
+// ignored. Crash signals are the log's (Log::installCrashFlush).
 
 namespace eng {
 

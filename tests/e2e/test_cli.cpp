@@ -289,6 +289,26 @@ TEST_F(Cli, QuitSignalsQuitLikeTheCloseButton) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
   }
+
+  // Started ignoring SIGHUP (nohup), the program goes on ignoring it.
+  scene(5, "");
+  struct sigaction ignore {}, was {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &was);
+  pid_t pid = spawn(headless({"--scene", "5", "--frames", "0"}), dir);
+  sigaction(SIGHUP, &was, nullptr);
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 400 && !fs::exists(data / "prefs.sqlite"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(pid, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "SIGHUP ended the run";
+  kill(pid, SIGTERM);
+  status = waitStatus(pid, 10);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 // A quit that waits (another program holds the store, so the last save
