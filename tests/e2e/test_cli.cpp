@@ -554,11 +554,12 @@ TEST_F(Cli, AWindowNotMadeFullScreenIsLaidOutForItself) {
 // the desktop's offline client is kept in the log only; with --verbose the
 // terminal hears once that push messaging is offline.
 TEST_F(Cli, APlainWindowStartWithoutSoundPrintsOnlyTheSoundLine) {
+  // Under Xvfb when it is there, else in SDL's window without a screen.
   x_server::Xvfb x("1280x800x24");
-  if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+  SCOPED_TRACE(x.display().empty() ? "SDL's dummy video" : "Xvfb");
   // ALSA with a device that is not there, whatever the machine has.
-  x_server::Environment env{{"DISPLAY", x.display().c_str()},
-                            {"SDL_VIDEODRIVER", "x11"},
+  x_server::Environment env{{"DISPLAY", x.display().empty() ? "" : x.display().c_str()},
+                            {"SDL_VIDEODRIVER", x.display().empty() ? "dummy" : "x11"},
                             {"SDL_AUDIODRIVER", "alsa"},
                             {"AUDIODEV", "kidsort_no_such_device"}};
   const fs::path log = dir / "log.txt";
