@@ -78,7 +78,8 @@ void registerEngineComponents() {
   registerParticleComponents();
 }
 
-struct Engine::Services {
+// What the engine owns and makes; services() hands the rooms plain pointers into it.
+struct Engine::Owned {
   std::unique_ptr<Prefs> prefs;
   std::unique_ptr<Random> random;
   std::unique_ptr<Resources> resources;
@@ -93,7 +94,7 @@ struct Engine::Services {
 };
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
+    : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Owned>()) {
   madeAt_ = clockSeconds();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
@@ -438,6 +439,10 @@ void Engine::runRoutines() {
     }
   }
 }
+
+int Engine::today() const { return config_.today ? *config_.today : localCalendarDay(); }
+
+bool Engine::shown() const { return !s_->inBackground && (!s_->platform || s_->platform->windowShown()); }
 
 void Engine::deliverQuit() {
   if (quitDelivered_) return;

@@ -8,9 +8,11 @@
 //   2. start() for components that have not started (made before this frame);
 //   3. fixed steps as the accumulated time asks: physics step, trigger calls,
 //      then fixedUpdate() of every enabled component;
-//   4. update() of every enabled component, in hierarchy order;
+//   4. update() of every enabled component, in hierarchy order (animations
+//      and particle emitters are components: they advance here);
 //   5. routines whose wait is over;
-//   6. animations, particles and audio advance; rendering (when a renderer exists);
+//   6. rendering (when a renderer exists), then textures made ahead for
+//      pictures decoded ahead;
 //   7. end of frame: preference writes are committed, destroyed objects freed,
 //      a requested scene load happens.
 
@@ -60,6 +62,9 @@ struct EngineConfig {
   bool windowSizeGiven = false;
   std::string windowTitle = "kidsort";
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
+  // The calendar day taken as today (days since 1970-01-01, --today); none:
+  // the local wall clock's.
+  std::optional<int> today;
 };
 
 class Engine final : public FrameClock {
@@ -129,6 +134,15 @@ class Engine final : public FrameClock {
   // has none, so this is false unless a test sets it.
   bool splashShowing() const { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
+  // Today's calendar day (days since 1970-01-01): the one set, else the
+  // local wall clock's, read afresh at every call so a run goes on into the
+  // next day at midnight.
+  int today() const;
+  void setToday(std::optional<int> day) { config_.today = day; }
+  // Whether what is drawn can be seen: false while the system has the run
+  // in the background or the window is minimised or hidden. Headless runs
+  // count as shown.
+  bool shown() const;
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
   // The last frame's whole time (seconds): work, drawing and showing it,
@@ -184,8 +198,8 @@ class Engine final : public FrameClock {
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
-  struct Services;
-  std::unique_ptr<Services> s_;
+  struct Owned;
+  std::unique_ptr<Owned> s_;
   std::optional<int> pendingScene_;
   bool inFrame_ = false;
   bool inFixedStep_ = false;

@@ -12,6 +12,7 @@ void registerGameComponents() {
   // trace lines do not.
   eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY",
                                 "ITEMCREATOR", "ToyController", "PARENTSZONE"});
+  registerCommonComponents();
   registerLevelComponents();
   registerPlayfieldComponents();
   registerPlayfieldEffectsComponents();

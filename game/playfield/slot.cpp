@@ -11,7 +11,7 @@
 #include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 
 namespace game {
 

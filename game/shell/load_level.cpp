@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/loading_script.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game/scene_numbers.h"
 #include "engine/core/registry.h"
 
@@ -43,6 +43,12 @@ void LoadLevel::start() {
     return;
   }
   if (sceneNumber == kMenuScene) {
+    // A parent may take the two buttons off the menu, so that a child cannot
+    // silence the game; the parents' zone keeps its own switches.
+    if (!SavedKeys::menuSoundButtons()) {
+      for (const char* name : {"MusicOn", "SoundOn"})
+        if (eng::Object* o = eng::find(name)) o->setActive(false);
+    }
     eng::Ref<AudioController> ref = controller_;
     if (eng::Button* music = buttonOf("MusicOn")) {
       music->removeAllListeners();
@@ -102,7 +108,10 @@ void LoadLevel::backGameSound() {
   if (AudioController* ac = findController()) ac->playSoundClip(kBackSound, kButtonVolume);
 }
 
-void LoadLevel::onApplicationQuit() { SavedKeys::clearGameOrders(); }
+// The level orders last one run, unless a parent chose to keep them.
+void LoadLevel::onApplicationQuit() {
+  if (!SavedKeys::keepLevels()) SavedKeys::clearGameOrders();
+}
 
 void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
   t.field("objectLoading", &LoadLevel::objectLoading)

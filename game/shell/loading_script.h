@@ -36,7 +36,7 @@ class LoadingScript : public eng::Component {
   // The current scene's overlay (the first one found), or nullptr.
   static LoadingScript* ofScene();
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<LoadingScript>& t);
 
  private:

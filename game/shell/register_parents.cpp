@@ -1,9 +1,8 @@
 #include "engine/core/registry.h"
-#include "game/levels/board_end.h"
-#include "game/levels/item_creator.h"
 #include "game/register.h"
 #include "game/shell/fbs.h"
 #include "game/shell/parents_zone.h"
+#include "game/shell/portrait_shift.h"
 #include "game/shell/slider_button.h"
 
 namespace game {
@@ -13,8 +12,7 @@ void registerParentsComponents() {
   r.add<SliderButton>("SliderButton", &SliderButton::describe);
   r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
   r.add<FBS>("FBS", &FBS::describe);
-  r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
-  r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
+  r.add<PortraitShift>("PortraitShift", &PortraitShift::describe);
 }
 
 }  // namespace game

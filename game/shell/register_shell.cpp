@@ -1,7 +1,7 @@
 #include "engine/core/registry.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
 #include "game/shell/back_key.h"
+#include "game/shell/goodbye.h"
 #include "game/shell/load_level.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/main_menu.h"
@@ -12,13 +12,13 @@ namespace game {
 
 void registerShellComponents() {
   auto& r = eng::Registry::instance();
-  r.add<AudioController>("AudioController", &AudioController::describe);
   r.add<LoadingScript>("LoadingScript", &LoadingScript::describe);
   r.add<LoadLevel>("LoadLevel", &LoadLevel::describe);
   r.add<Splash>("Splash", &Splash::describe);
   r.add<MainMenu>("MainMenu", &MainMenu::describe);
   r.add<BackKey>("BackKey", &BackKey::describe);
   r.add<PressedLook>("PressedLook", &PressedLook::describe);
+  r.add<Goodbye>("Goodbye", &Goodbye::describe);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game/toyroom/move_toys.h"
 #include "engine/core/registry.h"
 

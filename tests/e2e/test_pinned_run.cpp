@@ -1,5 +1,5 @@
 // One whole seeded run, pinned: a plain start played by --autoplay through the
-// splash, the menu, the three games and the toy room. Its terminal output,
+// splash, the menu, the three games and the toy room, on a fixed calendar day. Its terminal output,
 // log, state dump and saved keys are hashed and compared with the values
 // below, so any change of behaviour anywhere in the run fails here, loudly.
 //
@@ -36,10 +36,10 @@ struct Pin {
   uint64_t hash;
 };
 constexpr Pin kPinned[] = {
-    {"output", 0x6489c5dc799e949full},
-    {"log", 0x52ded597ca95fc79ull},
-    {"dump", 0x21b48b190d3deb48ull},
-    {"saved", 0xb4e915455deb301full},
+    {"output", 0x6baee84c1f94840full},
+    {"log", 0x2add94bae782b7a0ull},
+    {"dump", 0x5fcc5f64ba539730ull},
+    {"saved", 0x588733ea9ed8c24aull},
 };
 
 // 64-bit FNV-1a: small, fixed, the same on every machine.
@@ -86,7 +86,9 @@ TEST(PinnedRun, APlainStartPlayedByAutoplayDoesWhatItDidBefore) {
   fs::create_directories(dir);
   const fs::path data = dir / "data", log = dir / "run.log", dump = dir / "state.json";
   e2e::Run r = e2e::run({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--seed", "77",
-                         "--autoplay", "12", "--log", log.string(), "--dump-state", dump.string()},
+                         "--autoplay", "12", "--log", log.string(), "--dump-state", dump.string(),
+                         // The play time is kept by calendar day: a fixed one keeps the saved keys the same.
+                         "--today", "2027-01-04"},
                         dir);
   ASSERT_EQ(r.status, 0) << r.err;
 

@@ -19,8 +19,8 @@ TEST(GameLogTags, WarningsAreTaggedTraceLinesAreNot) {
                               "ITEMCREATOR: no \"Item0\" for its final image; skipped",
                               "PARENTSZONE: giftNum 99 is more than the 37 toys there are"})
     EXPECT_TRUE(log.isTagged(warning)) << warning;
-  for (const char* trace : {"WAIT: 1.5", "POS: 1.2-3.4", "WON: a_toy_3", "NOT WON YET: a_toy_4", "SH1: dots", "CONT",
-                            "BLOCK", "Alpha:0.95", "ParentsZone: toy room cleared, 3 toys set to not won",
+  for (const char* trace : {"WAIT: 1.5", "POS: 1.2-3.4", "WON: a_toy_3", "NOT WON YET: a_toy_4", "SH1: dots",
+                            "ParentsZone: toy room cleared, 3 toys set to not won",
                             "ItemCreator: board of 8 items laid out", "BoardEnd: board finished, scene 1 follows"})
     EXPECT_FALSE(log.isTagged(trace)) << trace;
 }

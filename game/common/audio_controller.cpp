@@ -1,11 +1,11 @@
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "engine/core/registry.h"
 
 namespace game {
