@@ -32,8 +32,8 @@ void FBS::start() {
       (void)c->defaultInstance();  // fetched, not kept
       return;
     }
-    const std::string line = "ERROR: could not resolve the push-messaging client's prerequisites: " +
-                             std::to_string(status);
+    const std::string line =
+        "ERROR: could not resolve the push-messaging client's prerequisites: " + std::to_string(status);
     if (!c->offline()) {
       eng::log(line);
       return;

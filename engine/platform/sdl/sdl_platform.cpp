@@ -128,8 +128,8 @@ void SdlPlatform::checkFullscreenGiven() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (!real || (real->first == w && real->second == h)) return;
-  log("full screen was not given (no window manager answered); the window stays " +
-      std::to_string(real->first) + " x " + std::to_string(real->second));
+  log("full screen was not given (no window manager answered); the window stays " + std::to_string(real->first) +
+      " x " + std::to_string(real->second));
   SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowSize(window_, real->first, real->second);
   fullscreen_ = false;
