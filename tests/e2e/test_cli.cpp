@@ -509,6 +509,13 @@ class Environment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// For a sanitizer build: the D-Bus library SDL's X11 video starts keeps a
+// buffer to the end, which is not ours to free. Written into `dir`.
+std::string leakSuppressions(const fs::path& dir) {
+  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+  return "print_suppressions=0:suppressions=" + (dir / "lsan.supp").string();
+}
+
 // Width and height from a PNG file's header.
 std::pair<int, int> pngSize(const fs::path& file) {
   const std::string bytes = readFile(file);
@@ -528,7 +535,8 @@ std::pair<int, int> pngSize(const fs::path& file) {
 TEST_F(Cli, AWindowNotMadeFullScreenIsLaidOutForItself) {
   x_server::Xvfb x("1280x800x24");
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
-  x_server::Environment env{{"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}};
+  const std::string lsan = x_server::leakSuppressions(dir);
+  x_server::Environment env{{"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"LSAN_OPTIONS", lsan.c_str()}};
   struct Case {
     const char* how;
     std::pair<int, int> drawn;
@@ -558,10 +566,12 @@ TEST_F(Cli, APlainWindowStartWithoutSoundPrintsOnlyTheSoundLine) {
   x_server::Xvfb x("1280x800x24");
   SCOPED_TRACE(x.display().empty() ? "SDL's dummy video" : "Xvfb");
   // ALSA with a device that is not there, whatever the machine has.
+  const std::string lsan = x_server::leakSuppressions(dir);
   x_server::Environment env{{"DISPLAY", x.display().empty() ? "" : x.display().c_str()},
                             {"SDL_VIDEODRIVER", x.display().empty() ? "dummy" : "x11"},
                             {"SDL_AUDIODRIVER", "alsa"},
-                            {"AUDIODEV", "kidsort_no_such_device"}};
+                            {"AUDIODEV", "kidsort_no_such_device"},
+                            {"LSAN_OPTIONS", lsan.c_str()}};
   const fs::path log = dir / "log.txt";
   // The splash, then the menu (2.3 s in), where push messaging starts.
   RunResult r = run({"--assets", e2e::assets(), "--data-dir", data.string(), "--frames", "170", "--log", log.string()});
