@@ -15,6 +15,7 @@
 #include "game/playfield/particle_script.h"
 #include "game/common/audio_controller.h"
 #include "game/common/saved_keys.h"
+#include "game/common/touch_size.h"
 
 namespace game {
 
@@ -92,6 +93,7 @@ void Item::MoveBack() {
     auto* fresh = o.addComponent<eng::BoxCollider2D>();
     // The smallest size-game items get a generous collider so small fingers find them.
     if (Properity == "s") fresh->setSize({5, 5});
+    TouchSize::fit(o);
     if (shadow) {
       shadow->setActive(false);
       if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) sr->color = kShadowColor;

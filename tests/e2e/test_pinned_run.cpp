@@ -38,7 +38,7 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x6489c5dc799e949full},
     {"log", 0x52ded597ca95fc79ull},
-    {"dump", 0x5fcc5f64ba539730ull},
+    {"dump", 0x9203b6336994fd70ull},
     {"saved", 0x588733ea9ed8c24aull},
 };
 
