@@ -14,6 +14,7 @@
 #include "engine/data/prefs.h"
 #include "engine/data/push_script.h"
 #include "engine/platform/heap.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/resources/resources.h"
 #include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"
@@ -34,8 +35,11 @@ int usageError(const std::string& problem) {
 int run(const app::CommandLine& cl) {
   namespace fs = std::filesystem;
 
+  // Only plain files: opening a named pipe would wait for a writer.
   if (!cl.inputFile.empty() && !fs::is_regular_file(cl.inputFile))
     return usageError("cannot read the input script " + cl.inputFile);
+  if (!cl.pushScript.empty() && !fs::is_regular_file(cl.pushScript))
+    return usageError("cannot read the push script " + cl.pushScript);
 
   eng::EngineConfig config;
   config.headless = cl.headless;
@@ -88,19 +92,23 @@ int run(const app::CommandLine& cl) {
   // Both report their own failure in the log.
   int status = 0;
   if (!cl.screenshot.empty() && !engine.screenshot(cl.screenshot)) status = 1;
-  if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) status = 1;
   // A run that stopped at its frame limit quits too: components get their
   // quit notice and what they write then is saved.
   if (!engine.quitting()) engine.quit();
   // Changes that could not be saved (the store locked by another program, a
   // full disk) are named in the log and make the run fail.
   const bool saved = engine.prefs().commitAtExit();
+  // After the quit notice, so the dump's saved keys are those the store keeps.
+  if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) status = 1;
 
   if (cl.autoplayLevels > 0) {
     game::printAutoplaySummary();
     if (status == 0) status = game::autoplayExitStatus();
   }
   if (!saved && status == 0) status = kUnsavedStatus;
+  // Ended by SIGTERM, SIGINT or SIGHUP: the quit was an ordinary one, the
+  // status says why it came (the shells' 128 + the signal).
+  if (const int sig = eng::quitSignal()) status = 128 + sig;
   return status;
 }
 
@@ -122,6 +130,7 @@ int main(int argc, char** argv) {
   log.addTags({"kidsort"});
   log.setVerbose(cl.verbose);
   log.installCrashFlush();
+  eng::installQuitSignals();
   if (!cl.logFile.empty() && !log.openFile(cl.logFile))
     return usageError("cannot write the log file " + cl.logFile);
 

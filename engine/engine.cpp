@@ -25,6 +25,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/scene_file.h"
@@ -511,6 +512,9 @@ void Engine::pumpPlatformEvents() {
 }
 
 void Engine::endOfFrame() {
+  // A quit signal that came before or during this frame quits the run as the
+  // window's close button does.
+  if (quitSignal() != 0) quitRequested_ = true;
   if (quitRequested_) deliverQuit();
   try {
     prefs().commit();

@@ -10,7 +10,8 @@ void registerGameComponents() {
   eng::registerEngineComponents();
   // Tags of the game's own warnings: these reach the terminal even when the
   // trace lines do not.
-  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY"});
+  eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY",
+                                "ITEMCREATOR", "ToyController", "PARENTSZONE"});
   registerCommonComponents();
   registerLevelComponents();
   registerPlayfieldComponents();

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -245,6 +247,26 @@ void AudioSource::onDestroy() { stop(); }
 
 // --- output ------------------------------------------------------------------------
 
+namespace {
+
+void dropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own errors to the terminal: a machine without a sound
+// device gets sixteen "ALSA lib ..." lines as the mixer tries two rates,
+// before the one line of ours that says all there is to say. SDL opens the
+// library itself when its audio starts, and only when it chose ALSA; the
+// library's error handler is replaced then, before a device is opened.
+void quietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaError);
+  dlclose(alsa);  // only the reference taken here
+}
+
+}  // namespace
+
 Audio::Audio(bool silent) : silent_(silent), impl_(std::make_unique<Impl>()) {
   if (silent_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -252,6 +274,7 @@ Audio::Audio(bool silent) : silent_(silent), impl_(std::make_unique<Impl>()) {
     silent_ = true;
     return;
   }
+  quietenAlsa();
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 && Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log(std::string("AUDIO: cannot open the mixer (") + Mix_GetError() + "); sounds are silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

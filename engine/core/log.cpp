@@ -20,9 +20,8 @@ namespace {
 constexpr size_t kMaxHeld = 64 * 1024;
 
 // The engine's own subsystem tags; the game adds its own through addTags.
-constexpr std::string_view kEngineTags[] = {"ANIMATION", "AUDIO",     "EFFECTS", "ENGINE", "ERROR", "INPUT",
-                                            "PHYSICS",   "PREFS",     "RENDER",  "RESOURCES", "SCENE", "UI",
-                                            "WINDOW"};
+constexpr std::string_view kEngineTags[] = {"ANIMATION", "AUDIO", "EFFECTS", "ENGINE",    "ERROR", "INPUT", "PHYSICS",
+                                            "PREFS",     "PUSH",  "RENDER",  "RESOURCES", "SCENE", "UI",    "WINDOW"};
 
 // Length of the well-formed UTF-8 character at the start of `s` (1 to 4
 // bytes; overlong forms, surrogates and code points past U+10FFFF are not
@@ -88,7 +87,7 @@ void writeAll(int fd, const char* text, size_t size) {
   }
 }
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousAction[NSIG];
 std::atomic<bool> crashFlushInstalled{false};
 
@@ -117,7 +116,11 @@ Log& Log::instance() {
   return *log;
 }
 
-void Log::write(std::string_view line) {
+void Log::write(std::string_view line) { writeTo(line, true); }
+
+void Log::writeQuiet(std::string_view line) { writeTo(line, false); }
+
+void Log::writeTo(std::string_view line, bool terminal) {
   std::string text = oneLine(line);
   std::lock_guard lock(m_);
   for (auto& [id, lines] : impl_->captures) lines.push_back(text);
@@ -127,7 +130,7 @@ void Log::write(std::string_view line) {
   }();
   text += '\n';
   if (impl_->fileFd >= 0) impl_->heldFile += text;
-  if (stderr_ && (tagged || verbose_)) impl_->heldTerminal += text;
+  if (terminal && stderr_ && (tagged || verbose_)) impl_->heldTerminal += text;
   if (tagged || holds_ == 0 || impl_->heldFile.size() + impl_->heldTerminal.size() > kMaxHeld) flushLocked();
 }
 
@@ -200,7 +203,7 @@ bool Log::isTagged(std::string_view line) const {
 
 // Called from the signal handler: writes what is held unless the log is in
 // the middle of a change (the crash happened inside it), then gives up.
-void flushFromSignal() {
+void flushLogFromSignal() {
   Log& l = Log::instance();
   if (!l.m_.try_lock()) return;
   Log::Impl& m = *l.impl_;
@@ -214,7 +217,7 @@ void flushFromSignal() {
 namespace {
 
 void onCrashSignal(int sig, siginfo_t* info, void*) {
-  flushFromSignal();
+  flushLogFromSignal();
   // The signal takes the course it had before (the default, or a sanitizer's
   // report). A fault raised by the processor happens again on return, now
   // reaching that handler with its real address; any other is sent again.
@@ -260,6 +263,7 @@ std::vector<std::string> Log::captured(int id) const {
 }
 
 void log(std::string_view line) { Log::instance().write(line); }
+void logQuiet(std::string_view line) { Log::instance().writeQuiet(line); }
 
 std::string quoteForLog(std::string_view text) {
   if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";

@@ -15,7 +15,7 @@
 // write call per sink and frame. Tagged lines are written at once, after
 // anything held before them, so the order of lines never changes. Held lines
 // are also written at exit and, once installCrashFlush() has run, when the
-// process dies of a signal.
+// process dies of a crash signal.
 
 #include <filesystem>
 #include <initializer_list>
@@ -32,6 +32,10 @@ class Log {
   static Log& instance();  // process-wide; usable before and after an Engine exists
 
   void write(std::string_view line);
+  // A line for the file (and captures) only, never the terminal, not even
+  // with --verbose: an expected state worth a record in the log that is no
+  // news to whoever watches the terminal.
+  void writeQuiet(std::string_view line);
   // Terminal sink on or off altogether (tests and benchmarks turn it off).
   void setStderr(bool on);
   // Trace lines on the terminal too (--verbose).
@@ -49,8 +53,9 @@ class Log {
   void release();
   void flush();
   // Writes held lines when the process exits or dies of SIGSEGV, SIGBUS,
-  // SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT or SIGHUP; the signal then takes
-  // its earlier course. Safe to call more than once.
+  // SIGFPE, SIGILL or SIGABRT; the signal then takes its earlier course.
+  // (SIGTERM, SIGINT and SIGHUP ask for a quit: platform/quit_signals.h.)
+  // Safe to call more than once.
   static void installCrashFlush();
 
   // Capture buffers (tests): every line written while a capture is open is kept.
@@ -60,6 +65,7 @@ class Log {
 
  private:
   Log() = default;
+  void writeTo(std::string_view line, bool terminal);
   void flushLocked();
   mutable std::mutex m_;
   bool stderr_ = true;
@@ -67,11 +73,18 @@ class Log {
   int holds_ = 0;
   struct Impl;
   std::shared_ptr<Impl> impl_;
-  friend void flushFromSignal();
+  friend void flushLogFromSignal();
 };
+
+// Writes what the log holds, from inside a signal handler (only
+// async-signal-safe calls); gives up when the log is in the middle of a
+// change on the interrupted thread.
+void flushLogFromSignal();
 
 // Writes one line to the process log.
 void log(std::string_view line);
+// The same, to the log file only (Log::writeQuiet).
+void logQuiet(std::string_view line);
 
 // A text from outside (a script's line, a saved value) as a log line quotes
 // it: in double quotes, and when longer than kMaxQuoted bytes only its start

@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -18,7 +19,45 @@ float wrapDegrees(float a) {
   return a;
 }
 
+// A decimal text that from_chars found outside a float's range: whether it
+// lies below it (rather than above), from the power of ten of its first
+// significant digit.
+bool belowFloatRange(std::string_view t) {
+  size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+  long long lead = 0, before = 0, zerosAfter = 0;
+  bool point = false, found = false;
+  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+    if (t[i] == '.') {
+      point = true;
+    } else if (!found && t[i] == '0') {
+      zerosAfter += point;
+    } else {
+      found = true;
+      before += !point;
+    }
+  }
+  if (!found) return true;
+  lead = before > 0 ? before - 1 : -(zerosAfter + 1);
+  long long exponent = 0;
+  bool negative = false;
+  if (i < t.size() && ++i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  for (; i < t.size(); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000000LL);
+  return lead + (negative ? -exponent : exponent) < 0;
+}
+
 }  // namespace
+
+std::optional<float> parseDecimal(std::string_view text) {
+  std::string_view t = text;
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  if (t.empty() || t[0] == '+') return std::nullopt;
+  float v = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (p != t.data() + t.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range && belowFloatRange(t)) return t[0] == '-' ? -0.0f : 0.0f;
+  if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
 
 Quat quatFromEuler(const Vec3& degrees) {
   const Vec3 r = glm::radians(degrees);

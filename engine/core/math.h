@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string_view>
 
 namespace eng {
 
@@ -22,5 +24,11 @@ Quat quatFromEuler(const Vec3& degrees);
 // Euler angles in degrees of a rotation, each in [0, 360).
 Vec3 eulerFromQuat(const Quat& q);
 inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }  // glm takes w first
+
+// A decimal number, the whole text ("2.5", "-3", "+1", "1e-45"), read the
+// same in every locale; none when it is not one or does not fit a float.
+// A number too small for a float is still a number: it reads as the
+// nearest float (0 below the smallest).
+std::optional<float> parseDecimal(std::string_view text);
 
 }  // namespace eng

@@ -94,7 +94,11 @@ bool parseNumberText(std::string_view text, T& out) {
 }
 
 bool parseIntText(std::string_view text, int& out) { return parseNumberText(text, out); }
-bool parseFloatText(std::string_view text, float& out) { return parseNumberText(text, out); }
+bool parseFloatText(std::string_view text, float& out) {
+  const std::optional<float> v = parseDecimal(trimmed(text));
+  if (v) out = *v;
+  return v.has_value();
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

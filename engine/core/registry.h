@@ -58,6 +58,10 @@ class LoadContext {
   virtual void resolveObject(const std::string& path, std::function<void(Object&)> done) = 0;
   virtual std::shared_ptr<Sprite> sprite(const std::string& path) = 0;
   virtual std::shared_ptr<AudioClip> audioClip(const std::string& path) = 0;
+  // The file and line of a place (an offset into the text being read), as
+  // "scenes/scene5.xml:12", for a line about a part a reader leaves out while
+  // the rest loads; "" when unknown.
+  virtual std::string where(std::ptrdiff_t offset) const { return {}; }
 };
 
 // Text <-> value conversion of one field type. Specialised below.

@@ -161,6 +161,8 @@ class PushClient {
   virtual PushApp& defaultInstance() { return app_; }
   // Called by the frame loop at the start of every frame (scripted clients).
   virtual void beginFrame(long long frame) {}
+  // True for the desktop's client, for which no service is the normal state.
+  virtual bool offline() const { return false; }
 
   PushEvent<PushTokenReceived> tokenReceived;
   PushEvent<PushMessageReceived> messageReceived;
@@ -189,6 +191,7 @@ class OfflinePushClient : public PushClient {
   ~OfflinePushClient() override;
   std::shared_ptr<PushCheck> checkAndFixDependencies() override;
   void beginFrame(long long frame) override;
+  bool offline() const override { return true; }
 
  private:
   void finishOpenChecks();

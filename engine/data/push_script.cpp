@@ -114,9 +114,12 @@ void ScriptedPushClient::beginFrame(long long frame) {
 
 std::unique_ptr<ScriptedPushClient> loadPushScript(const std::filesystem::path& file) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  std::ifstream in(file, std::ios::binary);
-  if (ec || !in) {
+  // Only a plain file: opening a named pipe would wait for a writer.
+  const bool plain = std::filesystem::is_regular_file(file, ec);
+  const auto size = plain ? std::filesystem::file_size(file, ec) : 0;
+  std::ifstream in;
+  if (plain && !ec) in.open(file, std::ios::binary);
+  if (!plain || ec || !in) {
     log("PUSH: cannot read the push script " + file.string());
     return nullptr;
   }

@@ -65,12 +65,9 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
     if (w.size() > 5) return fail("too many words");
     float xy[2];
     for (int i = 0; i < 2; ++i) {
-      try {
-        xy[i] = std::stof(w[2 + i], &used);
-      } catch (const std::exception&) {
-        return fail("bad coordinate");
-      }
-      if (used != w[2 + i].size() || !std::isfinite(xy[i])) return fail("bad coordinate");
+      const std::optional<float> v = parseDecimal(w[2 + i]);
+      if (!v) return fail("bad coordinate");
+      xy[i] = *v;
     }
     e.point = {xy[0], xy[1]};
     if (w.size() == 5) {

@@ -53,9 +53,16 @@ Object* findNameAmong(const std::vector<std::shared_ptr<Object>>& list, const st
   return nullptr;
 }
 
+int lineOf(const std::string& text, std::ptrdiff_t offset) {
+  if (offset < 0) return 0;
+  const size_t end = std::min(size_t(offset), text.size());
+  return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\n'));
+}
+
 class Builder : public LoadContext {
  public:
-  explicit Builder(Scene& scene) : scene_(scene) {}
+  Builder(Scene& scene, const std::string& fileName, const std::string& text)
+      : scene_(scene), fileName_(fileName), text_(text) {}
 
   void build(const pugi::xml_node& root, PreparedScene& out) {
     if (!root) throw LoadFailure{0, "no <scene> element"};
@@ -100,6 +107,10 @@ class Builder : public LoadContext {
   std::shared_ptr<AudioClip> audioClip(const std::string& path) override {
     if (Resources* resources = services().resources) return resources->audioClip(path);
     return emptyAudioClip(path);
+  }
+  std::string where(std::ptrdiff_t offset) const override {
+    const int line = lineOf(text_, offset);
+    return fileName_ + (line > 0 ? ":" + std::to_string(line) : std::string());
   }
 
  private:
@@ -255,16 +266,12 @@ class Builder : public LoadContext {
 
   static constexpr int kMaxDepth = 256;
   Scene& scene_;
+  const std::string& fileName_;
+  const std::string& text_;
   std::vector<Pending> pending_;
   pugi::xml_node currentNode_;
   std::string currentField_;
 };
-
-int lineOf(const std::string& text, std::ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  const size_t end = std::min(size_t(offset), text.size());
-  return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\n'));
-}
 
 }  // namespace
 
@@ -282,7 +289,7 @@ bool prepareSceneText(const std::string& text, const std::string& fileName, Scen
     return false;
   }
   try {
-    Builder b(scene);
+    Builder b(scene, fileName, text);
     b.build(doc.document_element(), out);
   } catch (const LoadFailure& f) {
     out = PreparedScene{};

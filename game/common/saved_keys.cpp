@@ -81,7 +81,8 @@ std::string SavedKeys::toyKey(const std::string& name, ToyField field) {
 const std::vector<SavedKeys::Entry>& SavedKeys::table() {
   static const std::vector<Entry> rows = {
       {kGameType, Type::Int, "reads as 0: the game scene builds no level"},
-      {"game_order_<type>", Type::Int, "taken as 1 at the game scene's start, and 1 is stored"},
+      {"game_order_<type>", Type::Int,
+       "taken as 1 at the game scene's start, and 1 is stored (so is a value below 1 or a text)"},
       {kMusicState, Type::Int, "taken as 1 (music on); nothing is stored"},
       {kSoundState, Type::Int, "taken as 1 (sounds on); nothing is stored"},
       {kCharacter, Type::String, "first menu visit: \"lumbo\" is stored and character 0 is shown"},
@@ -136,6 +137,11 @@ const SavedKeys::Entry* SavedKeys::describe(std::string_view key, std::string_vi
 }
 
 bool SavedKeys::has(const std::string& key) { return eng::engine().prefs().hasKey(key); }
+bool SavedKeys::holdsInt(const std::string& key) {
+  const auto& all = eng::engine().prefs().all();
+  auto it = all.find(key);
+  return it != all.end() && std::holds_alternative<int>(it->second);
+}
 int SavedKeys::getInt(const std::string& key) { return eng::engine().prefs().getInt(key); }
 std::string SavedKeys::getString(const std::string& key) { return eng::engine().prefs().getString(key); }
 

@@ -103,6 +103,7 @@ struct SavedKeys {
 
   // --- typed access (through the running engine's preference store) ----------
   static bool has(const std::string& key);
+  static bool holdsInt(const std::string& key);         // false when missing or a text
   static int getInt(const std::string& key);            // 0 when missing
   static std::string getString(const std::string& key);  // "" when missing
   static void setInt(const std::string& key, int value);

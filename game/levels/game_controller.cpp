@@ -62,6 +62,15 @@ void GameController::start() {
     }
   }
   type = SavedKeys::gameType();
+  // The store holds level orders from 1 upwards; anything else (a damaged
+  // store, a --set) would build no level for the whole run, so it is taken
+  // as missing.
+  if (const std::string key = SavedKeys::gameOrderKey(type);
+      SavedKeys::has(key) && !(SavedKeys::holdsInt(key) && SavedKeys::getInt(key) >= 1)) {
+    eng::log("LEVEL: \"" + key + "\" holds no level (they count from 1); game " + std::to_string(type) +
+             " starts at level 1");
+    SavedKeys::remove(key);
+  }
   if (SavedKeys::hasGameOrder(type)) {
     gameOrder = SavedKeys::gameOrder(type);
   } else {

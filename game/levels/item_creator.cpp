@@ -23,17 +23,28 @@ namespace {
 
 constexpr float kFinalImageZ = 0.99f;
 constexpr float kSpecificShrink = 1.5f;  // 2 x extent / 1.5: two thirds of the fitted size
+// The reference picture the points of a listed board are given in.
+constexpr float kPictureWidth = 2048, kPictureHeight = 1536;
 
 float screenWidth() { return float(eng::engine().camera().screenWidth()); }
 float screenHeight() { return float(eng::engine().camera().screenHeight()); }
 
 std::shared_ptr<eng::Sprite> picture(const std::string& path) { return eng::engine().resources().sprite(path); }
 
+bool inPicture(const std::vector<float>& p) {
+  return p[0] >= 0 && p[0] <= kPictureWidth && p[1] >= 0 && p[1] <= kPictureHeight;
+}
+
 // <item name="..." group="..." start="x y" target="x y"/> children of the
-// component's element.
-void readBoard(eng::Component& c, const pugi::xml_node& node, eng::LoadContext&) {
+// component's element. An item with a point outside the reference picture
+// (which could never be reached or finished) and the items past the most a
+// board holds are left out, each with a line when the scene starts; the
+// rest of the board plays.
+void readBoard(eng::Component& c, const pugi::xml_node& node, eng::LoadContext& context) {
   auto& creator = static_cast<ItemCreator&>(c);
   creator.board.clear();
+  creator.leftOut.clear();
+  size_t listed = 0;
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     if (std::string(child.name()) != "item")
@@ -47,15 +58,26 @@ void readBoard(eng::Component& c, const pugi::xml_node& node, eng::LoadContext&)
     for (const char* required : {"name", "group", "start", "target"})
       if (!child.attribute(required))
         throw eng::FieldError("<item> needs " + std::string(required), child.offset_debug());
+    std::vector<float> start, target;
     try {
-      std::vector<float> start = eng::parseFloats(child.attribute("start").value(), 2, "start");
-      std::vector<float> target = eng::parseFloats(child.attribute("target").value(), 2, "target");
-      creator.board.emplace_back(start[0], start[1], target[0], target[1], child.attribute("name").value(),
-                                 child.attribute("group").value());
+      start = eng::parseFloats(child.attribute("start").value(), 2, "start");
+      target = eng::parseFloats(child.attribute("target").value(), 2, "target");
     } catch (const eng::FieldError& e) {
       throw eng::FieldError(std::string("<item>: ") + e.what(), child.offset_debug());
     }
+    if (++listed > ItemCreator::kMaxBoardItems) continue;
+    const std::string name = child.attribute("name").value();
+    if (!inPicture(start) || !inPicture(target)) {
+      creator.leftOut.push_back("ITEMCREATOR: " + context.where(child.offset_debug()) + ": item \"" + name +
+                                "\" has a point outside the 2048 x 1536 picture; it is left out");
+      continue;
+    }
+    creator.board.emplace_back(start[0], start[1], target[0], target[1], name, child.attribute("group").value());
   }
+  if (listed > ItemCreator::kMaxBoardItems)
+    creator.leftOut.push_back("ITEMCREATOR: " + context.where(node.offset_debug()) + ": a board holds at most " +
+                              std::to_string(ItemCreator::kMaxBoardItems) + " items; the " +
+                              std::to_string(listed - ItemCreator::kMaxBoardItems) + " after them are left out");
 }
 
 }  // namespace
@@ -71,6 +93,7 @@ float ItemCreator::worldY(float y) {
 }
 
 void ItemCreator::start() {
+  for (const std::string& line : leftOut) eng::log(line);
   if (board.empty()) return;
   // The listed board stays in reference pixels; the creator converts a copy.
   std::vector<ItemProperities> items = board;
@@ -118,7 +141,7 @@ void ItemCreator::createFinalImages(std::vector<ItemProperities>& list) {
     const std::string itemName = "Item" + std::to_string(i);
     eng::Object* item = eng::find(itemName);
     if (!item) {
-      eng::log("ItemCreator: no \"" + itemName + "\" for its final image; skipped");
+      eng::log("ITEMCREATOR: no \"" + itemName + "\" for its final image; skipped");
       continue;
     }
     eng::Object* final = eng::scene().createObject("FinalItem" + std::to_string(i));

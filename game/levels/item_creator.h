@@ -36,6 +36,12 @@ class ItemCreator : public eng::Component {
 
   // The board listed in the scene description, in reference pixels.
   std::vector<ItemProperities> board;
+  // Lines about the listed items left out (a point outside the picture, more
+  // than a board holds), written when the scene starts.
+  std::vector<std::string> leftOut;
+  // The most items a listed board holds: each physics step tests the items'
+  // colliders against each other, pair by pair.
+  static constexpr size_t kMaxBoardItems = 100;
 
   void start() override;
 

@@ -1,5 +1,6 @@
 #include "game/shell/fbs.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/engine.h"
@@ -29,9 +30,19 @@ void FBS::start() {
   client.checkAndFixDependencies()->continueWith([c](int status) {
     if (status == int(eng::PushStatus::Available)) {
       (void)c->defaultInstance();  // fetched, not kept
-    } else {
-      eng::log("ERROR: could not resolve the push-messaging client's prerequisites: " + std::to_string(status));
+      return;
     }
+    const std::string line =
+        "ERROR: could not resolve the push-messaging client's prerequisites: " + std::to_string(status);
+    if (!c->offline()) {
+      eng::log(line);
+      return;
+    }
+    // A desktop without a push service is the expected state: the line is
+    // kept in the log, and the terminal hears of it once, with --verbose.
+    eng::logQuiet(line);
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) eng::log("push messaging is offline: this desktop has no push service");
   });
   tokenSubscription_ = client.tokenReceived.subscribe(&FBS::OnTokenReceived);
   messageSubscription_ = client.messageReceived.subscribe(&FBS::OnMessageReceived);

@@ -85,9 +85,10 @@ void LoadLevel::openScene(int level) {
     eng::engine().loadScene(level);
     return;
   }
-  // A second tap while the overlay already runs (a double tap on back) would
-  // only restart the fill: the scene change under way goes on.
-  if (overlay->isActive) return;
+  // A second tap while a scene change is under way (a double tap on back, a
+  // game chosen in the menu) would only restart the fill or race it: the
+  // change under way goes on.
+  if (!overlay->claim()) return;
   overlay->setActive();
   // The new scene's pictures decode while the overlay fills.
   eng::engine().prefetchScene(level);

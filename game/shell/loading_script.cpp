@@ -8,7 +8,22 @@ namespace game {
 
 void LoadingScript::start() {
   isActive = false;
+  claimed_ = false;
   treshold = 1;
+}
+
+bool LoadingScript::claim() {
+  if (claimed()) return false;
+  claimed_ = true;
+  return true;
+}
+
+LoadingScript* LoadingScript::ofScene() {
+  LoadingScript* found = nullptr;
+  eng::scene().forEach([&](eng::Object& o) {
+    if (!found) found = o.getComponent<LoadingScript>();
+  });
+  return found;
 }
 
 void LoadingScript::setActive() {

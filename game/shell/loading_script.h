@@ -27,8 +27,20 @@ class LoadingScript : public eng::Component {
   // Starts the overlay (again: the fill time restarts).
   void setActive();
 
+  // One scene change at a time: the scene-changing button tapped first
+  // claims the overlay (a game button at once, before the character's line
+  // and the overlay itself), and every other one finds it claimed and does
+  // nothing until the scene changes. False when it was claimed already.
+  bool claim();
+  bool claimed() const { return claimed_ || isActive; }
+  // The current scene's overlay (the first one found), or nullptr.
+  static LoadingScript* ofScene();
+
   // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<LoadingScript>& t);
+
+ private:
+  bool claimed_ = false;
 };
 
 }  // namespace game

@@ -135,6 +135,10 @@ eng::Routine MainMenu::playSoundDelay(int clipId) {
 
 void MainMenu::openGame(std::string type) {
   if (gameOpening_) return;
+  // Another button of the menu may have begun a scene change already.
+  if (LoadingScript* overlay = objectLoading ? objectLoading->getComponent<LoadingScript>() : nullptr;
+      overlay && !overlay->claim())
+    return;
   startRoutine(openGameAsync(std::move(type)));
 }
 

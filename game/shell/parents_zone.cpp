@@ -57,7 +57,7 @@ eng::Image* buttonImage(eng::Text* t) {
 void ParentsZone::start() {
   // Progress and clearing walk every toy: a damaged count must not make them
   // count or clear keys of toys that do not exist.
-  giftNum = SavedKeys::toysThere("ParentsZone", giftNamePattern, giftNum);
+  giftNum = SavedKeys::toysThere("PARENTSZONE", giftNamePattern, giftNum);
   clearCounter_ = 0;
   clearWasHeld_ = false;
   ClearActivity = false;

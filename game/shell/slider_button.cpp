@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui.h"
+#include "game/shell/loading_script.h"
 
 namespace game {
 
@@ -68,7 +69,11 @@ void SliderButton::ParentZoneDragButtonExit() { ParentZoneActivity = false; }
 
 void SliderButton::ExitToParentZone() {}
 
-void SliderButton::openScene(int number) { eng::engine().loadScene(number); }
+void SliderButton::openScene(int number) {
+  // Not while another button of the scene is changing it.
+  if (LoadingScript* overlay = LoadingScript::ofScene(); overlay && !overlay->claim()) return;
+  eng::engine().loadScene(number);
+}
 
 void SliderButton::describe(eng::TypeBuilder<SliderButton>& t) {
   t.field("ParentSlider", &SliderButton::ParentSlider)

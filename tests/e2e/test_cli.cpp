@@ -1,7 +1,9 @@
 // Runs the real program with its command line and looks at what it leaves behind.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -81,15 +85,29 @@ TEST_F(Cli, UnusableFilesAreBadArguments) {
       {headless({"--log", (dir / "no/such/folder/log.txt").string()}), "cannot write the log file"},
       {headless({"--input", (dir / "missing.txt").string()}), "cannot read the input script"},
       {headless({"--scene", "5", "--input", (dir / "bad.txt").string()}), "line 2"},
+      {headless({"--input", (dir / "pipe").string()}), "cannot read the input script"},
+      // A push script is refused on the terminal too, naming the file and
+      // the line, never quoting a token.
+      {headless({"--push-script", (dir / "missing.txt").string()}), "cannot read the push script"},
+      {headless({"--push-script", (dir / "pipe").string()}), "cannot read the push script"},
+      {headless({"--scene", "5", "--push-script", (dir / "badpush.txt").string()}),
+       "badpush.txt line 2: a token has no spaces"},
+      {headless({"--scene", "5", "--push-script", (dir / "bigpush.txt").string()}), "bigpush.txt is larger than"},
   };
   scene(5, "");
   std::ofstream(dir / "bad.txt") << "10 down 0 0\n11 jump 1 1\n";
+  std::ofstream(dir / "badpush.txt") << "1 status 0\n2 token dQw4w9WgXcQ secret\n";
+  std::ofstream(dir / "bigpush.txt") << std::string(2 << 20, '#');
+  // Opening a named pipe would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 2);
     auto errLines = lines(r.err);
     ASSERT_EQ(errLines.size(), 1u) << r.err;
     EXPECT_NE(errLines[0].find(c.fragment), std::string::npos) << errLines[0];
+    EXPECT_EQ(errLines[0].find("dQw4w9WgXcQ"), std::string::npos) << errLines[0];
   }
 }
 
@@ -221,14 +239,120 @@ TEST_F(Cli, SplashSceneIsTheDefaultStart) {
 
 // A run that ends at its frame limit still quits properly: the scene-flow
 // component clears the level orders, the rest of the saved keys stay.
+// The state dump is written after the quit notice: its saved keys are those
+// the store is left with.
 TEST_F(Cli, FrameLimitDeliversTheQuitNotice) {
   scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
+  fs::path firstDump = dir / "first.json";
   RunResult first = run(headless({"--scene", "5", "--frames", "3", "--set", "game_order_1=5", "--set", "game_order_3=2",
-                            "--set", "a_toy_1=1"}));
+                            "--set", "a_toy_1=1", "--dump-state", firstDump.string()}));
   ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(readFile(firstDump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
   fs::path dump = dir / "after.json";
   ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--dump-state", dump.string()})).status, 0);
   EXPECT_EQ(nlohmann::json::parse(readFile(dump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
+}
+
+namespace quit_signals {
+
+// The program's status once it has ended, waiting at most `seconds`; -1 when
+// it is still running then (it is killed).
+int waitStatus(pid_t pid, double seconds) {
+  int status = 0;
+  for (int i = 0; i < int(seconds * 100); ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The saved integer `key` of the store `db`, or nullopt.
+std::optional<int> savedInt(const fs::path& db, const std::string& key) {
+  for (const auto& k : e2e::savedKeys(db))
+    if (k.key == key && k.type == "integer") return std::stoi(k.value);
+  return std::nullopt;
+}
+
+}  // namespace quit_signals
+
+// SIGTERM, SIGINT and SIGHUP ask for a quit: the frame under way ends, the
+// quit notice clears the level orders (the next run starts each game at
+// level 1), the store is written and the status is 128 + the signal.
+TEST_F(Cli, QuitSignalsQuitLikeTheCloseButton) {
+  using namespace quit_signals;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(data);
+    const fs::path log = dir / ("log" + std::to_string(sig) + ".txt");
+    pid_t pid = spawn({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3", "--set",
+                       "game_type=1", "--set", "game_order_1=4", "--set", "a_toy_3=1", "--frames", "0", "--log",
+                       log.string()},
+                      dir);
+    ASSERT_GT(pid, 0);
+    // The level is built from the saved order once the first frame ran.
+    for (int i = 0; i < 400 && readFile(log).find("\nSHADOW\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(savedInt(data / "prefs.sqlite", "game_order_1"), 4);
+    kill(pid, sig);
+    const int status = waitStatus(pid, 10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "game_order_1"), std::nullopt);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "game_type"), 1);
+    EXPECT_EQ(savedInt(data / "prefs.sqlite", "a_toy_3"), 1);
+    EXPECT_EQ(readFile(dir / "stderr.txt"), "");
+    const std::string text = readFile(log);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+  }
+
+  // Started ignoring SIGHUP (nohup), the program goes on ignoring it.
+  scene(5, "");
+  struct sigaction ignore {}, was {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &was);
+  pid_t pid = spawn(headless({"--scene", "5", "--frames", "0"}), dir);
+  sigaction(SIGHUP, &was, nullptr);
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 400 && !fs::exists(data / "prefs.sqlite"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(pid, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "SIGHUP ended the run";
+  kill(pid, SIGTERM);
+  status = waitStatus(pid, 10);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+// A quit that waits (another program holds the store, so the last save
+// waits up to 2 s for it) ends at once on a second signal.
+TEST_F(Cli, ASecondQuitSignalEndsASlowQuitAtOnce) {
+  using namespace quit_signals;
+  scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
+  pid_t pid = spawn(headless({"--scene", "5", "--frames", "0", "--set", "game_order_2=3"}), dir);
+  ASSERT_GT(pid, 0);
+  const fs::path db = data / "prefs.sqlite";
+  for (int i = 0; i < 400 && savedInt(db, "game_order_2") != 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(savedInt(db, "game_order_2"), 3);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  kill(pid, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the last save waits for the store";
+  kill(pid, SIGTERM);
+  status = waitStatus(pid, 1.0);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 // Killed without any chance to clean up, a run keeps what it committed: the
@@ -321,8 +445,8 @@ TEST_F(Cli, TerminalStaysQuietWithoutVerbose) {
 }
 
 // Killed without warning, a run still leaves the lines of the frames it
-// finished in the log file, whole; a terminating signal lets it write what
-// its last frame held.
+// finished in the log file, whole; a quit signal lets it end its last frame
+// and quit.
 TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
   for (int sig : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(sig);
@@ -340,8 +464,13 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (sig == SIGKILL) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), sig);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    }
     ASSERT_GE(seen, 200u) << readFile(dir / "stderr.txt");
     std::string text = readFile(log);
     ASSERT_FALSE(text.empty());
@@ -354,6 +483,151 @@ TEST_F(Cli, KilledRunLeavesItsFinishedFramesInTheLog) {
     EXPECT_NE(all[last - 1].find("-LAST"), std::string::npos) << all[last - 1];
     EXPECT_EQ(readFile(dir / "stderr.txt"), "");
   }
+}
+
+namespace x_server {
+
+// An X server of a test's own: Xvfb with one screen and no window manager.
+// Empty display() when Xvfb cannot be started.
+class Xvfb {
+ public:
+  explicit Xvfb(const char* screen) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Sets environment variables for its life.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    for (auto [name, value] : vars) {
+      const char* was = std::getenv(name);
+      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+      setenv(name, value, 1);
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// For a sanitizer build: the D-Bus library SDL's X11 video starts keeps a
+// buffer to the end, which is not ours to free. Written into `dir`.
+std::string leakSuppressions(const fs::path& dir) {
+  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+  return "print_suppressions=0:suppressions=" + (dir / "lsan.supp").string();
+}
+
+// Width and height from a PNG file's header.
+std::pair<int, int> pngSize(const fs::path& file) {
+  const std::string bytes = readFile(file);
+  if (bytes.size() < 24) return {0, 0};
+  auto be = [&](size_t at) {
+    return int((unsigned char)bytes[at]) << 24 | int((unsigned char)bytes[at + 1]) << 16 |
+           int((unsigned char)bytes[at + 2]) << 8 | int((unsigned char)bytes[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+}  // namespace x_server
+
+// Under an X server without a window manager a request for full screen is
+// never answered: the window stays 1024 x 768 on a 1280 x 800 screen, and is
+// laid out and drawn for itself, not for the screen.
+TEST_F(Cli, AWindowNotMadeFullScreenIsLaidOutForItself) {
+  x_server::Xvfb x("1280x800x24");
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
+  const std::string lsan = x_server::leakSuppressions(dir);
+  x_server::Environment env{{"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"LSAN_OPTIONS", lsan.c_str()}};
+  struct Case {
+    const char* how;
+    std::pair<int, int> drawn;
+  } cases[] = {{"--fullscreen", {1024, 768}}, {"--windowed", {1024, 768}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const fs::path shot = dir / "shot.png";
+    fs::remove(shot);
+    RunResult r = run({"--assets", e2e::assets(), "--data-dir", data.string(), "--mute", c.how, "--scene", "1",
+                       "--frames", "20", "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(x_server::pngSize(shot), c.drawn);
+    // Remembered as a window, and F11 asks for full screen again.
+    const auto keys = e2e::savedKeys(data / "prefs.sqlite");
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const e2e::SavedKey& k) { return k.key == "window_fullscreen" && k.value == "0"; }));
+  }
+}
+
+// A plain start in a window, with neither a window manager nor a sound
+// device, prints at most the one line about the sound device: the sound
+// library's own error lines are silenced, and the push-messaging line of
+// the desktop's offline client is kept in the log only; with --verbose the
+// terminal hears once that push messaging is offline.
+TEST_F(Cli, APlainWindowStartWithoutSoundPrintsOnlyTheSoundLine) {
+  // Under Xvfb when it is there, else in SDL's window without a screen.
+  x_server::Xvfb x("1280x800x24");
+  SCOPED_TRACE(x.display().empty() ? "SDL's dummy video" : "Xvfb");
+  // ALSA with a device that is not there, whatever the machine has.
+  const std::string lsan = x_server::leakSuppressions(dir);
+  x_server::Environment env{{"DISPLAY", x.display().empty() ? "" : x.display().c_str()},
+                            {"SDL_VIDEODRIVER", x.display().empty() ? "dummy" : "x11"},
+                            {"SDL_AUDIODRIVER", "alsa"},
+                            {"AUDIODEV", "kidsort_no_such_device"},
+                            {"LSAN_OPTIONS", lsan.c_str()}};
+  const fs::path log = dir / "log.txt";
+  // The splash, then the menu (2.3 s in), where push messaging starts.
+  RunResult r = run({"--assets", e2e::assets(), "--data-dir", data.string(), "--frames", "170", "--log", log.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto err = lines(r.err);
+  ASSERT_LE(err.size(), 1u) << r.err;
+  if (!err.empty()) {
+    EXPECT_EQ(err[0].rfind("AUDIO: ", 0), 0u) << err[0];
+  }
+  const std::string logged = readFile(log);
+  EXPECT_NE(logged.find("\nERROR: could not resolve the push-messaging client's prerequisites: 3\n"),
+            std::string::npos)
+      << logged;
+
+  // Headless, with --verbose, through the menu several times.
+  RunResult verbose = run(headless({"--assets", e2e::assets(), "--autoplay", "6", "--seed", "5", "--verbose"}));
+  ASSERT_EQ(verbose.status, 0);
+  const auto said = lines(verbose.err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), "push messaging is offline: this desktop has no push service"), 1);
+  EXPECT_EQ(verbose.err.find("ERROR: could not resolve"), std::string::npos);
 }
 
 // The manual page documents exactly the options --help lists.

@@ -36,8 +36,8 @@ struct Pin {
   uint64_t hash;
 };
 constexpr Pin kPinned[] = {
-    {"output", 0x6baee84c1f94840full},
-    {"log", 0x2add94bae782b7a0ull},
+    {"output", 0x6489c5dc799e949full},
+    {"log", 0x52ded597ca95fc79ull},
     {"dump", 0x9203b6336994fd70ull},
     {"saved", 0x588733ea9ed8c24aull},
 };

@@ -168,7 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
                                            BadLine{"2 down 1 2 screen extra", 2}, BadLine{"2", 2},
                                            BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
                                            BadLine{"\n\n2 up 1 2x", 4}, BadLine{"2 back", 2},
-                                           BadLine{"2 back push", 2}, BadLine{"2 back down 1 2", 2}));
+                                           BadLine{"2 back push", 2}, BadLine{"2 back down 1 2", 2},
+                                           BadLine{"2 down 1e39 2", 2}, BadLine{"2 down 1 -1e999", 2},
+                                           BadLine{"2 down 0x10 2", 2}));
+
+// A tiny coordinate is a number (the nearest float), not a bad line.
+TEST(InputScript, TinyCoordinatesAreNumbers) {
+  Input in;
+  std::string error;
+  ASSERT_TRUE(in.parseScript("1 down 1e-45 +2 screen\n2 move -1e-50 0.5e-320 screen\n", &error)) << error;
+  in.beginFrame(1);
+  EXPECT_EQ(in.touch(0).position, (Vec2{1e-45f, 2}));
+  in.beginFrame(2);
+  EXPECT_EQ(in.touch(0).position, (Vec2{0, 0}));
+}
 
 TEST(InputScript, LoadScriptReadsAFileAndRefusesAMissingOrDamagedOne) {
   fs::path d = fs::temp_directory_path() / ("kidsort_input_" + std::to_string(getpid()));

@@ -212,7 +212,7 @@ TEST(Log, TagsNameWarningLines) {
 }
 
 // Trace lines reach the file always and the terminal only when verbose;
-// tagged lines reach both.
+// tagged lines reach both; quiet lines, tagged or not, only the file.
 TEST(Log, TerminalShowsTraceLinesOnlyWhenVerbose) {
   eng::Log& log = eng::Log::instance();
   for (bool verbose : {false, true}) {
@@ -226,12 +226,15 @@ TEST(Log, TerminalShowsTraceLinesOnlyWhenVerbose) {
       StderrToFile redirect(err);
       eng::log("CONT");
       eng::log("PREFS: cannot save");
+      eng::logQuiet("ERROR: expected here");
       eng::log("WAIT: 1.5");
+      eng::logQuiet("QUIET");
       terminal = redirect.lines();
     }
     log.setVerbose(false);
     log.closeFile();
-    EXPECT_EQ(readLines(file), (std::vector<std::string>{"CONT", "PREFS: cannot save", "WAIT: 1.5"}));
+    EXPECT_EQ(readLines(file), (std::vector<std::string>{"CONT", "PREFS: cannot save", "ERROR: expected here",
+                                                         "WAIT: 1.5", "QUIET"}));
     if (verbose)
       EXPECT_EQ(terminal, (std::vector<std::string>{"CONT", "PREFS: cannot save", "WAIT: 1.5"}));
     else

@@ -57,6 +57,8 @@ std::vector<std::string> lineWith(const std::vector<std::string>& lines, const s
   return out;
 }
 
+// The store holds level orders from 1 upwards: anything else (0, below 0,
+// a text) is taken as missing, with one line: level 1, and 1 is stored.
 TEST(GameControllerStart, ReadsTypeAndOrderFromThePreferenceStore) {
   struct Case {
     const char* name;
@@ -65,14 +67,18 @@ TEST(GameControllerStart, ReadsTypeAndOrderFromThePreferenceStore) {
     int expectedType;
     int expectedOrder;
     std::optional<bool> nine;  // layout built, none = nothing built
+    const char* orderText = nullptr;  // stored as a text instead
+    bool damaged = false;             // one line says the order is no level
   };
   const Case cases[] = {
       {"first colour play", 1, std::nullopt, 1, 1, false},
       {"size game at 4", 2, 4, 2, 4, true},
       {"shape game at 3", 3, 3, 3, 3, true},
       {"shape game at 19", 3, 19, 3, 19, true},
-      {"stored order 0", 1, 0, 1, 0, std::nullopt},
-      {"stored order below 0", 3, -3, 3, -3, std::nullopt},
+      {"stored order 0", 1, 0, 1, 1, false, nullptr, true},
+      {"stored order below 0", 3, -3, 3, 1, false, nullptr, true},
+      {"stored order a text", 2, std::nullopt, 2, 1, false, "4", true},
+      {"stored order a word", 1, std::nullopt, 1, 1, false, "abc", true},
       {"no game type", std::nullopt, std::nullopt, 0, 1, std::nullopt},
       {"unknown game type", 7, 2, 7, 2, std::nullopt},
   };
@@ -83,11 +89,14 @@ TEST(GameControllerStart, ReadsTypeAndOrderFromThePreferenceStore) {
     if (c.type) prefs.setInt("game_type", *c.type);
     const std::string key = "game_order_" + std::to_string(c.expectedType);
     if (c.order) prefs.setInt(key, *c.order);
+    if (c.orderText) prefs.setString(key, c.orderText);
+    eng::LogCapture log;
     w.engine().step();
     EXPECT_EQ(w.controller().type, c.expectedType);
     EXPECT_EQ(w.controller().gameOrder, c.expectedOrder);
     EXPECT_TRUE(prefs.hasKey(key));
     EXPECT_EQ(prefs.getInt(key), c.expectedOrder) << "the order is stored (1 on a first play) and never changed";
+    EXPECT_EQ(lineWith(log.lines(), "holds no level").size(), c.damaged ? 1u : 0u);
     if (c.nine) {
       EXPECT_EQ(w.nineObjects().activeSelf(), *c.nine);
       EXPECT_EQ(w.eightObjects().activeSelf(), !*c.nine);

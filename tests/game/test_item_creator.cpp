@@ -173,8 +173,8 @@ TEST_F(ItemCreatorTest, EmptyListsAndUnknownTypesMakeNoItem) {
     EXPECT_EQ(any("FinalItem0"), nullptr);
     EXPECT_EQ(list[0].PositionX1, 100.0f) << "nothing converted";
     // The final images find no item: each index is skipped with one line.
-    EXPECT_EQ(log.count("ItemCreator: no \"Item0\" for its final image; skipped"), 1u);
-    EXPECT_EQ(log.count("ItemCreator: no \"Item1\" for its final image; skipped"), 1u);
+    EXPECT_EQ(log.count("ITEMCREATOR: no \"Item0\" for its final image; skipped"), 1u);
+    EXPECT_EQ(log.count("ITEMCREATOR: no \"Item1\" for its final image; skipped"), 1u);
   }
 }
 
@@ -258,6 +258,49 @@ TEST_F(ItemCreatorTest, ABadBoardIsRefusedWithItsLine) {
     EXPECT_NE(error.message.find(c.problem), std::string::npos) << error.text();
     EXPECT_EQ(error.line, 2) << error.text();
   }
+}
+
+// An item with a point outside the 2048 x 1536 picture could never be
+// finished: it is left out with one line naming the file, its line and the
+// item, and the rest of the board plays. So are the items past the most a
+// board holds.
+TEST_F(ItemCreatorTest, ItemsOutsideThePictureAndPastTheMostAreLeftOut) {
+  const std::string good = "<item name=\"a_toy_0\" group=\"toy\" start=\"1024 768\" target=\"2048 1536\"/>\n";
+  struct Case {
+    std::string bad;
+    const char* name;
+  } cases[] = {
+      {"<item name=\"far\" group=\"toy\" start=\"1e30 -1e30\" target=\"10 10\"/>", "far"},
+      {"<item name=\"left\" group=\"toy\" start=\"-0.5 10\" target=\"10 10\"/>", "left"},
+      {"<item name=\"below\" group=\"toy\" start=\"10 10\" target=\"10 1536.5\"/>", "below"},
+      {"<item name=\"right\" group=\"toy\" start=\"2049 0\" target=\"10 10\"/>", "right"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    eng::SceneLoadError error;
+    ASSERT_TRUE(eng::loadSceneText(boardScene("\n" + good + c.bad + "\n" + good), "board.xml",
+                                   engine_.newEmptyScene(9), &error))
+        << error.text();
+    eng::LogCapture log;
+    engine_.step();
+    EXPECT_EQ(game::DragDrop::MaxScore, 2);
+    ASSERT_NE(eng::find("Item1"), nullptr);
+    EXPECT_EQ(eng::find("Item2"), nullptr);
+    ASSERT_EQ(log.lines().size(), 2u) << log.lines().front();
+    EXPECT_EQ(log.lines()[0], std::string("ITEMCREATOR: board.xml:3: item \"") + c.name +
+                                  "\" has a point outside the 2048 x 1536 picture; it is left out");
+    EXPECT_TRUE(eng::Log::instance().isTagged(log.lines()[0]));
+  }
+
+  std::string many;
+  for (size_t i = 0; i < ItemCreator::kMaxBoardItems + 20; ++i) many += good;
+  eng::SceneLoadError error;
+  ASSERT_TRUE(eng::loadSceneText(boardScene(many), "board.xml", engine_.newEmptyScene(9), &error)) << error.text();
+  eng::LogCapture log;
+  engine_.step();
+  EXPECT_EQ(size_t(game::DragDrop::MaxScore), ItemCreator::kMaxBoardItems);
+  EXPECT_EQ(log.count("ITEMCREATOR: board.xml:1: a board holds at most 100 items; the 20 after them are left out"),
+            1u);
 }
 
 // The shipped board, played by a finger.

@@ -133,7 +133,7 @@ TEST_F(ParentsZoneTest, AToyCountBeyondTheToysThereIsBoundedWithOneLine) {
   eng::LogCapture log;
   open();
   EXPECT_EQ(zone()->giftNum, 37);
-  EXPECT_EQ(log.count("ParentsZone: giftNum 2000000000 is more than the 37 toys there are; toys 0 to 36 are given"), 1u);
+  EXPECT_EQ(log.count("PARENTSZONE: giftNum 2000000000 is more than the 37 toys there are; toys 0 to 36 are given"), 1u);
   EXPECT_EQ(text("Toys")->text, "Toys won: 1 of 37");
   zone()->ClearToyRoom();
   EXPECT_FALSE(prefs().hasKey("a_toy_37"));

@@ -17,6 +17,7 @@
 #include "engine/ui/ui.h"
 #include "game/register.h"
 #include "game/common/audio_controller.h"
+#include "game/shell/loading_script.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/pressed_look.h"
 #include "test_paths.h"
@@ -197,10 +198,10 @@ TEST_F(ShellFlow, EveryMenuButtonIsBigAndLooksPressed) {
 }
 
 TEST_F(ShellFlow, TheBackKeyInEachScene) {
-  // The parents' zone, the game and the toy room: back to the menu behind
-  // the overlay, with the back sound.
+  // The parents' zone, the game, the toy room and the custom board: back to
+  // the menu behind the overlay, with the back sound.
   engine_->prefs().setInt("game_type", 1);
-  for (int scene : {2, 3, 4}) {
+  for (int scene : {2, 3, 4, 5}) {
     if (!engine_->hasScene(scene)) continue;
     SCOPED_TRACE(scene);
     open(scene);
@@ -237,6 +238,52 @@ TEST_F(ShellFlow, TheBackKeyHeldOnTheSplashQuitsAndATapWaitsForTheMenu) {
   engine_->input().backPress();
   seconds(2.1f);
   EXPECT_TRUE(engine_->quitting());
+}
+
+// The first tap that starts a scene change locks the menu's other
+// scene-changing buttons (the games, the toy room, the parents' gate) until
+// the scene changes: the scene that opens is the one chosen first, the game
+// type is stored only for a game that opens, and the loading bar only fills.
+TEST_F(ShellFlow, OneSceneChangeAtATimeFromTheMenu) {
+  struct Case {
+    const char* first;
+    const char* second;  // tapped next; the parents' gate is held
+    int scene;
+    int gameType;  // 0: not stored
+  } cases[] = {
+      {"GameRenk", "ToyRoom", 3, 1},
+      {"GameRenk", "GameSekil", 3, 1},
+      {"GameBoyut", "ParentsZone", 3, 2},
+      {"ToyRoom", "GameSekil", 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    engine_->prefs().deleteKey("game_type");
+    open(1);
+    tap(c.first);
+    eng::Object* second = eng::find(c.second);
+    ASSERT_NE(second, nullptr);
+    auto r = second->getComponent<eng::UIRect>()->screenRect();
+    const eng::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    const bool hold = std::string(c.second) == "ParentsZone";
+    engine_->input().press(p);
+    engine_->step();
+    if (!hold) {
+      engine_->input().release(p);
+      engine_->step();
+    }
+    auto* overlay = eng::find("Loading")->getComponent<game::LoadingScript>();
+    eng::Image* fill = overlay->btn->object().getComponent<eng::Image>();
+    float lastFill = 0;
+    for (int frame = 0; frame < 5 * 60 && engine_->scene().number() == 1; ++frame) {
+      EXPECT_GE(fill->fillAmount, lastFill) << "frame " << frame;
+      lastFill = fill->fillAmount;
+      engine_->step();
+    }
+    if (hold) engine_->input().release(p);
+    EXPECT_EQ(engine_->scene().number(), c.scene);
+    EXPECT_EQ(engine_->prefs().hasKey("game_type") ? engine_->prefs().getInt("game_type") : 0, c.gameType);
+  }
 }
 
 TEST_F(ShellFlow, ButtonsOfScenesThatDoNotExistYetKeepTheChildInTheMenu) {

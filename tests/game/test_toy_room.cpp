@@ -361,8 +361,10 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
     }
     size_t lines = 0;
     for (const auto& l : log.lines()) {
-      lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+      if (l.find("a_toy_0") == std::string::npos || l.rfind("WON: ", 0) == 0) continue;
+      ++lines;
       EXPECT_LT(l.size(), 600u) << "a saved text is quoted only as far as the log's bound";
+      EXPECT_TRUE(eng::Log::instance().isTagged(l)) << "a warning reaches the terminal: " << l;
     }
     EXPECT_EQ(lines, c.logged ? 1u : 0u);
     // The keys are kept as they were until the next release writes them anew.

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_files.h"
 #include "engine/platform/input.h"
+#include "engine/platform/sdl/server_window_size.h"
 
 namespace eng {
 
@@ -35,6 +36,7 @@ class SdlPlatform : public Platform {
 
  private:
   void showCursor();
+  void checkFullscreenGiven();
 
   bool videoInit_ = false;
   SDL_Window* window_ = nullptr;
@@ -44,6 +46,7 @@ class SdlPlatform : public Platform {
   // itself arriving late, not the size someone gave the window.
   Uint32 switchedAt_ = 0;
   static constexpr Uint32 kSwitchSettleMs = 300;
+  bool checkFullscreen_ = false;  // a switch to full screen is to be checked once it has settled
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   PointerVisibility pointer_;
@@ -75,6 +78,8 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  // SDL has waited for a window manager's answer while making the window.
+  if (fullscreen_) checkFullscreenGiven();
   if (const WindowIcon& i = options.icon; !i.empty() && i.rgba.size() == size_t(i.width) * size_t(i.height) * 4) {
     // SDL copies the pixels into the window's property; the surface only lends them.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(i.rgba.data()), i.width, i.height,
@@ -133,7 +138,28 @@ void SdlPlatform::setFullscreen(bool on) {
   }
   fullscreen_ = on;
   switchedAt_ = SDL_GetTicks();
+  checkFullscreen_ = on;
   if (!on) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  showCursor();
+}
+
+// Full screen asked for and not given (no window manager answers the
+// request): SDL would go on laying the window out for the whole screen and
+// draw past its edges. The window stays a window, of the size it has.
+void SdlPlatform::checkFullscreenGiven() {
+  checkFullscreen_ = false;
+  if (!window_ || !fullscreen_) return;
+  const auto real = serverWindowSize(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!real || (real->first == w && real->second == h)) return;
+  log("full screen was not given (no window manager answered); the window stays " + std::to_string(real->first) +
+      " x " + std::to_string(real->second));
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real->first, real->second);
+  fullscreen_ = false;
+  windowedW_ = real->first;
+  windowedH_ = real->second;
   showCursor();
 }
 
@@ -150,6 +176,7 @@ PlatformEvents SdlPlatform::pumpEvents(Input& input, int frameW, int frameH) {
     out.quit = true;
     return out;
   }
+  if (checkFullscreen_ && SDL_GetTicks() - switchedAt_ >= kSwitchSettleMs) checkFullscreenGiven();
   // Mouse coordinates come in window points; the frame is in output pixels.
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);

@@ -462,12 +462,13 @@ SdlBackend::SdlBackend(SDL_Window* win) : window(win) {
   // Software drawing presents its image itself, not through an OpenGL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!chosen && !hasGraphicsDevice()) {
-    log("RENDER: no graphics card; drawing with software");
+    // A choice, not a fault: a trace line (the --log file, and --verbose).
+    log("no graphics card; drawing with software");
   } else {
     ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                              SDL_RENDERER_TARGETTEXTURE);
     if (ren && !chosen && drawsOnTheProcessor(ren)) {
-      log("RENDER: OpenGL draws without the graphics card here; drawing with software");
+      log("OpenGL draws without the graphics card here; drawing with software");
       SDL_DestroyRenderer(ren);
       ren = nullptr;
     }
