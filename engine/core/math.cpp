@@ -1,7 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <charconv>
+#include "engine/core/charconv.h"
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -52,7 +52,7 @@ std::optional<float> parseDecimal(std::string_view text) {
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
   if (t.empty() || t[0] == '+') return std::nullopt;
   float v = 0;
-  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  const auto [p, ec] = fromChars(t.data(), t.data() + t.size(), v);
   if (p != t.data() + t.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range && belowFloatRange(t)) return t[0] == '-' ? -0.0f : 0.0f;
   if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
