@@ -257,6 +257,10 @@ void dropAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // library itself when its audio starts, and only when it chose ALSA; the
 // library's error handler is replaced then, before a device is opened.
 void quietenAlsa() {
+#ifdef __EMSCRIPTEN__
+  // A web page has no ALSA, and dlopen aborts a build without dynamic linking.
+  return;
+#endif
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
