@@ -20,6 +20,7 @@
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
+#include "game/playfield/voice_guide.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 
@@ -110,6 +111,7 @@ void DragDrop::levelReset() {
   releaseHeld();
   CurrentItem = {};
   TutorialCounter = 0;
+  helpIdle_ = 0;
 }
 
 void DragDrop::uncover() {
@@ -140,6 +142,7 @@ void DragDrop::touchStep(bool level) {
     if (level) hintTimer();
     return;
   }
+  helpIdle_ = 0;
   const eng::Touch touch = input.touch(0);
   switch (touch.phase) {
     case eng::TouchPhase::Began: {
@@ -210,6 +213,7 @@ void DragDrop::hintTimer() {
     if (n != 0 && n % kHintEvery == 0) {
       Tutorial* hand = tutorial();
       if (hand) hand->setEnabled(true);
+      if (VoiceGuide* guide = VoiceGuide::find()) guide->firstHint();
       TutorialCounter = kHintRestart;
       Tutorial::TutorialFlag = true;
       Tutorial::RandomItemNum = Tutorial::RandomItemNum >= 3 ? 1 : Tutorial::RandomItemNum + 1;
@@ -233,6 +237,26 @@ void DragDrop::hintTimer() {
       if (shown) LastObjFlag = true;
       TutorialCounter = 0;
     }
+  }
+  helpAgain(dt);
+}
+
+void DragDrop::helpAgain(float dt) {
+  // Once the prepared hints are spent (an item is placed, or the last-item
+  // hint was given), a child idle for a hint interval is shown any free
+  // item going home, again and again while the level lasts.
+  const bool spent = (Score >= 2 && Score < MaxScore) || (Score == 1 && LastObjFlag);
+  if (!spent || FinishFlag) {
+    helpIdle_ = 0;
+    return;
+  }
+  helpIdle_ += dt;
+  if (helpIdle_ < float(kHintEvery)) return;
+  helpIdle_ = 0;
+  if (Tutorial* hand = tutorial()) {
+    const bool wasEnabled = hand->enabled();
+    hand->setEnabled(true);
+    if (!hand->freeItemHint(helpTurn_++)) hand->setEnabled(wasEnabled);
   }
 }
 
@@ -259,6 +283,7 @@ void DragDrop::FinishLevel() {
 }
 
 eng::Routine DragDrop::FinishDelay() {
+  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelEnd();
   // The drop shadows go with the level.
   eng::Object* group = eng::find("NineObjects");
   if (!group) group = eng::find("EightObjects");
@@ -351,7 +376,12 @@ void DragDrop::rewardStep() {
     } else if (arrived && consVal == 0) {
       consVal = 1;
       giftAnimTime = now + kTopPause;
-      playSound(7);
+      // The character's line for the moment, where the scene has one.
+      VoiceGuide* guide = VoiceGuide::find();
+      if (guide && guide->rewardClip >= 0)
+        guide->reward();
+      else
+        playSound(7);
     }
     return;
   }

@@ -75,6 +75,7 @@ class DragDrop : public eng::Component {
   void rewardStep();
   void touchStep(bool level);
   void hintTimer();
+  void helpAgain(float dt);
   void FinishLevel();
   eng::Routine FinishDelay();
   eng::Routine BaseDelay(unsigned grab);
@@ -86,6 +87,8 @@ class DragDrop : public eng::Component {
   // Counts the touches that took an item (and level resets), so a delayed
   // release lets go only of the item it was started for.
   unsigned grabs_ = 0;
+  float helpIdle_ = 0;  // untouched seconds, for the hints given after the prepared ones
+  int helpTurn_ = 0;    // which free item the next of those shows
 };
 
 }  // namespace game

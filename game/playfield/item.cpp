@@ -13,6 +13,7 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
+#include "game/playfield/voice_guide.h"
 #include "game/shell/audio_controller.h"
 #include "game/shell/saved_keys.h"
 
@@ -121,6 +122,7 @@ void Item::MoveTrueSlot() {
   if (eng::Object* shadow = o.child(0)) shadow->setActive(false);
   if (auto* collider = o.getComponent<eng::BoxCollider2D>()) collider->setEnabled(false);
   DragDrop::Score -= 1;
+  if (VoiceGuide* guide = VoiceGuide::find()) guide->rightDrop(*this);
   if (auto* anim = o.getComponent<ObjectAnimations>()) anim->turn_smaller_changeAlpha = true;
   ParticleScript* sparks = sparkAnim ? sparkAnim->getComponent<ParticleScript>() : nullptr;
   if (sparks) {

@@ -3,6 +3,7 @@
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
+#include "game/playfield/voice_guide.h"
 #include "game/register.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void registerPlayfieldComponents() {
   r.add<DragDrop>("DragDrop", &DragDrop::describe);
   r.add<Item>("Item", &Item::describe);
   r.add<Slot>("Slot", &Slot::describe);
+  r.add<VoiceGuide>("VoiceGuide", &VoiceGuide::describe);
   // The play state the drag controller and the hint hand share starts afresh
   // with every engine.
   r.addSharedReset("DragDrop", [] {

@@ -11,6 +11,7 @@
 #include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
+#include "game/playfield/voice_guide.h"
 #include "game/shell/audio_controller.h"
 
 namespace game {
@@ -84,6 +85,7 @@ void Slot::onTriggerStay(eng::Collider2D& other) {
       playSound(3);
       eng::log("BLOCK");
       react(object(), "refuse");
+      if (VoiceGuide* guide = VoiceGuide::find()) guide->wrongDrop(*item);
       lock(o);
       startRoutine(Invoker(o.ref()));
       item->BackFlag = true;

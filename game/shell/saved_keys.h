@@ -5,7 +5,7 @@
 //
 // Keys fall into three groups:
 //   game progress  "game_type", "game_order_" + game type (1, 2, 3)
-//   shell          "musicState", "soundState", "character", "NewToy"
+//   shell          "musicState", "soundState", "voiceState", "character", "NewToy"
 //   toy room       T, T + "_x", T + "_y", T + "_f_x", T + "_f_y", "ref"
 // where T is a toy name: the toy-name prefix (giftNamePattern, "a_toy_")
 // followed by the toy number in decimal.
@@ -33,6 +33,7 @@ struct SavedKeys {
   static constexpr const char* kGameOrderPrefix = "game_order_";  // + type: int level order
   static constexpr const char* kMusicState = "musicState";  // int: 1 on, 0 off
   static constexpr const char* kSoundState = "soundState";  // int: 1 on, 0 off
+  static constexpr const char* kVoiceState = "voiceState";  // int: 1 spoken lines on, 0 off
   static constexpr const char* kCharacter = "character";    // string: "lumbo"
   static constexpr const char* kNewToy = "NewToy";          // int: 1 a toy was won since the room was opened
   static constexpr const char* kRef = "ref";                // string: "ref_open" / "ref_close"
@@ -109,6 +110,8 @@ struct SavedKeys {
   static int soundState();
   static void setMusicState(int state) { setInt(kMusicState, state); }
   static void setSoundState(int state) { setInt(kSoundState, state); }
+  static int voiceState();
+  static void setVoiceState(int state) { setInt(kVoiceState, state); }
 };
 
 }  // namespace game
