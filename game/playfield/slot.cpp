@@ -90,6 +90,7 @@ void Slot::onTriggerStay(eng::Collider2D& other) {
       startRoutine(Invoker(o.ref()));
       item->BackFlag = true;
       item->TrueSlotFlag = false;
+      item->refused();
     }
   } else {
     // Locked: sent home without a sound.

@@ -61,7 +61,7 @@ void AudioController::showOffMarks() const {
 void AudioController::update() {
   // Under a spoken line (until it ends or the sounds are stopped) the music
   // sits duckDb lower; the gain moves there and back in duckSeconds.
-  const bool speaking = soundSource && eng::clockTime() < voiceEndsAt_ && soundSource->isPlaying();
+  const bool speaking = soundSource && eng::engine().time() < voiceEndsAt_ && soundSource->isPlaying();
   const float target = speaking ? std::pow(10.0f, -std::max(duckDb, 0.0f) / 20.0f) : 1.0f;
   const float step = duckSeconds > 0 ? eng::deltaTime() / duckSeconds : 1.0f;
   if (musicGain_ < target)
@@ -144,7 +144,7 @@ void AudioController::playSoundClip(int clipId, float volume) {
     return;
   }
   soundSource->playOneShot(*clip, volume);
-  if (voice) voiceEndsAt_ = std::max(voiceEndsAt_, eng::clockTime() + double((*clip)->length()));
+  if (voice) voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double((*clip)->length()));
   lastSoundClip = clipId;
   lastSoundVolume = volume;
   ++soundClipsPlayed;

@@ -259,5 +259,41 @@ TEST_F(VoiceGuideTest, ARefusingHolderShakesAtLeastAQuarterUnit) {
   }
 }
 
+// A held item is drawn a little bigger; let go, it is its own size again.
+TEST_F(VoiceGuideTest, AHeldItemIsDrawnBigger) {
+  load(1);
+  eng::Object* o = item(4);
+  auto* sr = o->getComponent<eng::SpriteRenderer>();
+  press(o->position());
+  moveTo(o->position() + eng::Vec3(0.5f, 0.5f, 0));
+  EXPECT_GT(sr->drawScale, 1.05f);
+  EXPECT_GT(itemOf(*o).heldScale, 1.0f);
+  release(o->position());
+  step(3);
+  EXPECT_FLOAT_EQ(sr->drawScale, 1.0f);
+}
+
+// A refused item wobbles on the holder for its wobble's length before it
+// starts home, then goes home as before.
+TEST_F(VoiceGuideTest, ARefusedItemWobblesBeforeItFliesHome) {
+  load(1);
+  Pick p = pick(5);
+  ASSERT_TRUE(p.wrong);
+  auto* anim = p.item->getComponent<eng::Animation>();
+  ASSERT_NE(anim, nullptr);
+  const float wobble = anim->state("wobble")->length;
+  drag(*p.item, p.wrong->position());
+  ASSERT_TRUE(stepUntil([&] { return itemOf(*p.item).BackFlag; }, 30));
+  const eng::Vec3 at = p.item->position();
+  EXPECT_EQ(anim->playingState(), "wobble");
+  stepSeconds(wobble * 0.5f);
+  EXPECT_NEAR(glm::distance(p.item->position(), at), 0.0f, 1e-4f) << "still on the holder while it wobbles";
+  EXPECT_NE(p.item->getComponent<eng::SpriteRenderer>()->drawOffset.x, 0.0f);
+  stepSeconds(wobble);
+  EXPECT_GT(glm::distance(p.item->position(), at), 0.1f) << "on its way home";
+  ASSERT_TRUE(stepUntil([&] { return std::fabs(p.item->position().x - itemOf(*p.item).FirstX) < 0.11f &&
+                                     std::fabs(p.item->position().y - itemOf(*p.item).FirstY) < 0.11f; }, 600));
+}
+
 }  // namespace
 }  // namespace kidsort_test
