@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/animation/animation.h"
@@ -14,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "game/levels/game_controller.h"
 #include "game/playfield/item.h"
@@ -375,6 +378,11 @@ void DragDrop::rewardStep() {
         if (auto* a = house->getComponent<eng::Animation>()) a->play();
     } else if (arrived && consVal == 0) {
       consVal = 1;
+      // The gift opens and the toy comes out.
+      if (auto* sr = lumbo->getComponent<eng::SpriteRenderer>(); sr && giftOpenSprite) {
+        giftClosed_ = sr->sprite;
+        sr->sprite = giftOpenSprite;
+      }
       giftAnimTime = now + kTopPause;
       // The character's line for the moment, where the scene has one.
       VoiceGuide* guide = VoiceGuide::find();
@@ -383,14 +391,24 @@ void DragDrop::rewardStep() {
       else
         playSound(7);
     }
+    if (consVal == 1) showToy(true);
     return;
   }
 
-  if (toyAnimHouse) toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+  if (toyAnimHouse) {
+    toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+    showToy(false);
+    trailClock_ += eng::deltaTime();
+    if (trailEvery > 0 && trailClock_ >= trailEvery) {
+      trailClock_ = 0;
+      emitTrail();
+    }
+  }
   if (toyAnimHouse && glm::distance(toyObj->position(), toy_last) <= kArrived) {
     toyAnimHouse = false;
     startRoutine(showHomeAnim());
     if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(false);
+    endRewardLook();
     toyObj->setParent(lumbo, true);
     toyObj->setLocalPosition(toy_first);
   } else if (send_lumbo) {
@@ -406,6 +424,46 @@ void DragDrop::rewardStep() {
     toyAnimHouse = true;
     if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(true);
   }
+}
+
+void DragDrop::showToy(bool big) {
+  eng::Object* toyObj = toy.get();
+  auto* sr = toyObj ? toyObj->getComponent<eng::SpriteRenderer>() : nullptr;
+  if (!sr || !sr->sprite || toyViewShare <= 0) return;
+  const float height = sr->sprite->worldSize().y * std::fabs(toyObj->lossyScale().y);
+  if (height <= 0) return;
+  // Sized by the camera's view, so the toy is as big a share of any screen.
+  const float viewHeight = eng::engine().camera().halfExtents().y * 2.0f;
+  const float target = big ? std::max(1.0f, toyViewShare * viewHeight / height) : 1.0f;
+  const float k = std::clamp(eng::deltaTime() * (big ? kLumboRate : kToyRate), 0.0f, 1.0f);
+  sr->drawScale += (target - sr->drawScale) * k;
+  // Standing on the box: grown upward from its lower edge.
+  sr->drawOffset = {0, (sr->drawScale - 1.0f) * height * 0.5f};
+}
+
+void DragDrop::emitTrail() {
+  eng::Object* from = trail.get();
+  if (!from) return;
+  std::vector<eng::Object*> stack{from};
+  while (!stack.empty()) {
+    eng::Object* o = stack.back();
+    stack.pop_back();
+    if (auto* e = o->getComponent<eng::ParticleEmitter>()) e->emit();
+    for (size_t c = 0; c < o->childCount(); ++c) stack.push_back(o->child(c));
+  }
+}
+
+void DragDrop::endRewardLook() {
+  if (eng::Object* toyObj = toy.get()) {
+    if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) {
+      sr->drawScale = 1.0f;
+      sr->drawOffset = {0, 0};
+    }
+  }
+  if (eng::Object* lumbo = lumbo_gift.get())
+    if (auto* sr = lumbo->getComponent<eng::SpriteRenderer>(); sr && giftClosed_) sr->sprite = giftClosed_;
+  giftClosed_ = {};
+  trailClock_ = 0;
 }
 
 eng::Routine DragDrop::showHomeAnim() {
@@ -451,6 +509,10 @@ void DragDrop::describe(eng::TypeBuilder<DragDrop>& t) {
       .field("consVal", &DragDrop::consVal)
       .field("giftNum", &DragDrop::giftNum)
       .field("giftNamePattern", &DragDrop::giftNamePattern)
+      .field("giftOpenSprite", &DragDrop::giftOpenSprite)
+      .field("toyViewShare", &DragDrop::toyViewShare)
+      .field("trail", &DragDrop::trail)
+      .field("trailEvery", &DragDrop::trailEvery)
       .staticField("DragFlag", &DragDrop::DragFlag)
       .staticField("TouchPosition", &DragDrop::TouchPosition)
       .staticField("Score", &DragDrop::Score)

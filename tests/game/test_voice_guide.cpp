@@ -13,6 +13,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/audio/audio.h"
+#include "engine/render/particles.h"
 #include "engine/ui/ui.h"
 #include "game/playfield/voice_guide.h"
 #include "game/shell/saved_keys.h"
@@ -293,6 +294,41 @@ TEST_F(VoiceGuideTest, ARefusedItemWobblesBeforeItFliesHome) {
   EXPECT_GT(glm::distance(p.item->position(), at), 0.1f) << "on its way home";
   ASSERT_TRUE(stepUntil([&] { return std::fabs(p.item->position().x - itemOf(*p.item).FirstX) < 0.11f &&
                                      std::fabs(p.item->position().y - itemOf(*p.item).FirstY) < 0.11f; }, 600));
+}
+
+// The reward: at the top the gift opens, the won toy is drawn at least a
+// third of the view's height, lumbo says the line made for it, and the toy
+// leaves a sparkle trail on its way to the house; when it is gone
+// everything looks as before.
+TEST_F(VoiceGuideTest, TheRewardToyComesOutBigFromTheOpenGift) {
+  load(1);
+  stepSeconds(2);
+  game::DragDrop* dd = dragDrop();
+  dd->gift = 1;
+  eng::LogCapture log;
+  finishLevelNow();
+  step();
+  ASSERT_TRUE(dd->giftAnim);
+  eng::Object* lumbo = dd->lumbo_gift.get();
+  eng::Object* toy = dd->toy.get();
+  auto* lumboSr = lumbo->getComponent<eng::SpriteRenderer>();
+  auto* toySr = toy->getComponent<eng::SpriteRenderer>();
+  const auto closed = lumboSr->sprite;
+  ASSERT_TRUE(stepUntil([&] { return dd->consVal == 1; }, 600));
+  EXPECT_EQ(lumboSr->sprite, dd->giftOpenSprite) << "the gift opens";
+  EXPECT_TRUE(log.contains("SOUND: Audio/reward_found 1"));
+  stepSeconds(1.5f);
+  const float viewHeight = engine->camera().halfExtents().y * 2.0f;
+  const float drawn = toySr->sprite->worldSize().y * toy->lossyScale().y * toySr->drawScale;
+  EXPECT_GE(drawn, viewHeight / 3.0f) << "the toy at the top, drawn " << drawn << " of " << viewHeight;
+
+  ASSERT_TRUE(stepUntil([&] { return !dd->giftAnimForward; }, 200));
+  auto* trail = eng::find("Trail")->getComponent<eng::ParticleEmitter>();
+  stepSeconds(0.3f);
+  EXPECT_TRUE(trail->alive()) << "sparkles behind the flying toy";
+  ASSERT_TRUE(stepUntil([&] { return !dd->giftAnim; }, 1200));
+  EXPECT_EQ(lumboSr->sprite, closed);
+  EXPECT_FLOAT_EQ(toySr->drawScale, 1.0f);
 }
 
 }  // namespace
