@@ -367,7 +367,7 @@ bool Tutorial::freeItemHint(int turn) {
   BaseFlag = false;
   LastObjFlag = true;
   Position2 = 0;
-  eng::log("TUTORIAL: hint again for " + obj->name());
+  eng::log("HINT AGAIN: " + obj->name());
   return true;
 }
 

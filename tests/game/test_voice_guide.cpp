@@ -183,7 +183,7 @@ TEST_F(VoiceGuideTest, HelpComesBackAfterThePreparedHintsAreSpent) {
   eng::LogCapture log;
   stepSeconds(3 * 7.5f);
   int hints = 0;
-  for (const auto& line : log.lines()) hints += line.rfind("TUTORIAL: hint again for Item", 0) == 0;
+  for (const auto& line : log.lines()) hints += line.rfind("HINT AGAIN: Item", 0) == 0;
   EXPECT_GE(hints, 3) << "a hint for every idle spell of 7 s";
   auto* hand = eng::find("TutorialOrigin")->getComponent<game::Tutorial>();
   EXPECT_TRUE(hand->LastObjFlag);
