@@ -91,7 +91,7 @@ EFFECTS = {
 # little: a bigger shift made her words squeaky.
 FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 VOICES = {
-    "lumbo": {"shape": "pitch -350 tempo -s 0.80 bass 2"},
+    "lumbo": {"shape": "pitch -350 tempo -s 0.78 bass 2"},
     "zarvel": {"shape": "pitch 130 tempo -s 0.92"},
     "dopsy": {"shape": "pitch 150 tempo -s 0.88 treble 2"},
 }
