@@ -77,7 +77,8 @@ void registerEngineComponents() {
   registerParticleComponents();
 }
 
-struct Engine::Services {
+// What the engine owns and makes; services() hands the rooms plain pointers into it.
+struct Engine::Owned {
   std::unique_ptr<Prefs> prefs;
   std::unique_ptr<Random> random;
   std::unique_ptr<Resources> resources;
@@ -92,7 +93,7 @@ struct Engine::Services {
 };
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Services>()) {
+    : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Owned>()) {
   madeAt_ = clockSeconds();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;

@@ -8,9 +8,11 @@
 //   2. start() for components that have not started (made before this frame);
 //   3. fixed steps as the accumulated time asks: physics step, trigger calls,
 //      then fixedUpdate() of every enabled component;
-//   4. update() of every enabled component, in hierarchy order;
+//   4. update() of every enabled component, in hierarchy order (animations
+//      and particle emitters are components: they advance here);
 //   5. routines whose wait is over;
-//   6. animations, particles and audio advance; rendering (when a renderer exists);
+//   6. rendering (when a renderer exists), then textures made ahead for
+//      pictures decoded ahead;
 //   7. end of frame: preference writes are committed, destroyed objects freed,
 //      a requested scene load happens.
 
@@ -184,8 +186,8 @@ class Engine final : public FrameClock {
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
-  struct Services;
-  std::unique_ptr<Services> s_;
+  struct Owned;
+  std::unique_ptr<Owned> s_;
   std::optional<int> pendingScene_;
   bool inFrame_ = false;
   bool inFixedStep_ = false;

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
+#include "engine/core/field_json.h"
 #include "engine/core/registry.h"
 #include "engine/render/sprite.h"
 
@@ -20,7 +21,7 @@ nlohmann::json componentJson(const Component& c, const TypeInfo* info) {
   if (info) {
     for (const auto& f : info->fields) {
       try {
-        fields[f.name] = f.get(c);
+        fields[f.name] = toJson(f.get(c));
       } catch (const std::exception& e) {
         fields[f.name] = nullptr;
         log("ENGINE: cannot dump " + info->name + "." + f.name + ": " + e.what());
@@ -28,7 +29,7 @@ nlohmann::json componentJson(const Component& c, const TypeInfo* info) {
     }
     for (const auto& f : info->staticFields) {
       try {
-        fields[f.name] = f.get(c);
+        fields[f.name] = toJson(f.get(c));
       } catch (const std::exception& e) {
         fields[f.name] = nullptr;
         log("ENGINE: cannot dump " + info->name + "." + f.name + ": " + e.what());

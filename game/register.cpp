@@ -11,6 +11,7 @@ void registerGameComponents() {
   // Tags of the game's own warnings: these reach the terminal even when the
   // trace lines do not.
   eng::Log::instance().addTags({"LEVEL", "SHADOW", "TUTORIAL", "LOADLEVEL", "DragDrop", "MAINMENU", "BACKKEY"});
+  registerCommonComponents();
   registerLevelComponents();
   registerPlayfieldComponents();
   registerPlayfieldEffectsComponents();

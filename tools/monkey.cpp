@@ -34,7 +34,7 @@
 #include "game/autoplay/autoplay.h"
 #include "game/playfield/drag_drop.h"
 #include "game/register.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace fs = std::filesystem;
 

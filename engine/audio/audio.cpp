@@ -309,7 +309,7 @@ void describeSource(TypeBuilder<AudioSource>& t) {
 
 void registerAudioComponents() { Registry::instance().add<AudioSource>("AudioSource", &describeSource); }
 
-nlohmann::json clipJson(const AudioClip* c) {
+FieldValue clipValue(const AudioClip* c) {
   if (!c) return nullptr;
   return c->path();
 }

@@ -44,12 +44,10 @@ void Registry::insert(TypeInfo info) {
   byName_.insert_or_assign(name, std::move(info));
 }
 
-void Registry::addSharedReset(const std::string& owner, void (*reset)()) {
-  if (reset) sharedResets_.insert_or_assign(owner, reset);
-}
-
 void Registry::resetShared() const {
-  for (const auto& [owner, reset] : sharedResets_) reset();
+  for (const auto& [name, info] : byName_)
+    for (const auto& f : info.staticFields)
+      if (f.reset) f.reset();
 }
 
 // --- text helpers -----------------------------------------------------------------
@@ -138,7 +136,7 @@ float parseFloatArg(const std::string& a) {
   return v;
 }
 
-nlohmann::json objectRefJson(const Object* o) {
+FieldValue objectRefValue(const Object* o) {
   if (!o) return nullptr;
   return o->path();
 }
@@ -234,11 +232,11 @@ void FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::parse(std::vector<std:
   v = std::move(out);
 }
 
-nlohmann::json FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::json(
+FieldValue FieldCodec<std::vector<std::shared_ptr<AudioClip>>>::value(
     const std::vector<std::shared_ptr<AudioClip>>& v) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& c : v) out.push_back(clipJson(c.get()));
-  return out;
+  FieldValue::List out;
+  for (const auto& c : v) out.push_back(clipValue(c.get()));
+  return FieldValue(std::move(out));
 }
 
 void FieldCodec<std::vector<Ref<Object>>>::parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c) {
@@ -250,10 +248,10 @@ void FieldCodec<std::vector<Ref<Object>>>::parse(std::vector<Ref<Object>>& v, st
     });
 }
 
-nlohmann::json FieldCodec<std::vector<Ref<Object>>>::json(const std::vector<Ref<Object>>& v) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& r : v) out.push_back(objectRefJson(r.get()));
-  return out;
+FieldValue FieldCodec<std::vector<Ref<Object>>>::value(const std::vector<Ref<Object>>& v) {
+  FieldValue::List out;
+  for (const auto& r : v) out.push_back(objectRefValue(r.get()));
+  return FieldValue(std::move(out));
 }
 
 }  // namespace eng

@@ -11,13 +11,12 @@
 //   registry.add<DragDrop>("DragDrop", &DragDrop::describe);
 //
 // Field values in scene files are text; FieldCodec<T> says how each C++ type
-// is read from text and written to JSON. References to objects are resolved
+// is read from text and shown in a state dump (a FieldValue). References to objects are resolved
 // after the whole scene has been built, so they may point forward.
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/field_value.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -68,63 +68,63 @@ struct FieldCodec;
 std::vector<std::string> splitList(std::string_view text);  // "a; b ;c" -> {a, b, c}; "" -> {}
 std::vector<float> parseFloats(std::string_view text, size_t count, const char* what);
 std::string trimmed(std::string_view s);
-nlohmann::json objectRefJson(const Object* o);  // path or null
+FieldValue objectRefValue(const Object* o);  // path or null
 // Defined beside the types themselves (sprite.cpp, audio.cpp).
-nlohmann::json spriteJson(const Sprite* s);
-nlohmann::json clipJson(const AudioClip* c);
+FieldValue spriteValue(const Sprite* s);
+FieldValue clipValue(const AudioClip* c);
 int parseIntArg(const std::string& a);      // throws FieldError
 float parseFloatArg(const std::string& a);  // throws FieldError
 
 template <>
 struct FieldCodec<int> {
   static void parse(int& v, std::string_view text, LoadContext&);
-  static nlohmann::json json(const int& v) { return v; }
+  static FieldValue value(const int& v) { return v; }
 };
 template <>
 struct FieldCodec<float> {
   static void parse(float& v, std::string_view text, LoadContext&);
-  static nlohmann::json json(const float& v) { return v; }
+  static FieldValue value(const float& v) { return v; }
 };
 template <>
 struct FieldCodec<bool> {
   static void parse(bool& v, std::string_view text, LoadContext&);
-  static nlohmann::json json(const bool& v) { return v; }
+  static FieldValue value(const bool& v) { return v; }
 };
 template <>
 struct FieldCodec<std::string> {
   static void parse(std::string& v, std::string_view text, LoadContext&) { v = std::string(text); }
-  static nlohmann::json json(const std::string& v) { return v; }
+  static FieldValue value(const std::string& v) { return v; }
 };
 template <>
 struct FieldCodec<Vec2> {
   static void parse(Vec2& v, std::string_view text, LoadContext&);
-  static nlohmann::json json(const Vec2& v) { return {v.x, v.y}; }
+  static FieldValue value(const Vec2& v) { return FieldValue::List{v.x, v.y}; }
 };
 template <>
 struct FieldCodec<Vec3> {
   static void parse(Vec3& v, std::string_view text, LoadContext&);
-  static nlohmann::json json(const Vec3& v) { return {v.x, v.y, v.z}; }
+  static FieldValue value(const Vec3& v) { return FieldValue::List{v.x, v.y, v.z}; }
 };
 template <>
 struct FieldCodec<Color> {
   static void parse(Color& v, std::string_view text, LoadContext&);  // "r g b a" in 0..1 or "#rrggbb[aa]"
-  static nlohmann::json json(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+  static FieldValue value(const Color& v) { return FieldValue::List{v.r, v.g, v.b, v.a}; }
 };
 template <>
 struct FieldCodec<std::vector<std::string>> {
   static void parse(std::vector<std::string>& v, std::string_view text, LoadContext&) { v = splitList(text); }
-  static nlohmann::json json(const std::vector<std::string>& v) { return v; }
+  static FieldValue value(const std::vector<std::string>& v) { return FieldValue::listOf(v); }
 };
 template <>
 struct FieldCodec<std::vector<int>> {
   static void parse(std::vector<int>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const std::vector<int>& v) { return v; }
+  static FieldValue value(const std::vector<int>& v) { return FieldValue::listOf(v); }
 };
 // A reference to an object: its path in the scene ("" = none).
 template <>
 struct FieldCodec<Ref<Object>> {
   static void parse(Ref<Object>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const Ref<Object>& v) { return objectRefJson(v.get()); }
+  static FieldValue value(const Ref<Object>& v) { return objectRefValue(v.get()); }
 };
 // A reference to a component: the path of the object that carries it.
 template <class T>
@@ -141,30 +141,30 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       v = refTo(t);
     });
   }
-  static nlohmann::json json(const Ref<T>& v) {
-    return objectRefJson(v ? &v->object() : nullptr);
+  static FieldValue value(const Ref<T>& v) {
+    return objectRefValue(v ? &v->object() : nullptr);
   }
 };
 template <>
 struct FieldCodec<std::shared_ptr<Sprite>> {
   static void parse(std::shared_ptr<Sprite>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const std::shared_ptr<Sprite>& v) { return spriteJson(v.get()); }
+  static FieldValue value(const std::shared_ptr<Sprite>& v) { return spriteValue(v.get()); }
 };
 template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
   static void parse(std::shared_ptr<AudioClip>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const std::shared_ptr<AudioClip>& v) { return clipJson(v.get()); }
+  static FieldValue value(const std::shared_ptr<AudioClip>& v) { return clipValue(v.get()); }
 };
 template <>
 struct FieldCodec<std::vector<std::shared_ptr<AudioClip>>> {
   static void parse(std::vector<std::shared_ptr<AudioClip>>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const std::vector<std::shared_ptr<AudioClip>>& v);
+  static FieldValue value(const std::vector<std::shared_ptr<AudioClip>>& v);
 };
 // A list of object references: paths separated by ";".
 template <>
 struct FieldCodec<std::vector<Ref<Object>>> {
   static void parse(std::vector<Ref<Object>>& v, std::string_view text, LoadContext& c);
-  static nlohmann::json json(const std::vector<Ref<Object>>& v);
+  static FieldValue value(const std::vector<Ref<Object>>& v);
 };
 
 struct FieldInfo {
@@ -172,7 +172,9 @@ struct FieldInfo {
   // Sets the field from scene-file text. Throws FieldError on a bad value.
   std::function<void(Component&, std::string_view, LoadContext&)> set;
   // The field's value for state dumps.
-  std::function<nlohmann::json(const Component&)> get;
+  std::function<FieldValue(const Component&)> get;
+  // Class-wide fields only: puts the field back to its starting value.
+  std::function<void()> reset = nullptr;
 };
 
 // Nested markup some engine components read (animation states, animator rules).
@@ -209,7 +211,7 @@ class TypeBuilder {
         [member](Component& c, std::string_view text, LoadContext& ctx) {
           FieldCodec<F>::parse(static_cast<C&>(c).*member, text, ctx);
         },
-        [member](const Component& c) { return FieldCodec<F>::json(static_cast<const C&>(c).*member); }});
+        [member](const Component& c) { return FieldCodec<F>::value(static_cast<const C&>(c).*member); }});
     return *this;
   }
   // A field reached through accessors (engine components with private state).
@@ -222,12 +224,13 @@ class TypeBuilder {
           FieldCodec<F>::parse(v, text, ctx);
           (static_cast<C&>(c).*setter)(v);
         },
-        [getter](const Component& c) { return FieldCodec<F>::json((static_cast<const C&>(c).*getter)()); }});
+        [getter](const Component& c) { return FieldCodec<F>::value((static_cast<const C&>(c).*getter)()); }});
     return *this;
   }
   template <class F>
   TypeBuilder& staticField(const char* name, F* ptr) {
-    info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::json(*ptr); }});
+    info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::value(*ptr); },
+                                           [ptr] { *ptr = F{}; }});
     return *this;
   }
   // Operations scene files may bind to by name ("LoadLevel.openScene(3)").
@@ -284,15 +287,14 @@ class Registry {
   std::vector<const TypeInfo*> all() const;
 
   // Class-wide fields (state several components share) live as long as the
-  // process, but belong to one run of the game: every new engine calls each
-  // reset registered here, so a second engine (a test, a restart) starts
-  // clean. `owner` names the reset; registering it again replaces it.
-  void addSharedReset(const std::string& owner, void (*reset)());
+  // process, but belong to one run of the game: every new engine puts each
+  // field registered with staticField() back to its type's zero value (false,
+  // 0, the zero vector), which is what each starts the program with, so a
+  // second engine (a test, a restart) starts clean.
   void resetShared() const;
 
  private:
   void insert(TypeInfo info);
-  std::map<std::string, void (*)()> sharedResets_;
   std::map<std::string, TypeInfo> byName_;
   std::map<std::type_index, std::string> byType_;
 };

@@ -167,7 +167,7 @@ Bounds SpriteRenderer::bounds() const {
   return b;
 }
 
-nlohmann::json spriteJson(const Sprite* s) {
+FieldValue spriteValue(const Sprite* s) {
   if (!s) return nullptr;
   return s->path();
 }

@@ -32,8 +32,9 @@ fs::path Resources::defaultAssetDir() {
     // in build/app/ and the assets in build/assets/.
     for (const fs::path& dir : {exe.parent_path(), exe.parent_path().parent_path()})
       if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
-    // Installed: PREFIX/bin/kidsort and PREFIX/share/kidsort, wherever PREFIX is.
-    fs::path installed = exe.parent_path().parent_path() / "share" / "kidsort";
+    // Installed: PREFIX/bin/kidsort and PREFIX/share/kidsort (as the build's
+    // install folders name them), wherever PREFIX is.
+    fs::path installed = (exe.parent_path() / KIDSORT_ASSETS_FROM_BIN).lexically_normal();
     if (fs::is_directory(installed / "scenes", ec)) return installed;
   }
   return fs::path("assets");

@@ -27,7 +27,7 @@ struct FieldCodec<Image::Fill> {
     else if (t == "Radial" || t == "radial") v = Image::Fill::Radial;
     else throw FieldError("fill method \"" + t + "\" is not None, Horizontal or Radial");
   }
-  static nlohmann::json json(const Image::Fill& v) {
+  static FieldValue value(const Image::Fill& v) {
     return v == Image::Fill::None ? "None" : v == Image::Fill::Horizontal ? "Horizontal" : "Radial";
   }
 };
@@ -41,7 +41,7 @@ struct FieldCodec<Text::Align> {
     else if (t == "Right" || t == "right") v = Text::Align::Right;
     else throw FieldError("text alignment \"" + t + "\" is not Left, Center or Right");
   }
-  static nlohmann::json json(const Text::Align& v) {
+  static FieldValue value(const Text::Align& v) {
     return v == Text::Align::Left ? "Left" : v == Text::Align::Center ? "Center" : "Right";
   }
 };

@@ -23,7 +23,7 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game/toyroom/toy_controller.h"
 #include "game/toyroom/toy_room.h"
 #include "game/shell/main_menu.h"

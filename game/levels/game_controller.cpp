@@ -16,8 +16,8 @@
 #include "game/playfield/item.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/levels/parse_objects.h"
+#include "game/playfield/level_host.h"
 
 namespace eng {
 class Object;
@@ -20,7 +21,7 @@ class TypeBuilder;
 
 namespace game {
 
-class GameController : public eng::Component {
+class GameController : public eng::Component, public LevelHost {
  public:
   GameController();
 
@@ -48,10 +49,12 @@ class GameController : public eng::Component {
   void createGame(int gameType, int gameOrder);
   // Resets the play field and builds the level whose order is stored.
   // Called by the level-finish routine after it has stored the next order.
-  void setUpGameForNewLevel();
+  void setUpGameForNewLevel() override;
   // True when the last createGame laid out a level (a known game type and a
   // build that did not fail).
-  bool levelBuilt() const { return built_; }
+  bool levelBuilt() const override { return built_; }
+  int gameType() const override { return type; }
+  int levelOrder() const override { return gameOrder; }
 
   static void describe(eng::TypeBuilder<GameController>& t);
 

@@ -5,7 +5,7 @@
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
 #include "game/playfield/drag_drop.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace game {
 

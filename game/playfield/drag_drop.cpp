@@ -18,14 +18,14 @@
 #include "engine/resources/resources.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
-#include "game/levels/game_controller.h"
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
+#include "game/common/audio_controller.h"
+#include "game/playfield/level_host.h"
+#include "game/common/saved_keys.h"
 #include "game/playfield/voice_guide.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
 
 namespace game {
 
@@ -66,9 +66,9 @@ Tutorial* tutorial() {
   return o ? o->getComponent<Tutorial>() : nullptr;
 }
 
-GameController* gameController() {
+LevelHost* levelHost() {
   eng::Object* o = eng::find("GamePlay");
-  return o ? o->getComponent<GameController>() : nullptr;
+  return o ? o->getComponent<LevelHost>() : nullptr;
 }
 
 eng::Vec3 touchWorld(const eng::Touch& t) {
@@ -129,8 +129,8 @@ void DragDrop::uncover() {
 void DragDrop::update() {
   // With no level on the board there is nothing to finish and nothing to
   // hint at, whatever the class-wide score says.
-  GameController* controller = gameController();
-  const bool level = !controller || controller->levelBuilt();
+  LevelHost* host = levelHost();
+  const bool level = !host || host->levelBuilt();
   if (level && Score == 0 && !FinishFlag) {
     FinishLevel();
   } else if (giftAnim) {
@@ -297,11 +297,9 @@ eng::Routine DragDrop::FinishDelay() {
     }
   }
 
-  GameController* controller = gameController();
+  LevelHost* host = levelHost();
   // Orders stop at the largest integer; the level there is a far level like any other.
-  if (controller)
-    SavedKeys::setGameOrder(controller->type,
-                            controller->gameOrder < INT_MAX ? controller->gameOrder + 1 : controller->gameOrder);
+  if (host) SavedKeys::setGameOrder(host->gameType(), host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
 
   gift -= 1;
   if (gift == 0 && giftNum <= 0) {
@@ -343,7 +341,7 @@ eng::Routine DragDrop::FinishDelay() {
   co_await eng::wait(length + 0.5f);
 
   eng::log("CONT");
-  if (GameController* c = gameController()) c->setUpGameForNewLevel();
+  if (LevelHost* host = levelHost()) host->setUpGameForNewLevel();
 }
 
 void DragDrop::rewardStep() {

@@ -14,9 +14,9 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/object_animations.h"
 #include "game/playfield/particle_script.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 #include "game/playfield/voice_guide.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
 
 namespace game {
 

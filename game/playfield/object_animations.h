@@ -55,7 +55,7 @@ class ObjectAnimations : public eng::Component {
 
   float alpha() const { return alphaColor; }  // the alpha this component drives
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<ObjectAnimations>& t);
 
  private:

@@ -17,7 +17,7 @@ class ParticleDestroyer : public eng::Component {
 
   void start() override;
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<ParticleDestroyer>& t);
 
  private:

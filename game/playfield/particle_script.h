@@ -30,7 +30,7 @@ class ParticleScript : public eng::Component {
   // Copy with the given name; i is left alone.
   void transformObjectWithName(std::string name);
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<ParticleScript>& t);
 
  private:

@@ -19,7 +19,7 @@ class Reverse : public eng::Component {
 
   void SetReverse();
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<Reverse>& t);
 };
 

@@ -24,7 +24,7 @@ class ShadowCreator : public eng::Component {
 
   eng::Object* currentHolder() const { return holder.get(); }
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<ShadowCreator>& t);
 
  private:

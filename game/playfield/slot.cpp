@@ -11,8 +11,8 @@
 #include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
+#include "game/common/audio_controller.h"
 #include "game/playfield/voice_guide.h"
-#include "game/shell/audio_controller.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/item.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "engine/core/registry.h"
 
 namespace game {

@@ -75,7 +75,7 @@ class Tutorial : public eng::Component {
   eng::Vec3 targetSlot(int k) const;
   eng::Object* lastCopy() const { return TutorialObj1.get(); }
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<Tutorial>& t);
 
  private:

@@ -13,7 +13,7 @@
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/loading_script.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game/scene_numbers.h"
 #include "engine/core/registry.h"
 

@@ -34,7 +34,7 @@ class LoadLevel : public eng::Component {
   void playGameSound();
   void backGameSound();
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<LoadLevel>& t);
 
  private:

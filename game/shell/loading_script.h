@@ -27,7 +27,7 @@ class LoadingScript : public eng::Component {
   // Starts the overlay (again: the fill time restarts).
   void setActive();
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<LoadingScript>& t);
 };
 

@@ -5,9 +5,9 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/loading_script.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "engine/core/registry.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 #include "game/shell/slider_button.h"
 
 namespace game {

@@ -1,6 +1,4 @@
 #include "engine/core/registry.h"
-#include "game/levels/board_end.h"
-#include "game/levels/item_creator.h"
 #include "game/register.h"
 #include "game/shell/fbs.h"
 #include "game/shell/parents_zone.h"
@@ -13,8 +11,6 @@ void registerParentsComponents() {
   r.add<SliderButton>("SliderButton", &SliderButton::describe);
   r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
   r.add<FBS>("FBS", &FBS::describe);
-  r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
-  r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
 }
 
 }  // namespace game

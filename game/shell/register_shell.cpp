@@ -1,6 +1,5 @@
 #include "engine/core/registry.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
 #include "game/shell/back_key.h"
 #include "game/shell/load_level.h"
 #include "game/shell/loading_script.h"
@@ -12,7 +11,6 @@ namespace game {
 
 void registerShellComponents() {
   auto& r = eng::Registry::instance();
-  r.add<AudioController>("AudioController", &AudioController::describe);
   r.add<LoadingScript>("LoadingScript", &LoadingScript::describe);
   r.add<LoadLevel>("LoadLevel", &LoadLevel::describe);
   r.add<Splash>("Splash", &Splash::describe);

@@ -3,7 +3,7 @@
 #include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/object.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "engine/core/registry.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 #include "game/toyroom/toy_room.h"
 #include "engine/core/registry.h"
 

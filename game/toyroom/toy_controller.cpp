@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 #include "game/toyroom/move_toys.h"
 #include "engine/core/registry.h"
 

@@ -10,7 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace game::toyroom {
 

@@ -36,10 +36,10 @@ struct Pin {
   uint64_t hash;
 };
 constexpr Pin kPinned[] = {
-    {"output", 0x6baee84c1f94840full},
-    {"log", 0x2add94bae782b7a0ull},
-    {"dump", 0x21b48b190d3deb48ull},
-    {"saved", 0xb4e915455deb301full},
+    {"output", 0x52a9e63c50ea958eull},
+    {"log", 0x2d853d9a1b34c57aull},
+    {"dump", 0x0dcac17e0b9bbabcull},
+    {"saved", 0xbba16304da5a7934ull},
 };
 
 // 64-bit FNV-1a: small, fixed, the same on every machine.

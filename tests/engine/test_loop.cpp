@@ -70,8 +70,6 @@ TEST_F(LoopTest, ClocksAdvancePerFrame) {
   EXPECT_EQ(engine.frameCount(), 3);
   EXPECT_NEAR(engine.time(), 3.0 / 60, 1e-6);
   EXPECT_NEAR(engine.timeSinceLevelLoad(), 3.0f / 60, 1e-6);
-  EXPECT_FALSE(engine.splashShowing());
-  EXPECT_GE(engine.lastFrameWork(), 0.0);
   engine.newEmptyScene(2);
   EXPECT_EQ(engine.scene().number(), 2);
   EXPECT_NEAR(engine.timeSinceLevelLoad(), 0.0f, 1e-6);

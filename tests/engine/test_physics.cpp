@@ -538,8 +538,9 @@ TEST_F(PhysicsTest, EngineTeardownWithCollidersInContact) {
   box("Holder", 0, 0, {2, 2}, true);
   box("Item1", 0, 0, {1, 1}, false);
   step();
-  engine.reset();  // ASan checks nothing dangles
-  SUCCEED();
+  LogCapture log;
+  engine.reset();  // and ASan checks nothing dangles
+  EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "ending with touching colliders is no error";
 }
 
 }  // namespace

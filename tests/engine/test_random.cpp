@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <vector>
@@ -98,10 +99,20 @@ TEST(Random, UnseededRunsDiffer) {
   EXPECT_NE(ga.next(), gb.next());  // one chance in 2^31 to fail
 }
 
-TEST(Random, GeneratorNextIsNonNegative) {
+// The shuffle keys use all 31 bits of a non-negative int: a generator that
+// drops its high or its low bits makes ties, and ties keep the items' order.
+TEST(Random, GeneratorUsesEveryBitOfANonNegativeInt) {
   eng::Random r(11);
   auto g = r.newGenerator();
-  for (int i = 0; i < 10000; ++i) ASSERT_GE(g.next(), 0);
+  int highest = 0, ored = 0;
+  for (int i = 0; i < 10000; ++i) {
+    int v = g.next();
+    ASSERT_GE(v, 0);
+    highest = std::max(highest, v);
+    ored |= v;
+  }
+  EXPECT_GT(highest, INT_MAX / 2);
+  EXPECT_EQ(ored, INT_MAX);
 }
 
 }  // namespace

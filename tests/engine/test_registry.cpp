@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "core_support.h"
+#include "engine/core/field_json.h"
 #include "engine/audio/audio.h"
 #include "engine/render/sprite.h"
 
@@ -27,7 +28,7 @@ json roundTrip(const std::string& text) {
   FakeContext ctx;
   T v{};
   eng::FieldCodec<T>::parse(v, text, ctx);
-  return eng::FieldCodec<T>::json(v);
+  return eng::toJson(eng::FieldCodec<T>::value(v));
 }
 
 // One case: a codec, the text and the JSON it must give, or kRefused.
@@ -120,11 +121,11 @@ TEST(CodecTest, ObjectReferencesAreResolvedLater) {
   EXPECT_EQ(ctx.asked[0].first, "Target/Kid");
   ctx.asked[0].second(*kid);
   EXPECT_EQ(ref.get(), kid);
-  EXPECT_EQ(eng::FieldCodec<eng::Ref<eng::Object>>::json(ref), "Target/Kid");
+  EXPECT_EQ(eng::toJson(eng::FieldCodec<eng::Ref<eng::Object>>::value(ref)), "Target/Kid");
   eng::FieldCodec<eng::Ref<eng::Object>>::parse(ref, "  ", ctx);
   EXPECT_FALSE(ref);
   EXPECT_EQ(ctx.asked.size(), 1u);  // an empty reference asks for nothing
-  EXPECT_TRUE(eng::FieldCodec<eng::Ref<eng::Object>>::json(ref).is_null());
+  EXPECT_TRUE(eng::toJson(eng::FieldCodec<eng::Ref<eng::Object>>::value(ref)).is_null());
 
   // A component reference needs the component on the object.
   eng::Ref<Probe> probeRef;
@@ -133,7 +134,7 @@ TEST(CodecTest, ObjectReferencesAreResolvedLater) {
   Probe* p = target->addComponent<Probe>();
   ctx.asked[1].second(*target);
   EXPECT_EQ(probeRef.get(), p);
-  EXPECT_EQ(eng::FieldCodec<eng::Ref<Probe>>::json(probeRef), "Target");
+  EXPECT_EQ(eng::toJson(eng::FieldCodec<eng::Ref<Probe>>::value(probeRef)), "Target");
 }
 
 TEST(CodecTest, MethodArgumentsAreChecked) {
@@ -183,10 +184,14 @@ TEST(RegistryTest, TypesAreFoundByNameAndTypeWithFieldsAndMethods) {
   byName->findField("hidden")->set(*c, "3", ctx);
   EXPECT_EQ(r.gift, 12);
   EXPECT_EQ(r.hidden, 3);
-  EXPECT_EQ(byName->findField("hidden")->get(*c), 3);
+  EXPECT_EQ(eng::toJson(byName->findField("hidden")->get(*c)), 3);
   EXPECT_EQ(byName->findField("Score"), nullptr);  // class-wide: dumped, never set
   ASSERT_EQ(byName->staticFields.size(), 1u);
-  EXPECT_EQ(byName->staticFields[0].get(*c), 9);
+  EXPECT_EQ(eng::toJson(byName->staticFields[0].get(*c)), 9);
+  // A new run puts a class-wide field back to zero, without a reset of its own.
+  reg.resetShared();
+  EXPECT_EQ(Registered::Score, 0);
+  Registered::Score = 9;
   byName->methods.at("poke")(*c, "");
   byName->methods.at("open")(*c, "4");
   EXPECT_EQ(r.calls, 5);

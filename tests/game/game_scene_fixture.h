@@ -27,7 +27,7 @@
 #include "game/register.h"
 #include "headless_config.h"
 #include "test_paths.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 
 namespace kidsort_test {
 

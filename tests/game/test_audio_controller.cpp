@@ -12,7 +12,7 @@
 #include "engine/data/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "shell_scenes.h"
 
 namespace {

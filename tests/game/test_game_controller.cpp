@@ -15,7 +15,7 @@
 #include "engine/audio/audio.h"
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "level_test_support.h"
 
 namespace {

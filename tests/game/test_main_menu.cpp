@@ -15,7 +15,7 @@
 #include "engine/data/prefs.h"
 #include "engine/render/sprite.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/main_menu.h"
 #include "shell_scenes.h"

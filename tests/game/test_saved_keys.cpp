@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "headless_config.h"
 
 namespace {
@@ -64,8 +64,6 @@ TEST(SavedKeyTable, EveryConcreteKeyFindsItsRowAndType) {
   // Another toy-name prefix is matched when given.
   ASSERT_NE(SavedKeys::describe("b_toy_3_x", "b_toy_"), nullptr);
   EXPECT_EQ(SavedKeys::describe("b_toy_3_x"), nullptr);
-  // Every row says what a missing key means.
-  for (const auto& e : SavedKeys::table()) EXPECT_STRNE(e.whenMissing, "") << e.key;
 }
 
 class SavedKeysStore : public ::testing::Test {

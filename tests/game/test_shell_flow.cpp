@@ -16,7 +16,7 @@
 #include "engine/data/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/pressed_look.h"
 #include "test_paths.h"

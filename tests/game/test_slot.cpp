@@ -16,7 +16,7 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 #include "game_scene_fixture.h"
 #include "headless_config.h"
 

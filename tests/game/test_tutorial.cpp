@@ -12,7 +12,7 @@
 #include "effects_field.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/render/particles.h"
 #include "engine/ui/ui.h"
 #include "game/playfield/voice_guide.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game_scene_fixture.h"
 
 namespace kidsort_test {

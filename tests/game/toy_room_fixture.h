@@ -22,8 +22,8 @@
 #include "engine/data/prefs.h"
 #include "engine/render/sprite.h"
 #include "game/register.h"
-#include "game/shell/audio_controller.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/audio_controller.h"
+#include "game/common/saved_keys.h"
 #include "game/toyroom/move_toys.h"
 #include "test_paths.h"
 

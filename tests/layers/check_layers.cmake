@@ -1,56 +1,95 @@
-# Keeps the engine's rooms in layers: a file in engine/ROOM/ may include only
-# its own room's headers and those of the rooms listed for ROOM below, never
-# the composition root (the files at the top of engine/) nor game/ or app/.
-# A room missing from the table is refused too, so a new folder needs a line.
+# Keeps the rooms of the engine and of the game in layers: a file in
+# TREE/ROOM/ may include only its own room's headers and those of the rooms
+# listed for ROOM below. A room missing from its table is refused too, so a
+# new folder needs a line.
 #
-#   cmake -DROOT=<source dir> -P check_layers.cmake
+#   cmake -DROOT=<source dir> [-DTREE=engine|game] -P check_layers.cmake
 #
-# The order, from the ground up: core; data; platform; ui; render; audio and
-# physics; animation and resources; the root (engine/*.cpp) on top.
+# engine/, from the ground up: core; data; platform; ui; render; audio and
+# physics; animation and resources; the root (engine/*.cpp) on top. No room
+# includes the composition root (the files at the top of engine/), nor game/
+# or app/.
+#
+# game/, from the ground up: common (saved keys, music and sounds); the play
+# field; the level set-up, which dresses the play field; the toy room and the
+# shell (menu, scene changes, parents' zone), each on common alone; autoplay,
+# which plays all of them, on top. Every room may include the two headers at
+# the top of game/ (register.h, scene_numbers.h); none includes app/, SDL or
+# Box2D (the game talks to the engine's own types).
 
 cmake_minimum_required(VERSION 3.16)
 
-set(allowed_core      "")
-set(allowed_data      "core")
-set(allowed_platform  "core;data")
-set(allowed_ui        "core;data;platform")
-set(allowed_render    "core;data;platform;ui")
-set(allowed_audio     "core;data")
-set(allowed_physics   "core;data;platform;render")
-set(allowed_animation "core;data;platform;ui;render")
-set(allowed_resources "core;data;platform;ui;render;audio")
+set(engine_core      "")
+set(engine_data      "core")
+set(engine_platform  "core;data")
+set(engine_ui        "core;data;platform")
+set(engine_render    "core;data;platform;ui")
+set(engine_audio     "core;data")
+set(engine_physics   "core;data;platform;render")
+set(engine_animation "core;data;platform;ui;render")
+set(engine_resources "core;data;platform;ui;render;audio")
+
+set(game_common    "")
+set(game_playfield "common")
+set(game_levels    "common;playfield")
+set(game_toyroom   "common")
+set(game_shell     "common")
+set(game_autoplay  "common;playfield;levels;toyroom;shell")
 
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")
 endif()
+if(NOT TREE)
+  set(TREE engine)
+endif()
+if(NOT TREE MATCHES "^(engine|game)$")
+  message(FATAL_ERROR "TREE is engine or game")
+endif()
+
+# Why an include that is not of a room is refused, or "" when it is fine.
+function(outside_rule target out)
+  set(why "")
+  if(TREE STREQUAL "engine")
+    if(target MATCHES "^(game|app)/")
+      set(why "the engine knows nothing above it")
+    elseif(target MATCHES "^engine/[^/]+$")
+      set(why "it is the composition root's")
+    endif()
+  else()
+    if(target MATCHES "^app/")
+      set(why "the game knows nothing of the program above it")
+    elseif(target MATCHES "^(SDL|box2d/)")
+      set(why "the game talks to the engine, not to its libraries")
+    endif()
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
 
 set(faults 0)
-file(GLOB_RECURSE sources RELATIVE "${ROOT}/engine" "${ROOT}/engine/*/*.h" "${ROOT}/engine/*/*.cpp")
+file(GLOB_RECURSE sources RELATIVE "${ROOT}/${TREE}" "${ROOT}/${TREE}/*/*.h" "${ROOT}/${TREE}/*/*.cpp")
 foreach(rel IN LISTS sources)
   string(REGEX MATCH "^[^/]+" room "${rel}")
-  if(NOT DEFINED allowed_${room})
-    message("engine/${rel}: room \"${room}\" has no place in the layer table")
+  if(NOT DEFINED ${TREE}_${room})
+    message("${TREE}/${rel}: room \"${room}\" has no place in the layer table")
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
-  file(STRINGS "${ROOT}/engine/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${TREE}/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
-    if(target MATCHES "^(game|app)/")
-      message("engine/${rel}: includes ${target}; the engine knows nothing above it")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" target "${line}")
+    outside_rule("${target}" why)
+    if(NOT why STREQUAL "")
+      message("${TREE}/${rel}: includes ${target}; ${why}")
       math(EXPR faults "${faults} + 1")
-    elseif(target MATCHES "^engine/([^/]+)$")
-      message("engine/${rel}: includes the composition root's ${target}")
-      math(EXPR faults "${faults} + 1")
-    elseif(target MATCHES "^engine/([^/]+)/")
+    elseif(target MATCHES "^${TREE}/([^/]+)/")
       set(to "${CMAKE_MATCH_1}")
-      if(NOT to STREQUAL room AND NOT to IN_LIST allowed_${room})
-        set(lower "${allowed_${room}}")
+      if(NOT to STREQUAL room AND NOT to IN_LIST ${TREE}_${room})
+        set(lower "${${TREE}_${room}}")
         if(lower STREQUAL "")
           set(lower "nothing")
         endif()
         string(REPLACE ";" ", " lower "${lower}")
-        message("engine/${rel}: includes ${target}; beside its own room, ${room} may include ${lower}")
+        message("${TREE}/${rel}: includes ${target}; beside its own room, ${room} may include ${lower}")
         math(EXPR faults "${faults} + 1")
       endif()
     endif()
@@ -58,5 +97,5 @@ foreach(rel IN LISTS sources)
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) break the engine's layers")
+  message(FATAL_ERROR "${faults} include(s) break the ${TREE}'s layers")
 endif()

@@ -1,4 +1,4 @@
-#include "game/shell/audio_controller.h"
+#include "game/common/audio_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "engine/core/registry.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/ref.h"
-#include "game/shell/singleton.h"
+#include "game/common/singleton.h"
 
 namespace eng {
 template <class C>
@@ -76,7 +76,7 @@ class AudioController : public Singleton<AudioController> {
   void playSoundClip(int clipId, float volume = 1.0f);
   void stopSoundClip();
 
-  // Registers the type and its public fields (register_*.cpp).
+  // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<AudioController>& t);
 
  private:

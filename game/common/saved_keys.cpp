@@ -1,4 +1,4 @@
-#include "game/shell/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,11 @@
+#include "engine/core/registry.h"
+#include "game/common/audio_controller.h"
+#include "game/register.h"
+
+namespace game {
+
+void registerCommonComponents() {
+  eng::Registry::instance().add<AudioController>("AudioController", &AudioController::describe);
+}
+
+}  // namespace game
