@@ -245,6 +245,28 @@ TEST_F(VoiceGuideTest, TheMusicDipsUnderASpokenLineAndComesBack) {
   EXPECT_FLOAT_EQ(a->musicSource->gain(), 1.0f) << "back after the line";
 }
 
+// Every line the guide says is a spoken line of the audio controller (so the
+// voice switch silences it and the music dips under it), and every clip it
+// names is in the sound list.
+TEST_F(VoiceGuideTest, EveryLineTheGuideSaysIsMarkedSpoken) {
+  load(1);
+  game::VoiceGuide* g = guide();
+  game::AudioController* a = audio();
+  ASSERT_TRUE(g && a);
+  std::vector<int> said = g->promptClips;
+  for (const auto* list : {&g->praiseClips, &g->levelEndClips, &g->oopsClips})
+    said.insert(said.end(), list->begin(), list->end());
+  said.push_back(g->rewardClip);
+  EXPECT_EQ(g->promptClips.size(), g->promptKeys.size());
+  for (int clip : said) {
+    EXPECT_TRUE(a->isVoiceClip(clip)) << clip;
+    ASSERT_GE(clip, 0);
+    ASSERT_LT(size_t(clip), a->soundList.size());
+    EXPECT_GT(a->soundList[size_t(clip)]->length(), 0.3f) << a->soundList[size_t(clip)]->path();
+  }
+  EXPECT_FALSE(a->isVoiceClip(2)) << "the right-drop chime is a sound, not a voice";
+}
+
 // A refused drop shakes the holder clearly: at least 0.25 world units.
 TEST_F(VoiceGuideTest, ARefusingHolderShakesAtLeastAQuarterUnit) {
   load(1);
