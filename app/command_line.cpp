@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <pugixml.hpp>
 #include <climits>
 #include <string_view>
@@ -22,6 +23,21 @@ bool toNumber(std::string_view s, T& out) {
   if (s.empty() || s.front() == '+') return false;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "YYYY-MM-DD" of a real date, as days since 1970-01-01.
+std::optional<int> toDay(std::string_view s) {
+  using namespace std::chrono;
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[size_t(i)] < '0' || s[size_t(i)] > '9') return std::nullopt;
+  int y = 0;
+  unsigned m = 0, d = 0;
+  if (!toNumber(s.substr(0, 4), y) || !toNumber(s.substr(5, 2), m) || !toNumber(s.substr(8, 2), d))
+    return std::nullopt;
+  const year_month_day ymd{year(y), month(m), day(d)};
+  if (!ymd.ok()) return std::nullopt;
+  return int(sys_days(ymd).time_since_epoch().count());
 }
 
 bool isOption(std::string_view s) { return s.size() > 2 && s.substr(0, 2) == "--"; }
@@ -118,6 +134,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else
           c.seed = s;
       }
+    } else if (arg == "--today") {
+      if (value(v)) {
+        if (auto d = toDay(v))
+          c.today = *d;
+        else
+          fail("--today needs a date as YYYY-MM-DD, not '" + v + "'");
+      }
     } else if (arg == "--data-dir") {
       value(c.dataDir);
     } else if (arg == "--assets") {
@@ -186,6 +209,7 @@ std::string CommandLine::usage() {
          "  --headless                no window, no sound, fixed frame time (1/60 s)\n"
          "  --frames N                stop after N frames (0: until quit)\n"
          "  --seed S                  reproducible random sources\n"
+         "  --today YYYY-MM-DD        take that day as today (play time per day and week)\n"
          "  --set KEY=INT             write an integer preference before starting\n"
          "  --set KEY=:TEXT           write a text preference before starting\n"
          "  --input FILE              scripted touches, one per line: FRAME down|move|up|cancel X Y [world|screen]\n"

@@ -18,6 +18,7 @@ struct CommandLine {
   std::vector<std::pair<std::string, int>> setInts;  // --set KEY=INT
   std::vector<std::pair<std::string, std::string>> setStrings;  // --set KEY=:TEXT
   std::optional<unsigned long long> seed;
+  std::optional<int> today;  // --today YYYY-MM-DD: that day, as days since 1970-01-01
   long long frames = 0;   // 0: until quit
   std::string inputFile;
   std::string pushScript;  // --push-script FILE: scripted push client

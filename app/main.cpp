@@ -44,6 +44,7 @@ int run(const app::CommandLine& cl) {
   config.windowTitle = "Kidsort";
   config.windowIcon = "Icon/kidsort_128";
   config.seed = cl.seed;
+  config.today = cl.today;
   config.assetDir = cl.assetDir.empty() ? eng::Resources::defaultAssetDir() : fs::path(cl.assetDir);
   config.dataDir = cl.dataDir.empty() ? eng::Prefs::defaultDataDir() : fs::path(cl.dataDir);
   // Headless runs draw pixels only when a picture of the last frame is

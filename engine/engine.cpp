@@ -439,6 +439,10 @@ void Engine::runRoutines() {
   }
 }
 
+int Engine::today() const { return config_.today ? *config_.today : localCalendarDay(); }
+
+bool Engine::shown() const { return !s_->inBackground && (!s_->platform || s_->platform->windowShown()); }
+
 void Engine::deliverQuit() {
   if (quitDelivered_) return;
   quitDelivered_ = true;

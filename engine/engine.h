@@ -62,6 +62,9 @@ struct EngineConfig {
   bool windowSizeGiven = false;
   std::string windowTitle = "kidsort";
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
+  // The calendar day taken as today (days since 1970-01-01, --today); none:
+  // the local wall clock's.
+  std::optional<int> today;
 };
 
 class Engine final : public FrameClock {
@@ -131,6 +134,15 @@ class Engine final : public FrameClock {
   // has none, so this is false unless a test sets it.
   bool splashShowing() const { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
+  // Today's calendar day (days since 1970-01-01): the one set, else the
+  // local wall clock's, read afresh at every call so a run goes on into the
+  // next day at midnight.
+  int today() const;
+  void setToday(std::optional<int> day) { config_.today = day; }
+  // Whether what is drawn can be seen: false while the system has the run
+  // in the background or the window is minimised or hidden. Headless runs
+  // count as shown.
+  bool shown() const;
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
   // The last frame's whole time (seconds): work, drawing and showing it,

@@ -107,6 +107,10 @@ LINES = {
     "Audio/dopsy_call_1": ("dopsy", "Hello!"),
     "Audio/dopsy_call_2": ("dopsy", "Tap a game!"),
     "Audio/dopsy_call_3": ("dopsy", "Let's have fun!"),
+    # The menu's goodbye when the day's play time is over (not in the
+    # numbered clip table: the goodbye plays them itself).
+    "Audio/lumbo_goodbye": ("lumbo", "Bye-bye! See you tomorrow!"),
+    "Audio/lumbo_thats_all": ("lumbo", "That's all for today."),
 }
 
 # What lumbo says during play: the task at each level's start (one line per

@@ -63,6 +63,9 @@ class Platform {
   // The window as it is now; none when there is no window.
   virtual std::optional<WindowState> windowState() const = 0;
   virtual void setFullscreen(bool on) = 0;
+  // Whether the window can be seen now (not minimised, not hidden); a
+  // platform that cannot tell says true.
+  virtual bool windowShown() const { return true; }
 };
 
 }  // namespace eng

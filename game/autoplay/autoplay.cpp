@@ -23,6 +23,7 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/playfield/slot.h"
+#include "game/common/play_clock.h"
 #include "game/common/saved_keys.h"
 #include "game/toyroom/toy_controller.h"
 #include "game/toyroom/toy_room.h"
@@ -133,6 +134,7 @@ struct Driver {
   bool firstFrame = true;
   bool gaveUp = false;
   std::string giveUpReason;
+  bool goodbye = false;  // the day's play time ran out: the run ends in the menu's goodbye
   std::vector<LevelRecord> done;
   int hintsWaited = 0;
 
@@ -510,6 +512,9 @@ bool runPlan(Driver& d, eng::Engine& engine) {
 }
 
 void enterScene(Driver& d, eng::Engine& engine, int scene) {
+  // At the day's play-time limit a finished level opens the menu instead of
+  // the next level: that level is done all the same.
+  if (d.scene == kGameScene && scene == kMenuScene && d.finishing && !d.leaving) finishLevel(d, engine);
   d.scene = scene;
   d.sceneFrames = 0;
   d.scenesSeen.push_back(scene);
@@ -518,6 +523,14 @@ void enterScene(Driver& d, eng::Engine& engine, int scene) {
   d.plan = planFor(d, scene);
   d.planStep = 0;
   d.waitLeft = 0;
+  if (scene == kMenuScene && PlayClock::timeIsUp()) {
+    // The goodbye: a child taps a game once more, hears that it is all for
+    // today, and the run ends there.
+    d.goodbye = true;
+    std::printf("autoplay: the menu says goodbye (frame %lld)\n", engine.frameCount());
+    std::fflush(stdout);
+    d.plan = {wait(90), tap(kGameButtons[d.gamesChosen % 3]), wait(240), {Action::Quit, "", 0}};
+  }
   if (scene == kGameScene) {
     d.levelStarted = d.finishing = d.leaving = false;
     d.phase = Driver::Phase::Choose;
@@ -594,7 +607,7 @@ void onFrame(eng::Engine& engine) {
     gameStep(d, engine);
     return;
   }
-  if (!d.wholeApp) {
+  if (!d.wholeApp && !d.goodbye) {
     giveUp(d, engine, "the scene has no \"GamePlay\" with DragDrop and GameController");
     return;
   }
@@ -640,6 +653,8 @@ void printAutoplaySummary() {
   if (d.wholeApp)
     std::printf("autoplay: %zu scene changes, %d games chosen, %d character taps\n",
                 d.scenesSeen.empty() ? 0 : d.scenesSeen.size() - 1, d.gamesChosen, d.characterTaps);
+  if (d.goodbye)
+    std::printf("autoplay: the day's play time ran out; the run ended in the menu's goodbye\n");
   printWork("frame work", d.work, kSlowFrame);
   printWork("frame work in processor time", d.processor, kSlowFrame);
   printWork("frame work in the menu", d.menuWork, kSlowFrame);
@@ -649,7 +664,7 @@ void printAutoplaySummary() {
 
 int autoplayExitStatus() {
   if (!driver) return 0;
-  return (!driver->gaveUp && int(driver->done.size()) >= driver->levels) ? 0 : 1;
+  return (!driver->gaveUp && (int(driver->done.size()) >= driver->levels || driver->goodbye)) ? 0 : 1;
 }
 
 }  // namespace game

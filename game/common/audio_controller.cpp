@@ -150,6 +150,12 @@ void AudioController::playSoundClip(int clipId, float volume) {
   ++soundClipsPlayed;
 }
 
+void AudioController::playVoiceClip(const std::shared_ptr<eng::AudioClip>& clip, float volume) {
+  if (soundState != 1 || voiceState != 1 || !clip || !soundSource) return;
+  soundSource->playOneShot(clip, volume);
+  voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double(clip->length()));
+}
+
 void AudioController::stopSoundClip() {
   if (soundSource) soundSource->stop();
 }

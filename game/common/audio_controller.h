@@ -75,6 +75,10 @@ class AudioController : public Singleton<AudioController> {
   // Plays sound clip `clipId` once, overlapping, when sounds are on.
   void playSoundClip(int clipId, float volume = 1.0f);
   void stopSoundClip();
+  // Plays a spoken line given by clip rather than by number (the menu's
+  // goodbye), as playSoundClip plays a number of voiceClips: only when
+  // sounds and voices are on, with the music dipping under it.
+  void playVoiceClip(const std::shared_ptr<eng::AudioClip>& clip, float volume);
 
   // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<AudioController>& t);

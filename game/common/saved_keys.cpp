@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <utility>
+#include <variant>
 
 #include "engine/engine.h"
 #include "engine/core/log.h"
@@ -42,6 +45,9 @@ bool writable(const std::string& key, SavedKeys::Type type) {
 }  // namespace
 
 std::string SavedKeys::gameOrderKey(int type) { return kGameOrderPrefix + std::to_string(type); }
+
+std::string SavedKeys::playTodayGameKey(int type) { return kPlayTodayGamePrefix + std::to_string(type); }
+std::string SavedKeys::levelBestKey(int type) { return kLevelBestPrefix + std::to_string(type); }
 
 std::string SavedKeys::toyName(const std::string& pattern, int n) { return pattern + std::to_string(n); }
 
@@ -87,6 +93,16 @@ const std::vector<SavedKeys::Entry>& SavedKeys::table() {
       {"<T>_f_x", Type::String, "always written at the toy room's start before any use"},
       {"<T>_f_y", Type::String, "always written at the toy room's start before any use"},
       {kRef, Type::String, "the fridge shows its scene picture; the first tap stores \"ref_close\""},
+      {kPlayLimit, Type::Int, "taken as 0: no play-time limit"},
+      {kPlayMore, Type::Int, "taken as 0: no time given beyond the limit today"},
+      {kKeepLevels, Type::Int, "taken as 0: the level orders are deleted at every quit"},
+      {kMenuSoundButtons, Type::Int, "taken as 1: the menu shows its music and sound buttons"},
+      {kPlayDay, Type::String, "no play counted yet: the day counts start from 0 today"},
+      {kPlayToday, Type::Int, "taken as 0"},
+      {"play_today_s_<type>", Type::Int, "taken as 0"},
+      {kPlayWeek, Type::String, "no play counted yet: the week count starts from 0 this week"},
+      {kPlayWeekTotal, Type::Int, "taken as 0"},
+      {"level_best_<type>", Type::Int, "that game was never played (shown as not played)"},
   };
   return rows;
 }
@@ -101,6 +117,11 @@ const SavedKeys::Entry* SavedKeys::describe(std::string_view key, std::string_vi
   if (const Entry* e = row(key); e && key.find('<') == std::string_view::npos) return e;
   if (startsWith(key, kGameOrderPrefix) && isDecimal(key.substr(std::string_view(kGameOrderPrefix).size())))
     return row("game_order_<type>");
+  if (startsWith(key, kPlayTodayGamePrefix) &&
+      isDecimal(key.substr(std::string_view(kPlayTodayGamePrefix).size())))
+    return row("play_today_s_<type>");
+  if (startsWith(key, kLevelBestPrefix) && isDecimal(key.substr(std::string_view(kLevelBestPrefix).size())))
+    return row("level_best_<type>");
   if (!pattern.empty() && startsWith(key, pattern)) {
     std::string_view rest = key.substr(pattern.size());
     // Longest suffixes first: "_f_x" also ends in "_x".
@@ -155,6 +176,42 @@ std::optional<float> SavedKeys::parseFloatText(std::string_view text) {
 
 void SavedKeys::clearGameOrders() {
   for (int type : kGameTypes) remove(gameOrderKey(type));
+}
+
+namespace {
+// Damaged values already reported in this run, as key and value.
+std::set<std::pair<std::string, std::string>>& reported() {
+  static std::set<std::pair<std::string, std::string>> seen;
+  return seen;
+}
+}  // namespace
+
+bool SavedKeys::reportsOfThisRun = false;
+
+int SavedKeys::checkedInt(const std::string& key, int fallback, int lo, int hi) {
+  const auto& all = eng::engine().prefs().all();
+  auto it = all.find(key);
+  if (it == all.end()) return fallback;
+  std::string shown;
+  if (const int* v = std::get_if<int>(&it->second)) {
+    if (*v >= lo && *v <= hi) return *v;
+    shown = std::to_string(*v);
+  } else {
+    shown = "the text \"" + std::get<std::string>(it->second) + "\"";
+  }
+  reportDamaged(key, shown, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+                std::to_string(fallback));
+  return fallback;
+}
+
+void SavedKeys::reportDamaged(const std::string& key, const std::string& shown, const std::string& expected,
+                              const std::string& takenAs) {
+  if (!reportsOfThisRun) {
+    reported().clear();
+    reportsOfThisRun = true;
+  }
+  if (reported().insert({key, shown}).second)
+    eng::log("PREFS: \"" + key + "\" holds " + shown + ", not " + expected + "; taken as " + takenAs);
 }
 
 int SavedKeys::musicState() { return has(kMusicState) ? getInt(kMusicState) : kSwitchDefault; }

@@ -7,6 +7,10 @@
 //   game progress  "game_type", "game_order_" + game type (1, 2, 3)
 //   shell          "musicState", "soundState", "voiceState", "character", "NewToy"
 //   toy room       T, T + "_x", T + "_y", T + "_f_x", T + "_f_y", "ref"
+//   parents        "play_limit_min", "play_more_min", "keep_levels",
+//                  "menu_sound_buttons"
+//   play record    "play_day", "play_today_s", "play_today_s_" + game type,
+//                  "play_week", "play_week_s", "level_best_" + game type
 // where T is a toy name: the toy-name prefix (giftNamePattern, "a_toy_")
 // followed by the toy number in decimal.
 
@@ -38,6 +42,19 @@ struct SavedKeys {
   static constexpr const char* kNewToy = "NewToy";          // int: 1 a toy was won since the room was opened
   static constexpr const char* kRef = "ref";                // string: "ref_open" / "ref_close"
 
+  // The parents' choices (scene 2).
+  static constexpr const char* kPlayLimit = "play_limit_min";  // int: minutes of play a day, 0 no limit
+  static constexpr const char* kPlayMore = "play_more_min";    // int: minutes given today beyond the limit
+  static constexpr const char* kKeepLevels = "keep_levels";    // int: 1 the level orders outlive a quit
+  static constexpr const char* kMenuSoundButtons = "menu_sound_buttons";  // int: 0 the menu hides them
+  // What a parent reads: play time and the best levels.
+  static constexpr const char* kPlayDay = "play_day";        // string: "YYYY-MM-DD" the today counts are of
+  static constexpr const char* kPlayToday = "play_today_s";  // int: seconds played that day
+  static constexpr const char* kPlayTodayGamePrefix = "play_today_s_";  // + type: seconds in that game
+  static constexpr const char* kPlayWeek = "play_week";      // string: "YYYY-MM-DD", the Monday of play_week_s
+  static constexpr const char* kPlayWeekTotal = "play_week_s";  // int: seconds played that week
+  static constexpr const char* kLevelBestPrefix = "level_best_";  // + type: highest level order played
+
   // Suffixes of the toy keys (after the toy name T).
   static constexpr const char* kToyX = "_x";     // string: free toy's world x
   static constexpr const char* kToyY = "_y";     // string: free toy's world y
@@ -54,6 +71,10 @@ struct SavedKeys {
 
   // Default of the two switches when their keys are missing.
   static constexpr int kSwitchDefault = 1;
+  // The longest play-time limit and the most play counted in a week: a value
+  // beyond is damaged, not a choice.
+  static constexpr int kMaxLimitMinutes = 24 * 60;
+  static constexpr int kMaxWeekSeconds = 7 * 24 * 60 * 60;
 
   enum class ToyField { State, X, Y, ParkX, ParkY };
 
@@ -71,6 +92,9 @@ struct SavedKeys {
   static std::string toyKey(const std::string& pattern, int n, ToyField field = ToyField::State);
   // The same from a toy name already made.
   static std::string toyKey(const std::string& toyName, ToyField field);
+
+  static std::string playTodayGameKey(int type);  // "play_today_s_" + type
+  static std::string levelBestKey(int type);      // "level_best_" + type
 
   // --- the table --------------------------------------------------------------
   static const std::vector<Entry>& table();
@@ -112,6 +136,22 @@ struct SavedKeys {
   static void setSoundState(int state) { setInt(kSoundState, state); }
   static int voiceState();
   static void setVoiceState(int state) { setInt(kVoiceState, state); }
+
+  // An integer setting or count: the stored value when it is an integer in
+  // [lo, hi]; else `fallback`. A damaged value (text where an integer
+  // belongs, or out of range) is reported in one log line, once a run for
+  // that key and value, and left as it is.
+  static int checkedInt(const std::string& key, int fallback, int lo, int hi);
+  static int playLimitMinutes() { return checkedInt(kPlayLimit, 0, 0, kMaxLimitMinutes); }
+  static bool keepLevels() { return checkedInt(kKeepLevels, 0, 0, 1) == 1; }
+  static bool menuSoundButtons() { return checkedInt(kMenuSoundButtons, 1, 0, 1) == 1; }
+  // The one line for a damaged value, once a run for that key and value:
+  // PREFS: "KEY" holds SHOWN, not EXPECTED; taken as TAKEN
+  static void reportDamaged(const std::string& key, const std::string& shown, const std::string& expected,
+                            const std::string& takenAs);
+  // False at every new engine (a class-wide field, registered with PlayTime):
+  // the damaged values reported before belong to another run.
+  static bool reportsOfThisRun;
 };
 
 }  // namespace game

@@ -23,8 +23,11 @@
 #include "game/playfield/particle_script.h"
 #include "game/playfield/tutorial.h"
 #include "game/common/audio_controller.h"
-#include "game/playfield/level_host.h"
+#include "game/common/play_clock.h"
 #include "game/common/saved_keys.h"
+#include "game/playfield/level_host.h"
+#include "game/playfield/play_time.h"
+#include "game/scene_numbers.h"
 #include "game/playfield/voice_guide.h"
 
 namespace game {
@@ -340,6 +343,12 @@ eng::Routine DragDrop::FinishDelay() {
 
   co_await eng::wait(length + 0.5f);
 
+  // The day's play time is over: the level was let finish, and the menu
+  // says goodbye instead of a next level.
+  if (PlayTime::levelEndOpensMenu()) {
+    eng::engine().loadScene(kMenuScene);
+    co_return;
+  }
   eng::log("CONT");
   if (LevelHost* host = levelHost()) host->setUpGameForNewLevel();
 }

@@ -43,6 +43,12 @@ void LoadLevel::start() {
     return;
   }
   if (sceneNumber == kMenuScene) {
+    // A parent may take the two buttons off the menu, so that a child cannot
+    // silence the game; the parents' zone keeps its own switches.
+    if (!SavedKeys::menuSoundButtons()) {
+      for (const char* name : {"MusicOn", "SoundOn"})
+        if (eng::Object* o = eng::find(name)) o->setActive(false);
+    }
     eng::Ref<AudioController> ref = controller_;
     if (eng::Button* music = buttonOf("MusicOn")) {
       music->removeAllListeners();
@@ -101,7 +107,10 @@ void LoadLevel::backGameSound() {
   if (AudioController* ac = findController()) ac->playSoundClip(kBackSound, kButtonVolume);
 }
 
-void LoadLevel::onApplicationQuit() { SavedKeys::clearGameOrders(); }
+// The level orders last one run, unless a parent chose to keep them.
+void LoadLevel::onApplicationQuit() {
+  if (!SavedKeys::keepLevels()) SavedKeys::clearGameOrders();
+}
 
 void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
   t.field("objectLoading", &LoadLevel::objectLoading)

@@ -1,6 +1,7 @@
 #include "engine/core/registry.h"
 #include "game/register.h"
 #include "game/shell/back_key.h"
+#include "game/shell/goodbye.h"
 #include "game/shell/load_level.h"
 #include "game/shell/loading_script.h"
 #include "game/shell/main_menu.h"
@@ -17,6 +18,7 @@ void registerShellComponents() {
   r.add<MainMenu>("MainMenu", &MainMenu::describe);
   r.add<BackKey>("BackKey", &BackKey::describe);
   r.add<PressedLook>("PressedLook", &PressedLook::describe);
+  r.add<Goodbye>("Goodbye", &Goodbye::describe);
 }
 
 }  // namespace game

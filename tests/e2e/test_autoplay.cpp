@@ -173,3 +173,66 @@ TEST(Autoplay, APlainStartWalksThroughTheWholeApplication) {
 }
 
 }  // namespace
+
+// A day's play time of one minute: the whole application is played until the
+// limit, the level under way finishes, and the run ends in the menu's
+// goodbye; no game opens after the limit's line, and the time is saved.
+TEST(AutoplayPlayLimit, AWholeRunEndsInTheGoodbyeAndOpensNoGameAfterTheLimit) {
+  const fs::path dir = fs::temp_directory_path() / ("kidsort_autoplay_limit_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path logFile = dir / "run.log", dump = dir / "state.json";
+  e2e::Run r = runProgram(dir, {"--headless", "--autoplay", "40", "--seed", "5", "--data-dir", dir.string(), "--set",
+                                 "play_limit_min=1", "--today", "2027-01-06", "--log", logFile.string(),
+                                 "--dump-state", dump.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> out = lines(r.out);
+  const auto goodbye = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("autoplay: the menu says goodbye", 0) == 0;
+  });
+  ASSERT_NE(goodbye, out.end()) << r.out;
+  for (auto l = goodbye; l != out.end(); ++l) EXPECT_EQ(l->find("scene 3"), std::string::npos) << *l;
+  EXPECT_NE(r.out.find("autoplay: the day's play time ran out; the run ended in the menu's goodbye"), std::string::npos);
+
+  // The limit's line once, and after it a level end but never the next level.
+  const std::vector<std::string> log = lines(e2e::readFile(logFile));
+  const auto limit = std::find(log.begin(), log.end(), "PLAYTIME: limit of 1 min reached");
+  ASSERT_NE(limit, log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "PLAYTIME: limit of 1 min reached"), 1);
+  EXPECT_EQ(std::find(limit, log.end(), "CONT"), log.end()) << "no level was built after the limit";
+
+  const std::string state = e2e::readFile(dump);
+  EXPECT_NE(state.find("\"scene\": 1"), std::string::npos);
+  const auto saved = savedKeys(dir / "prefs.sqlite");
+  ASSERT_TRUE(saved.count("play_today_s"));
+  EXPECT_GE(std::stoi(saved.at("play_today_s")), 60);
+  EXPECT_EQ(saved.at("play_day"), "2027-01-06");
+  fs::remove_all(dir);
+}
+
+// "Continue where we left off": the level orders outlive a quit of the real
+// program only when a parent chose it; the next start resumes there.
+TEST(AutoplayKeepLevels, TheLevelOrderOutlivesAQuitOnlyWhenKept) {
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("kidsort_keep_levels_" + std::to_string(::getpid()) + "_" + std::to_string(keep));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::string> args = {"--headless", "--scene", "3", "--set", "game_type=2", "--autoplay", "2",
+                                           "--seed", "9", "--data-dir", dir.string(), "--set",
+                                           "keep_levels=" + std::to_string(keep)};
+    e2e::Run first = runProgram(dir, args);
+    ASSERT_EQ(first.status, 0) << first.out;
+    auto saved = savedKeys(dir / "prefs.sqlite");
+    EXPECT_EQ(saved.count("game_order_2"), keep == 1 ? 1u : 0u);
+    if (keep == 1) {
+      EXPECT_EQ(saved["game_order_2"], "3");
+      e2e::Run second = runProgram(dir, args);
+      ASSERT_EQ(second.status, 0) << second.out;
+      EXPECT_NE(second.out.find("level 1: game 2 order 3 "), std::string::npos) << second.out;
+    }
+    EXPECT_EQ(savedKeys(dir / "prefs.sqlite")["level_best_2"], keep == 1 ? "4" : "2");
+    fs::remove_all(dir);
+  }
+}

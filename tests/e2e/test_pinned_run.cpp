@@ -1,5 +1,5 @@
 // One whole seeded run, pinned: a plain start played by --autoplay through the
-// splash, the menu, the three games and the toy room. Its terminal output,
+// splash, the menu, the three games and the toy room, on a fixed calendar day. Its terminal output,
 // log, state dump and saved keys are hashed and compared with the values
 // below, so any change of behaviour anywhere in the run fails here, loudly.
 //
@@ -38,8 +38,8 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x52a9e63c50ea958eull},
     {"log", 0x2d853d9a1b34c57aull},
-    {"dump", 0x0dcac17e0b9bbabcull},
-    {"saved", 0xbba16304da5a7934ull},
+    {"dump", 0xed55ce0122195f7bull},
+    {"saved", 0xfa00be89d3a3420cull},
 };
 
 // 64-bit FNV-1a: small, fixed, the same on every machine.
@@ -86,7 +86,9 @@ TEST(PinnedRun, APlainStartPlayedByAutoplayDoesWhatItDidBefore) {
   fs::create_directories(dir);
   const fs::path data = dir / "data", log = dir / "run.log", dump = dir / "state.json";
   e2e::Run r = e2e::run({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--seed", "77",
-                         "--autoplay", "12", "--log", log.string(), "--dump-state", dump.string()},
+                         "--autoplay", "12", "--log", log.string(), "--dump-state", dump.string(),
+                         // The play time is kept by calendar day: a fixed one keeps the saved keys the same.
+                         "--today", "2027-01-04"},
                         dir);
   ASSERT_EQ(r.status, 0) << r.err;
 

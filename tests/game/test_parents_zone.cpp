@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -15,6 +16,9 @@
 #include "game/register.h"
 #include "game/common/audio_controller.h"
 #include "game/shell/parents_zone.h"
+#include "game/common/play_clock.h"
+#include "engine/platform/camera.h"
+#include "engine/platform/clock.h"
 #include "shell_scenes.h"
 #include "headless_config.h"
 #include "test_paths.h"
@@ -135,7 +139,7 @@ TEST_F(ParentsZoneTest, AToyCountBeyondTheToysThereIsBoundedWithOneLine) {
   EXPECT_EQ(prefs().all().size(), 37u);
 }
 
-TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {
+TEST_F(ParentsZoneTest, AFullSecondHoldAsksTheSumAndClearsNothingYet) {
   prefs().setInt("a_toy_4", 1);
   open();
   // A tap is not enough.
@@ -143,24 +147,86 @@ TEST_F(ParentsZoneTest, ClearingNeedsAFullSecondHoldAndHappensOncePerHold) {
   engine_.step();
   zone()->ClearButtonUp();
   for (int i = 0; i < 120; ++i) engine_.step();
-  EXPECT_EQ(prefs().getInt("a_toy_4"), 1);
+  EXPECT_EQ(zone()->rightAnswer(), -1);
   EXPECT_FALSE(text("ClearHold")->enabled());
 
-  // Held: cleared after about 1.8 s, once; the hold ends with it.
+  // Held: the sum is asked after about 1.8 s, once; the hold ends with it,
+  // and nothing is cleared before the answer.
   eng::LogCapture log;
   zone()->ClearButtonDown();
   int frames = 0;
-  while (prefs().getInt("a_toy_4") == 1 && frames < 200) {
+  while (zone()->rightAnswer() < 0 && frames < 200) {
     engine_.step();
     EXPECT_TRUE(text("ClearHold")->enabled());
     ++frames;
   }
   EXPECT_NEAR(frames / 60.0f, 1.8f, 3 / 60.0f);
   EXPECT_FALSE(zone()->ClearActivity);
-  prefs().setInt("a_toy_4", 1);
   for (int i = 0; i < 200; ++i) engine_.step();
-  EXPECT_EQ(prefs().getInt("a_toy_4"), 1) << "a second clear needs a second hold";
+  EXPECT_EQ(prefs().getInt("a_toy_4"), 1) << "nothing is deleted before the step succeeds";
+  EXPECT_FALSE(log.containsSubstring("toy room cleared"));
+}
+
+// The adult's step: a wrong answer or no step at all clears nothing; the
+// right one clears; the undo puts back exactly what was there, missing keys
+// included, and only once.
+TEST_F(ParentsZoneTest, TheClearIsRefusedWithoutTheStepDoneWithItAndUndone) {
+  auto& p = prefs();
+  p.setInt("a_toy_1", 1);
+  p.setString("a_toy_1_x", "2.5");
+  p.setString("a_toy_1_y", "-1");
+  p.setInt("a_toy_6", 2);
+  p.setString("a_toy_6_f_x", "3");
+  p.setString("ref", "ref_open");
+  open();
+  const auto before = p.all();
+  eng::LogCapture log;
+
+  zone()->answer(0);  // no step asked: a stray tap
+  EXPECT_EQ(p.all(), before);
+
+  for (int round = 0; round < 20; ++round) {  // wrong answers, with new numbers each time
+    zone()->askClear();
+    const int right = zone()->rightAnswer();
+    ASSERT_GE(right, 0);
+    std::set<int> shown;
+    for (int n = 0; n < 3; ++n) shown.insert(zone()->shownNumber(n));
+    EXPECT_EQ(shown.size(), 3u) << "three different numbers";
+    for (int n : shown) EXPECT_GE(n, 0);
+    zone()->answer((right + 1 + round % 2) % 3);
+    EXPECT_EQ(p.all(), before) << "a wrong answer clears nothing";
+    EXPECT_FALSE(zone()->canUndo());
+  }
+  EXPECT_TRUE(log.lines().empty());
+
+  zone()->askClear();
+  zone()->answer(zone()->rightAnswer());
   EXPECT_EQ(log.count("ParentsZone: toy room cleared, 37 toys set to not won"), 1u);
+  EXPECT_EQ(p.getInt("a_toy_1"), 0);
+  EXPECT_FALSE(p.hasKey("ref"));
+  EXPECT_EQ(text("Toys")->text, "Toys won: 0 of 37");
+  ASSERT_TRUE(zone()->canUndo());
+
+  zone()->undoClear();
+  EXPECT_EQ(log.count("ParentsZone: toy room clear undone, 2 toys won again"), 1u);
+  EXPECT_EQ(p.all(), before) << "every key as it was, and no key that was not there";
+  EXPECT_EQ(text("Toys")->text, "Toys won: 2 of 37");
+  EXPECT_FALSE(zone()->canUndo());
+  zone()->undoClear();
+  EXPECT_EQ(log.lines().size(), 2u) << "one line for the clear, one for the undo";
+}
+
+// The undo lasts only while the zone is shown: a new visit starts without one.
+TEST_F(ParentsZoneTest, TheUndoEndsWhenTheZoneIsLeft) {
+  prefs().setInt("a_toy_2", 1);
+  open();
+  zone()->askClear();
+  zone()->answer(zone()->rightAnswer());
+  ASSERT_TRUE(zone()->canUndo());
+  open();
+  EXPECT_FALSE(zone()->canUndo());
+  zone()->undoClear();
+  EXPECT_EQ(prefs().getInt("a_toy_2"), 0);
 }
 
 // The shipped scene, with the build's assets.
@@ -202,6 +268,67 @@ TEST_F(ShippedParentsZone, SwitchesToggleTheSavedStatesAndShowTheirMarks) {
   EXPECT_EQ(on<eng::Button>("BackButton")->boundCount(), 2u);
   EXPECT_EQ(on<eng::Button>("ClearButton")->boundCount(), 0u);  // press and release, no click
   EXPECT_EQ(on<ParentsZone>("ParentsZone")->giftNum, 37);
+}
+
+// The parents' choices, through the shipped buttons: each is saved at once
+// and shown; more time today only while a limit is on.
+TEST_F(ShippedParentsZone, ChoicesAreSavedAndShown) {
+  auto& p = engine_.prefs();
+  engine_.setToday(*eng::parseCalendarDay("2027-01-06"));
+  p.setString("play_day", "2027-01-06");
+  p.setInt("play_today_s", 25 * 60);
+  ASSERT_TRUE(engine_.loadSceneNow(2));
+  engine_.step();
+  auto colour = [&](const char* path) { return on<eng::Image>(path)->color; };
+  auto* zone = on<ParentsZone>("ParentsZone");
+  EXPECT_EQ(colour("Limit0"), zone->chosenColor) << "off by default";
+  EXPECT_EQ(engine_.scene().find("MoreTime"), nullptr);
+  EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min");
+  EXPECT_EQ(on<eng::Text>("KeepLevels/Label")->text, "Off");
+  EXPECT_EQ(on<eng::Text>("MenuButtons/Label")->text, "On");
+
+  on<eng::Button>("Limit20")->click();
+  EXPECT_EQ(p.getInt("play_limit_min"), 20);
+  EXPECT_EQ(colour("Limit20"), zone->chosenColor);
+  EXPECT_EQ(colour("Limit0"), zone->choiceColor);
+  EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 20 min");
+  EXPECT_TRUE(game::PlayClock::timeIsUp());
+  ASSERT_NE(engine_.scene().find("MoreTime"), nullptr);
+  on<eng::Button>("MoreTime")->click();
+  // The time given counts from now: 25 played, 10 more.
+  EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 35 min");
+  EXPECT_FALSE(game::PlayClock::timeIsUp());
+
+  on<eng::Button>("KeepLevels")->click();
+  on<eng::Button>("MenuButtons")->click();
+  EXPECT_EQ(p.getInt("keep_levels"), 1);
+  EXPECT_EQ(p.getInt("menu_sound_buttons"), 0);
+  EXPECT_EQ(on<eng::Text>("KeepLevels/Label")->text, "On");
+  EXPECT_EQ(on<eng::Text>("MenuButtons/Label")->text, "Off");
+  on<eng::Button>("Limit0")->click();
+  EXPECT_EQ(p.getInt("play_limit_min"), 0);
+  EXPECT_EQ(engine_.scene().find("MoreTime"), nullptr);
+}
+
+// On a portrait screen the right-hand column stands below the left one,
+// every part of it on the screen.
+TEST_F(ShippedParentsZone, APortraitScreenStacksTheColumns) {
+  ASSERT_TRUE(engine_.loadSceneNow(2));
+  engine_.step();
+  const auto landscape = on<eng::UIRect>("ToysWon")->screenRect({1080, 810});
+  engine_.camera().setScreenSize(1080, 1920);
+  engine_.step();
+  for (const char* name : {"PanelLeft", "PanelRight", "ToysWon", "ClearButton", "Limit30", "MusicOn"}) {
+    SCOPED_TRACE(name);
+    const auto r = on<eng::UIRect>(name)->screenRect({1080, 1920});
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.w, 1080);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.h, 1920);
+  }
+  EXPECT_GT(on<eng::UIRect>("PanelRight")->screenRect({1080, 1920}).y,
+            on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).y + on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).h);
+  EXPECT_NE(landscape.x, on<eng::UIRect>("ToysWon")->screenRect({1080, 810}).x);
 }
 
 }  // namespace

@@ -133,14 +133,16 @@ TEST_F(VoiceGuideTest, TheVoiceSwitchSilencesVoicesButNotMusicOrSounds) {
   EXPECT_EQ(engine->prefs().getInt(game::SavedKeys::kVoiceState), 0);
   eng::LogCapture log;
   a->playMusicClip(0);
-  a->playSoundClip(7, 1.5f);  // a character's call
-  stepSeconds(3);             // the task line's time
+  a->playSoundClip(7, 1.5f);                  // a character's call
+  a->playVoiceClip(a->soundList[37], 1.0f);  // a line given by clip (the menu's goodbye plays so)
+  stepSeconds(3);                            // the task line's time
   ASSERT_TRUE(runToNextLevel());
   EXPECT_TRUE(log.contains("SOUND: Audio/music_0 1"));
   EXPECT_TRUE(log.contains("SOUND: Audio/level_fanfare 1"));
   EXPECT_TRUE(heard(log, kSpoken).empty());
   EXPECT_TRUE(heard(log, "SOUND: Audio/praise_").empty());
   EXPECT_TRUE(heard(log, "SOUND: Audio/lumbo_").empty());
+  EXPECT_TRUE(heard(log, "SOUND: Audio/reward_").empty());
   EXPECT_EQ(a->musicState, 1);
   EXPECT_EQ(a->soundState, 1);
 

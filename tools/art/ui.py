@@ -35,6 +35,16 @@ def hand():
                path("M96,30 L104,30", "none", stroke="#ffeede", sw=6))
 
 
+def hand_wave():
+    # An open hand waving goodbye: four fingers up, the thumb out to the side.
+    fingers = "".join(rect(x, y, 26, 110, SKIN, rx=13) for x, y in ((58, 40), (86, 24), (114, 30), (142, 50)))
+    thumb = path("M70,150 C46,138 28,118 36,104 C44,92 62,104 80,122 Z", SKIN)
+    palm = rect(56, 100, 114, 110, SKIN, rx=40)
+    cover = rect(63, 104, 100, 40, SKIN, stroke=None)  # the fingers' outline stops at the palm
+    cuff = rect(70, 200, 90, 34, "#4f8df0", rx=10)
+    return doc(200, 250, fingers + thumb + palm + cover + cuff)
+
+
 def spark():
     # A bold five-pointed star with a dark outline: white inside so the
     # emitter's colour tints it, and the outline keeps it visible on every
@@ -197,7 +207,7 @@ def off_mark():
 
 def pictures():
     return [
-        ("UI/hand", hand()), ("UI/hand_palm", hand_palm()), ("Effects/spark", spark()), ("Effects/confetti", confetti()), ("Effects/star", star()), ("UI/isima", glow()),
+        ("UI/hand", hand()), ("UI/hand_palm", hand_palm()), ("UI/hand_wave", hand_wave()), ("Effects/spark", spark()), ("Effects/confetti", confetti()), ("Effects/star", star()), ("UI/isima", glow()),
         ("UI/fade", fade()), ("UI/back", back()), ("UI/loading_bg", loading_bg()),
         ("UI/loading_frame", loading_frame()), ("UI/loading_fill", loading_fill()), ("UI/logo", logo()),
         ("UI/slider_frame", slider_frame()), ("UI/slider_fill", slider_fill()),

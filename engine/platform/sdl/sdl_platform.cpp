@@ -27,6 +27,9 @@ class SdlPlatform : public Platform {
   PlatformEvents pumpEvents(Input& input, int frameWidth, int frameHeight) override;
   std::optional<WindowState> windowState() const override;
   void setFullscreen(bool on) override;
+  bool windowShown() const override {
+    return window_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  }
 
  private:
   void showCursor();
