@@ -165,6 +165,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else
           c.width = w, c.height = h, c.sizeGiven = true;
       }
+    } else if (arg == "--dpi") {
+      if (value(v)) {
+        float d = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (ec != std::errc() || p != v.data() + v.size() || !(d >= 20.0f && d <= 2000.0f))
+          fail("--dpi needs the screen's pixels per inch (20 to 2000), not '" + v + "'");
+        else
+          c.dpi = d;
+      }
     } else if (arg == "--set") {
       if (value(v)) {
         auto eq = v.find('=');
@@ -200,6 +209,8 @@ std::string CommandLine::usage() {
          "  --fullscreen              open full screen\n"
          "  --windowed                open in a window\n"
          "  --size WxH                window size, or the picture size of headless runs (default 1024x768)\n"
+         "  --dpi N                   the screen's pixels per inch, where the system does not say\n"
+         "                            (touch targets are sized in centimetres; see the README)\n"
          "  --mute                    no sound\n"
          "  --scene N                 start in scene N instead of the splash (0)\n"
          "  --help                    this text\n"

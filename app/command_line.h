@@ -28,6 +28,7 @@ struct CommandLine {
   std::string logFile;
   int width = 1024, height = 768;
   bool sizeGiven = false;              // --size was given
+  float dpi = 0;                       // --dpi: the screen's pixels per inch; 0: as the system says
   std::optional<bool> fullscreen;      // --fullscreen / --windowed (the last wins); none: as last left
   bool verbose = false;                // trace lines on the terminal too
   bool help = false, version = false;

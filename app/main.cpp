@@ -41,6 +41,7 @@ int run(const app::CommandLine& cl) {
   config.screenHeight = cl.height;
   config.fullscreen = cl.fullscreen;
   config.windowSizeGiven = cl.sizeGiven;
+  config.pixelsPerInch = cl.dpi;
   config.windowTitle = "Kidsort";
   config.windowIcon = "Icon/kidsort_128";
   config.seed = cl.seed;

@@ -164,7 +164,20 @@ Engine::Engine(EngineConfig config)
   // screen has the desktop's already, and the pictures the first scene asks
   // for ahead are decoded for it, not for the windowed size asked.
   if (s_->renderer) s_->camera.setScreenSize(s_->renderer->width(), s_->renderer->height());
+  updateScreenDensity();
   updateShownScale();
+}
+
+void Engine::updateScreenDensity() {
+  if (config_.pixelsPerInch > 0 && std::isfinite(config_.pixelsPerInch)) {
+    s_->camera.setPixelsPerInch(config_.pixelsPerInch);
+    s_->camera.setDisplayInches(0);
+    return;
+  }
+  std::optional<ScreenDensity> d;
+  if (s_->platform) d = s_->platform->screenDensity();
+  s_->camera.setPixelsPerInch(d ? d->pixelsPerInch : 0);
+  s_->camera.setDisplayInches(d ? d->displayInches : 0);
 }
 
 void Engine::updateShownScale() {
@@ -467,6 +480,7 @@ void Engine::pumpPlatformEvents() {
   const PlatformEvents ev = s_->platform->pumpEvents(*s_->input, s_->camera.screenWidth(), s_->camera.screenHeight());
   if (ev.quit || ev.terminating) quit();
   if (ev.windowChanged && s_->renderer) s_->renderer->showWholeNextFrame();
+  if (ev.windowChanged) updateScreenDensity();  // the window may have moved to another display
   if (ev.enteringBackground) {
     // The system may end a hidden run without a word: what is set is saved now.
     eng::log("PLATFORM: entering the background");

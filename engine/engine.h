@@ -60,6 +60,10 @@ struct EngineConfig {
   // when windowSizeGiven (--size); otherwise the size it was last left at.
   std::optional<bool> fullscreen;
   bool windowSizeGiven = false;
+  // The frame's pixels per inch (--dpi), for a screen whose system does not
+  // say (a desktop, a browser page); 0: as the platform reports, else unknown.
+  // A density given here takes the frame as the whole display.
+  float pixelsPerInch = 0;
   std::string windowTitle = "kidsort";
   std::string windowIcon;        // picture resource path of the window's icon; empty: none
   // The calendar day taken as today (days since 1970-01-01, --today); none:
@@ -180,6 +184,8 @@ class Engine final : public FrameClock {
   void pumpPlatformEvents();
   void destroyAllObjects(bool keepPersistent);
   void updateShownScale();
+  // The camera's pixel density: --dpi, else what the platform reports.
+  void updateScreenDensity();
   // Steady clock readings through one frame, for its trace line.
   struct FrameMarks {
     double start, eventsEnd, workEnd, aheadStart, endStart, end;

@@ -8,6 +8,7 @@
 #include "engine/data/prefs.h"
 #include "engine/core/field_json.h"
 #include "engine/core/registry.h"
+#include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -85,6 +86,12 @@ nlohmann::json dumpState(Engine& engine) {
   out["scene"] = engine.scene().number();
   out["frame"] = engine.frameCount();
   out["time"] = engine.time();
+  // What the screen shows, so a reader can turn any position into pixels.
+  const Camera& cam = engine.camera();
+  const ViewRect v = cam.view();
+  out["camera"] = {{"pixels", {cam.screenWidth(), cam.screenHeight()}},
+                   {"pixelsPerUnit", cam.pixelsPerUnit()},
+                   {"view", {v.left, v.bottom, v.right, v.top}}};
   nlohmann::json objects = nlohmann::json::array();
   engine.scene().forEach([&](Object& o) {
     if (!o.isDestroyed()) objects.push_back(objectJson(o));

@@ -1,6 +1,7 @@
 #pragma once
 // --dump-state: the active scene as JSON.
 //   {"scene": 3, "frame": 120, "time": 2.0,
+//    "camera": {"pixels": [W, H], "pixelsPerUnit": P, "view": [left, bottom, right, top]},
 //    "objects": [{"path", "name", "active", "position", "rotationZ", "scale",
 //                 "sprite", "spriteEnabled", "sortingOrder", "alpha",
 //                 "components": {"Type": {field: value, ...}}}],

@@ -3,6 +3,7 @@
 #include "engine/platform/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -17,6 +18,30 @@ Vec2 Camera::halfExtents() const {
   float u = unitsPerPixel();
   return {float(std::max(width_, 1)) * u * 0.5f, float(std::max(height_, 1)) * u * 0.5f};
 }
+
+ViewRect Camera::view() const {
+  Vec2 h = halfExtents();
+  return {position_.x - h.x, position_.y - h.y, position_.x + h.x, position_.y + h.y};
+}
+
+float Camera::shapeTowards(float wideAspect, float tallAspect) const {
+  constexpr float kReferenceAspect = kReferenceWidth / kReferenceHeight;
+  constexpr float kSlack = 0.01f;  // a window a pixel off 4:3 is 4:3
+  const float a = float(std::max(width_, 1)) / float(std::max(height_, 1));
+  if (a > kReferenceAspect + kSlack && wideAspect > kReferenceAspect)
+    return std::clamp((a - kReferenceAspect) / (wideAspect - kReferenceAspect), 0.0f, 1.0f);
+  if (a < kReferenceAspect - kSlack && tallAspect > 0 && tallAspect < kReferenceAspect)
+    return -std::clamp((kReferenceAspect - a) / (kReferenceAspect - tallAspect), 0.0f, 1.0f);
+  return 0;
+}
+
+float Camera::displayInches() const {
+  if (ppi_ <= 0) return 0;
+  if (displayInches_ > 0) return displayInches_;
+  return std::hypot(float(std::max(width_, 1)), float(std::max(height_, 1))) / ppi_;
+}
+
+float Camera::unitsPerCentimetre() const { return ppi_ > 0 ? unitsPerPixel() * ppi_ / 2.54f : 0; }
 
 Vec3 Camera::screenToWorld(const Vec3& screen) const {
   float u = unitsPerPixel();

@@ -22,6 +22,7 @@
 //     and does not count the time away as a frame), low memory (the engine
 //     frees textures not drawn now), and termination (the engine quits);
 //   - the pointer hidden in full screen while touch is in use;
+//   - where it knows it, the screen's pixel density (screenDensity());
 //   - a steady clock in seconds and a sleep (clock.h serves any system with
 //     a C++ standard library).
 // Asset bytes are not the platform's: resources read them.
@@ -33,6 +34,12 @@
 namespace eng {
 
 class Input;
+
+// The screen's physical size as the system reports it.
+struct ScreenDensity {
+  float pixelsPerInch = 0;   // frame pixels per inch
+  float displayInches = 0;   // diagonal of the whole display (0: the frame is the whole display)
+};
 
 // What one pump of events brought besides input.
 struct PlatformEvents {
@@ -66,6 +73,9 @@ class Platform {
   // Whether the window can be seen now (not minimised, not hidden); a
   // platform that cannot tell says true.
   virtual bool windowShown() const { return true; }
+  // The display's pixel density and size where the system knows them (SDL's
+  // display DPI); none when it does not (many desktops).
+  virtual std::optional<ScreenDensity> screenDensity() const { return std::nullopt; }
 };
 
 }  // namespace eng

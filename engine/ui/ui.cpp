@@ -13,6 +13,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
+#include "engine/ui/screen_place.h"
 
 namespace eng {
 
@@ -66,7 +67,15 @@ void registerUiComponents() {
         .field("onPointerDown", &Button::onPointerDown)
         .field("onPointerUp", &Button::onPointerUp)
         .field("interactable", &Button::interactable)
+        .field("minTouchCm", &Button::minTouchCm)
         .method("click", &Button::click);
+  });
+  r.add<ScreenPlace>("ScreenPlace", [](TypeBuilder<ScreenPlace>& t) {
+    t.field("wideAspect", &ScreenPlace::wideAspect)
+        .field("tallAspect", &ScreenPlace::tallAspect)
+        .field("wide", &ScreenPlace::wide)
+        .field("tall", &ScreenPlace::tall)
+        .field("once", &ScreenPlace::once);
   });
   r.add<Text>("Text", [](TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
@@ -217,6 +226,18 @@ void Button::click() {
   }
 }
 
+UIRect::ScreenRect Button::touchRect() const {
+  auto* rect = object().getComponent<UIRect>();
+  if (!rect) return {0, 0, 0, 0};
+  UIRect::ScreenRect r = rect->screenRect();
+  const float ppi = services().camera ? services().camera->pixelsPerInch() : 0;
+  if (minTouchCm <= 0 || ppi <= 0) return r;
+  const float least = minTouchCm / 2.54f * ppi;
+  if (r.w < least) r.x -= (least - r.w) * 0.5f, r.w = least;
+  if (r.h < least) r.y -= (least - r.h) * 0.5f, r.h = least;
+  return r;
+}
+
 void Button::update() {
   if (!services().input) return;
   auto* rect = object().getComponent<UIRect>();
@@ -228,11 +249,12 @@ void Button::update() {
     Vec2 p = in.pointerPosition();
     return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
   };
-  bool inside = within(pressedInside_ ? pressRect_ : rect->screenRect());
-  if (in.pointerDown() && interactable && within(rect->screenRect())) {
+  const UIRect::ScreenRect target = touchRect();
+  bool inside = within(pressedInside_ ? pressRect_ : target);
+  if (in.pointerDown() && interactable && within(target)) {
     pressedInside_ = true;
     upFired_ = false;
-    pressRect_ = rect->screenRect();
+    pressRect_ = target;
     inside = true;
     fire(downBindings_);
   }

@@ -54,6 +54,12 @@ class Button : public Component {
   std::string onPointerDown;
   std::string onPointerUp;
   bool interactable = true;
+  // Where the screen's pixel density is known, the button answers presses in
+  // a rectangle at least this many centimetres on each side, centred on its
+  // own (a small picture, a finger-sized target); 0: its rectangle only.
+  float minTouchCm = 0;
+  // The rectangle that answers presses, in screen pixels.
+  UIRect::ScreenRect touchRect() const;
   // Listeners added in code. The scene's onClick bindings are kept apart and
   // stay when code removes its listeners (a scene-bound click sound survives a
   // menu that re-wires its buttons).

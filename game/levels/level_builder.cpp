@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "game/levels/field_layout.h"
 #include "game/levels/parse_objects.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
@@ -132,6 +133,8 @@ void addTrigger(eng::Object& holder) {
 
 void handOver(const HandOver& h) {
   const int count = h.nine ? kNine : kEight;
+  FieldLayout* layout = fieldLayout();
+  if (layout && h.holderSet) layout->placeHolders(h.nine, *h.holderSet);
   for (int j = 1; j <= count; ++j) {
     eng::Object& item = itemObject(j);
     if (auto* it = item.getComponent<Item>()) {
@@ -149,6 +152,7 @@ void handOver(const HandOver& h) {
     }
     if (h.resetItemScale) item.setLocalScale({1, 1, 1});
   }
+  if (layout) layout->placeItems(h.nine);
 
   DragDrop::Score = DragDrop::MaxScore = count;
   eng::Object* gamePlay = eng::find("GamePlay");

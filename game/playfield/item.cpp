@@ -16,6 +16,7 @@
 #include "game/playfield/particle_script.h"
 #include "game/common/audio_controller.h"
 #include "game/common/saved_keys.h"
+#include "game/common/touch_size.h"
 #include "game/playfield/voice_guide.h"
 
 namespace game {
@@ -113,6 +114,7 @@ void Item::MoveBack() {
     auto* fresh = o.addComponent<eng::BoxCollider2D>();
     // The smallest size-game items get a generous collider so small fingers find them.
     if (Properity == "s") fresh->setSize({5, 5});
+    TouchSize::fit(o);
     if (shadow) {
       shadow->setActive(false);
       if (auto* sr = shadow->getComponent<eng::SpriteRenderer>()) sr->color = kShadowColor;

@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "game/common/audio_controller.h"
 #include "game/common/saved_keys.h"
+#include "game/common/touch_size.h"
 #include "game/toyroom/toy_room.h"
 #include "engine/core/registry.h"
 
@@ -43,6 +44,7 @@ void MoveToys::start() {
   // Every toy carries this component; the controller already said it once
   // when the count is more than the room holds.
   giftNum = toyroom::toysInScene("", giftNamePattern, giftNum);
+  TouchSize::fit(object());
 }
 
 void MoveToys::update() {
@@ -125,6 +127,7 @@ void MoveToys::letGo() {
     if (auto* box = object().getComponent<eng::BoxCollider2D>()) {
       box->setEnabled(true);
       box->setSize(kRestingCollider);
+      TouchSize::fit(object());
     }
     const eng::Vec3 p = object().position();
     SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);

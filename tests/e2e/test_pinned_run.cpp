@@ -38,7 +38,7 @@ struct Pin {
 constexpr Pin kPinned[] = {
     {"output", 0x52a9e63c50ea958eull},
     {"log", 0x2d853d9a1b34c57aull},
-    {"dump", 0xed55ce0122195f7bull},
+    {"dump", 0xc2edb7b6cbb4e34full},
     {"saved", 0xfa00be89d3a3420cull},
 };
 

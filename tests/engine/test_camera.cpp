@@ -121,3 +121,40 @@ TEST(Camera, DegenerateScreenSizeGivesFiniteResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Centimetres on the glass and the screen's diagonal, from the density.
+TEST(Camera, PhysicalSizeFromThePixelDensity) {
+  Camera c;
+  c.setScreenSize(2340, 1080);
+  EXPECT_EQ(c.unitsPerCentimetre(), 0);  // density unknown
+  EXPECT_EQ(c.displayInches(), 0);
+  c.setPixelsPerInch(std::hypot(2340.0f, 1080.0f) / 6.5f);  // a 6.5-inch phone
+  EXPECT_NEAR(c.displayInches(), 6.5f, 1e-3);
+  // 1080 pixels show 15.36 units: 6.93 cm.
+  EXPECT_NEAR(15.36f / c.unitsPerCentimetre(), 1080 / c.pixelsPerInch() * 2.54f, 1e-3);
+  c.setDisplayInches(24);  // a window on a bigger display
+  EXPECT_EQ(c.displayInches(), 24);
+  c.setPixelsPerInch(-3);
+  EXPECT_EQ(c.pixelsPerInch(), 0);
+}
+
+TEST(Camera, ShapeTowardsWideAndUpright) {
+  struct Case {
+    int w, h;
+    float expected;
+  };
+  for (Case k : {Case{1024, 768, 0}, Case{1025, 768, 0}, Case{2048, 1024, 1}, Case{2560, 1080, 1},
+                 Case{1600, 1000, (1.6f - 4 / 3.0f) / (2 - 4 / 3.0f)}, Case{768, 1024, -(4 / 3.0f - 0.75f) / (4 / 3.0f - 0.5f)},
+                 Case{1000, 3000, -1}}) {
+    Camera c;
+    c.setScreenSize(k.w, k.h);
+    EXPECT_NEAR(c.shapeTowards(2, 0.5f), k.expected, 1e-5) << k.w << "x" << k.h;
+  }
+  Camera c;
+  c.setScreenSize(2340, 1080);
+  EXPECT_EQ(c.shapeTowards(0, 0.5f), 0);  // no wide limit: nothing moves
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "core_support.h"
 #include "engine/data/prefs.h"
+#include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/state_dump.h"
 
@@ -111,6 +112,31 @@ TEST_F(StateDumpTest, WritesAFileOrSaysWhyNot) {
   eng::LogCapture log;
   EXPECT_FALSE(eng::writeStateDump(engine, dir.root() / "no" / "such" / "dir" / "state.json"));
   EXPECT_TRUE(log.containsSubstring("cannot write the state dump"));
+}
+
+}  // namespace
+
+namespace {
+
+// The camera entry turns any dumped position into screen pixels: a point at
+// the view's left edge is pixel 0, one at its right edge the screen's width.
+TEST_F(StateDumpTest, TheCameraEntrySaysWhatTheScreenShows) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape s : {Shape{1024, 768}, Shape{2340, 1080}, Shape{1080, 2340}}) {
+    engine.camera().setScreenSize(s.w, s.h);
+    json c = eng::dumpState(engine)["camera"];
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    EXPECT_EQ(c["pixels"], json::array({s.w, s.h}));
+    const double ppu = c["pixelsPerUnit"].get<double>();
+    const json v = c["view"];
+    EXPECT_NEAR((v[2].get<double>() - v[0].get<double>()) * ppu, s.w, 1e-2);
+    EXPECT_NEAR((v[3].get<double>() - v[1].get<double>()) * ppu, s.h, 1e-2);
+    // The 20.48 x 15.36 reference area is always shown whole.
+    EXPECT_LE(v[0].get<double>(), -10.239);
+    EXPECT_GE(v[3].get<double>(), 7.679);
+  }
 }
 
 }  // namespace

@@ -363,3 +363,98 @@ TEST_F(UiSceneFile, BadEnumValueIsAnErrorOfItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small button answers a finger-sized press where the density is known:
+// the 200 x 100 px button at 1024 x 768 is 1.27 x 0.64 cm at 400 pixels per
+// inch; with minTouchCm 1.5 it answers in 236 x 236 px around its centre.
+struct TouchCase {
+  const char* name;
+  float ppi, minCm;
+  Vec2 press;
+  int clicks;
+};
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonTouchSize : public UiTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(ButtonTouchSize, AnswersInAtLeastTheMinimumAroundItsRectangle) {
+  const TouchCase& c = GetParam();
+  engine_->camera().setPixelsPerInch(c.ppi);
+  Button* b = button();
+  b->minTouchCm = c.minCm;
+  int clicks = 0;
+  b->addListener([&] { ++clicks; });
+  tap(c.press, c.press);
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonTouchSize,
+    ::testing::Values(TouchCase{"BelowTheRectWithTheMinimum", 400, 1.5f, {512, 460}, 1},
+                      TouchCase{"BeyondTheMinimum", 400, 1.5f, {512, 505}, 0},
+                      // At 200 ppi 1.5 cm is 118 px: only the 100 px side grows.
+                      TouchCase{"ShortSideGrows", 200, 1.5f, {512, 441}, 1},
+                      TouchCase{"LongSideStays", 200, 1.5f, {616, 384}, 0},
+                      TouchCase{"DensityUnknown", 0, 1.5f, {512, 460}, 0},
+                      TouchCase{"NoMinimum", 400, 0, {512, 460}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ScreenPlace: the scene's place at 4:3, the wide or tall place at its
+// shape, a mix in between, and the scene's place again back at 4:3.
+TEST_F(UiSceneFile, ScreenPlaceFollowsTheScreensShape) {
+  SceneLoadError err;
+  ASSERT_TRUE(load(R"xml(<object name="Logo" position="4 5 0" scale="1 1 1">
+      <ScreenPlace wideAspect="2" tallAspect="0.5" wide="position 8 5 0" tall="position 0 10 0; scale 2 2 1"/>
+    </object>
+    <object name="Tile">
+      <UIRect anchor="0.5 0.5" anchoredPosition="100 0" sizeDelta="300 300"/>
+      <ScreenPlace tallAspect="0.5" tall="anchoredPosition -100 800; sizeDelta 500 500"/>
+    </object>
+    <object name="Toy" position="1 1 0">
+      <ScreenPlace once="true" wideAspect="2" wide="position 3 1 0"/>
+    </object>)xml",
+                   &err))
+      << err.text();
+  Object* logo = scene_->find("Logo");
+  UIRect* tile = scene_->find("Tile")->getComponent<UIRect>();
+  Object* toy = scene_->find("Toy");
+  EXPECT_EQ(logo->localPosition(), Vec3(4, 5, 0));  // 1024 x 768: as the scene says
+  EXPECT_EQ(tile->sizeDelta, Vec2(300, 300));
+
+  engine_->camera().setScreenSize(1600, 800);  // 2:1, the wide place whole
+  frame();
+  EXPECT_EQ(logo->localPosition(), Vec3(8, 5, 0));
+  EXPECT_EQ(logo->localScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(tile->sizeDelta, Vec2(300, 300));   // no wide place given
+  EXPECT_EQ(toy->localPosition(), Vec3(1, 1, 0));  // once: only as it woke
+
+  engine_->camera().setScreenSize(800, 1000);  // 0.8: (4/3 - 0.8) / (4/3 - 0.5) = 0.64 of the way
+  frame();
+  EXPECT_NEAR(logo->localPosition().x, 4 * 0.36f, 1e-4);
+  EXPECT_NEAR(logo->localPosition().y, 5 + 5 * 0.64f, 1e-4);
+  EXPECT_NEAR(logo->localScale().x, 1.64f, 1e-4);
+  EXPECT_NEAR(tile->anchoredPosition.y, 800 * 0.64f, 1e-3);
+
+  engine_->camera().setScreenSize(2048, 1536);  // 4:3 again
+  frame();
+  EXPECT_EQ(logo->localPosition(), Vec3(4, 5, 0));
+  EXPECT_EQ(logo->localScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(tile->anchoredPosition, Vec2(100, 0));
+  EXPECT_EQ(tile->sizeDelta, Vec2(300, 300));
+}
+
+TEST_F(UiSceneFile, ABadScreenPlaceIsOneLineAndTheSceneKeepsItsPlace) {
+  SceneLoadError err;
+  ASSERT_TRUE(load(R"xml(<object name="A" position="1 2 0">
+      <ScreenPlace wideAspect="2" wide="position 8 5; spin 3"/>
+    </object>)xml",
+                   &err))
+      << err.text();
+  engine_->camera().setScreenSize(1600, 800);
+  frame();
+  EXPECT_EQ(scene_->find("A")->localPosition(), Vec3(1, 2, 0));
+}
+
+}  // namespace

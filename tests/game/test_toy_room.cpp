@@ -391,7 +391,9 @@ TEST_F(ToyRoom, FreeToysComeBackIntoViewWhenTheWindowNarrows) {
   eng::LogCapture log;
   engine->camera().setScreenSize(1024, 768);
   step();
-  EXPECT_NEAR(toy(kTeddy)->position().x, 10.24f - 0.9f, 1e-4f);
+  // Its picture's right edge on the screen's (the toy grew with the wide screen it woke on).
+  const float half = toy(kTeddy)->getComponent<eng::SpriteRenderer>()->bounds().extents.x;
+  EXPECT_NEAR(toy(kTeddy)->position().x, 10.24f - half, 1e-4f);
   EXPECT_EQ(log.lines().size(), 1u);
   step(3);
   EXPECT_EQ(log.lines().size(), 1u) << "once, not every frame";

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -30,6 +31,7 @@ class SdlPlatform : public Platform {
   bool windowShown() const override {
     return window_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
   }
+  std::optional<ScreenDensity> screenDensity() const override;
 
  private:
   void showCursor();
@@ -93,6 +95,28 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::closeWindow() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+}
+
+std::optional<ScreenDensity> SdlPlatform::screenDensity() const {
+  if (!window_) return std::nullopt;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float ddpi = 0;
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0) ||
+      SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+    return std::nullopt;
+  // The DPI is the display's; with a high-density window the frame has more
+  // pixels than the window has points.
+  int pw = 0, ph = 0, w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+#endif
+  const float frameScale = (w > 0 && pw > 0) ? float(pw) / float(w) : 1.0f;
+  ScreenDensity d;
+  d.pixelsPerInch = ddpi * frameScale;
+  d.displayInches = std::hypot(float(mode.w), float(mode.h)) / ddpi;
+  return d;
 }
 
 std::optional<WindowState> SdlPlatform::windowState() const {
