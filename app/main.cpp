@@ -22,6 +22,9 @@
 
 namespace {
 
+// The run ended with changes the preference store could not save.
+constexpr int kUnsavedStatus = 3;
+
 // Bad command line: one line, status 2.
 int usageError(const std::string& problem) {
   std::fprintf(stderr, "kidsort: %s (see kidsort --help)\n", problem.c_str());
@@ -89,12 +92,15 @@ int run(const app::CommandLine& cl) {
   // A run that stopped at its frame limit quits too: components get their
   // quit notice and what they write then is saved.
   if (!engine.quitting()) engine.quit();
-  engine.prefs().commit();
+  // Changes that could not be saved (the store locked by another program, a
+  // full disk) are named in the log and make the run fail.
+  const bool saved = engine.prefs().commitAtExit();
 
   if (cl.autoplayLevels > 0) {
     game::printAutoplaySummary();
     if (status == 0) status = game::autoplayExitStatus();
   }
+  if (!saved && status == 0) status = kUnsavedStatus;
   return status;
 }
 

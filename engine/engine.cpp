@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/data/prefs.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/data/push.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -138,7 +139,13 @@ Engine::Engine(EngineConfig config)
       window.height = chosen.height;
       window.title = config_.windowTitle;
       if (!config_.windowIcon.empty())
-        if (auto icon = s_->resources->file(config_.windowIcon, {".png"})) window.icon = *icon;
+        if (auto icon = s_->resources->file(config_.windowIcon, {".png"})) {
+          // Through the picture reader's bounds, at a size the window system takes.
+          std::string why;
+          window.icon = readWindowIcon(*icon, &why);
+          if (window.icon.empty())
+            eng::log("RENDER: cannot read the window icon " + icon->path().string() + ": " + why);
+        }
     }
     if (!config_.headless) {
       s_->platform = makeSdlPlatform(window);

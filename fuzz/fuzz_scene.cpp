@@ -1,6 +1,7 @@
 // Scene loader on arbitrary text, with every game component registered: the
-// file is read, its objects built into a running engine and woken, and
-// everything is torn down again. A refused file is one error;
+// file is read, its objects built into a running engine and woken, drawn
+// once into a small off-screen picture (pixels, texts through the font
+// library), and everything is torn down again. A refused file is one error;
 // a crash, a leak or undefined behaviour is a finding.
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/scene_file.h"
 #include "game/register.h"
 
@@ -20,7 +22,9 @@ eng::Engine& fuzzEngine() {
     eng::Log::instance().setStderr(false);
     eng::EngineConfig config;
     config.headless = true;
-    config.render = false;
+    config.drawPixels = true;
+    config.screenWidth = 160;
+    config.screenHeight = 120;
     config.memoryPrefs = true;
     config.seed = 1;
     auto* e = new eng::Engine(config);
@@ -36,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::Engine& engine = fuzzEngine();
   const std::string text(reinterpret_cast<const char*>(data), size);
   eng::SceneLoadError error;
-  eng::loadSceneText(text, "scenes/fuzz.xml", engine.scene(), &error);
+  if (eng::loadSceneText(text, "scenes/fuzz.xml", engine.scene(), &error))
+    if (eng::Renderer* renderer = engine.renderer()) renderer->render(engine.scene(), engine.camera());
   engine.scene().destroyRoots(false);
   engine.scene().collectGarbage();
   return 0;

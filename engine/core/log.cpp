@@ -24,21 +24,53 @@ constexpr std::string_view kEngineTags[] = {"ANIMATION", "AUDIO",     "EFFECTS",
                                             "PHYSICS",   "PREFS",     "RENDER",  "RESOURCES", "SCENE", "UI",
                                             "WINDOW"};
 
+// Length of the well-formed UTF-8 character at the start of `s` (1 to 4
+// bytes; overlong forms, surrogates and code points past U+10FFFF are not
+// well formed), or 0 when it is not one.
+size_t utf8Length(std::string_view s) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+  if (n == 0 || c > 0xf4 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xc0) != 0x80) return 0;
+  if ((c == 0xe0 && b(1) < 0xa0) || (c == 0xed && b(1) >= 0xa0) || (c == 0xf0 && b(1) < 0x90) ||
+      (c == 0xf4 && b(1) >= 0x90))
+    return 0;
+  return n;
+}
+
 // A log line is one line: control characters (a newline inside a hostile
-// path, say) are written as \xNN so nothing can forge a second line.
+// path, say) are written as \xNN so nothing can forge a second line or steer
+// a terminal. That is C0 and DEL, the C1 controls U+0080 to U+009F (NEL ends
+// a line, CSI starts a terminal command), and every byte that is not part of
+// well-formed UTF-8, since a terminal reading bytes 0x80 to 0x9f on their own
+// takes them for those C1 controls. Well-formed text (Turkish words whose
+// letters hold such bytes inside them) stays as it is.
 std::string oneLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   std::string out;
   out.reserve(line.size() + 1);
-  for (char ch : line) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 && c != '\t') {
-      static const char hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
+  auto escape = [&](unsigned char c) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  };
+  for (size_t i = 0; i < line.size();) {
+    auto c = static_cast<unsigned char>(line[i]);
+    const size_t n = utf8Length(line.substr(i));
+    const bool c1 = n == 2 && c == 0xc2 && static_cast<unsigned char>(line[i + 1]) < 0xa0;
+    if (n == 0) {
+      escape(c);
+      ++i;
+    } else if ((n == 1 && ((c < 0x20 && c != '\t') || c == 0x7f)) || c1) {
+      for (size_t k = 0; k < n; ++k) escape(static_cast<unsigned char>(line[i + k]));
+      i += n;
     } else {
-      out += ch;
+      out.append(line, i, n);
+      i += n;
     }
   }
   return out;
@@ -138,7 +170,8 @@ void Log::setVerbose(bool on) {
 }
 
 bool Log::openFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A new log is the user's alone: it names the child's toys and progress.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::lock_guard lock(m_);
   flushLocked();
@@ -227,6 +260,18 @@ std::vector<std::string> Log::captured(int id) const {
 }
 
 void log(std::string_view line) { Log::instance().write(line); }
+
+std::string quoteForLog(std::string_view text) {
+  if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";
+  // Cut before a character that would not fit whole.
+  size_t cut = 0;
+  while (cut < kMaxQuoted) {
+    const size_t n = utf8Length(text.substr(cut));
+    if (cut + (n ? n : 1) > kMaxQuoted) break;
+    cut += n ? n : 1;
+  }
+  return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
 
 bool LogCapture::contains(std::string_view line) const { return count(line) > 0; }
 

@@ -73,6 +73,13 @@ class Log {
 // Writes one line to the process log.
 void log(std::string_view line);
 
+// A text from outside (a script's line, a saved value) as a log line quotes
+// it: in double quotes, and when longer than kMaxQuoted bytes only its start
+// (cut between characters) with how long it is: "abc..." (5000000 bytes).
+// A line stays readable however long the text.
+constexpr size_t kMaxQuoted = 200;
+std::string quoteForLog(std::string_view text);
+
 // Holds the log for its life (see Log::hold).
 class LogHold {
  public:

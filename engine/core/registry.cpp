@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -74,7 +75,8 @@ std::vector<std::string> splitList(std::string_view text) {
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Scene text in a log line: quoted, and only its start when it is long.
+std::string inQuotes(std::string_view s) { return quoteForLog(s); }
 
 // A whole decimal number with an optional '+' and surrounding blanks;
 // floats must also be finite.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -54,6 +55,9 @@ bool isDamageCode(int rc) {
       return false;
   }
 }
+
+// How many mended rows one log line names (the rest are counted).
+constexpr size_t kMaxMendedNamed = 5;
 
 // How long the last commit before exit may wait for another program's lock.
 constexpr int kExitWaitMs = 2000;
@@ -134,6 +138,16 @@ struct Prefs::Db {
       rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       if (rc == SQLITE_OK && exec("PRAGMA quick_check") != SQLITE_OK) {
         close();
+        // A log of commits not yet in the main file, whose index is gone and
+        // cannot be made here (a crash, then the folder turned read-only):
+        // a private copy of the two files shows the last committed state.
+        std::error_code ec;
+        const fs::path wal = file.string() + "-wal";
+        if (fs::file_size(wal, ec) > 0 && !ec) {
+          if (!copied)
+            if (auto shown = readCopy(file, out)) return *shown;
+          olderState = true;
+        }
         uri += "&immutable=1";
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       }
@@ -154,16 +168,27 @@ struct Prefs::Db {
     // Integrity first: a file that is not a database fails right here. The
     // full check, because the quick one skips the contents of the key index,
     // and a damaged index passes it yet refuses every later write.
+    // A row whose value is neither an integer nor a text (another program
+    // wrote it) is reported by the check too; such rows alone are not damage:
+    // they are mended below and everything else is kept.
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, readOnly ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr);
     std::string check;
+    bool oddRows = false;
     if (rc == SQLITE_OK) {
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_ROW) check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string line = t ? t : "";
+        if (line == "ok") continue;
+        if (line == "CHECK constraint failed in prefs" || line == "NULL value in prefs.value")
+          oddRows = true;
+        else
+          check += (check.empty() ? "" : " ") + line;
+      }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, message());
-    if (check != "ok") {
+    if (rc != SQLITE_DONE) return fail(rc, message());
+    if (!check.empty()) {
       for (char& ch : check)
         if (ch == '\n') ch = ' ';
       return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
@@ -244,24 +269,85 @@ struct Prefs::Db {
       if (rc != SQLITE_OK) return writeFailed(rc);
     }
 
+    // Odd rows, mended in the file when it may be written (one transaction,
+    // before anything is read) and in what is read in any case: a whole
+    // number in the integers' range becomes that integer, any other real
+    // number its decimal text (a place), and bytes or an empty value are
+    // dropped. Nothing else is touched.
+    auto wholeInt = [](double v) { return v >= INT_MIN && v <= INT_MAX && v == double(sqlite3_int64(v)); };
+    auto oddRow = [&](int type, double v) {
+      return type == SQLITE_BLOB    ? " (bytes, dropped)"
+             : type != SQLITE_FLOAT ? " (empty, dropped)"
+             : wholeInt(v)          ? " (a real number, now an integer)"
+                                    : " (a real number, now a text)";
+    };
+    std::vector<std::string> mended;
+    if (oddRows) {
+      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE typeof(value) NOT IN ('integer', 'text')", -1,
+                              &st, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, message());
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string key = quoteForLog(std::string(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0))));
+        const int type = sqlite3_column_type(st, 1);
+        mended.push_back(key + oddRow(type, sqlite3_column_double(st, 1)));
+      }
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) return fail(rc, message());
+    }
+    if (!mended.empty() && !readOnly) {
+      rc = exec(
+          "BEGIN IMMEDIATE;"
+          " UPDATE prefs SET value = CAST(value AS INTEGER) WHERE typeof(value) = 'real'"
+          "  AND value BETWEEN -2147483648 AND 2147483647 AND value = CAST(value AS INTEGER);"
+          " UPDATE prefs SET value = CAST(value AS TEXT) WHERE typeof(value) = 'real';"
+          " DELETE FROM prefs WHERE typeof(value) NOT IN ('integer', 'text');"
+          " COMMIT;");
+      if (rc != SQLITE_OK) {
+        const int failed = rc;
+        exec("ROLLBACK");
+        // Another program writing right now: the rows are mended as read, and in the file next time.
+        if ((failed & 0xff) != SQLITE_BUSY && (failed & 0xff) != SQLITE_LOCKED) return writeFailed(failed);
+      }
+    }
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, message());
     std::map<std::string, Value> read;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(st, 0)));
-      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+      const int type = sqlite3_column_type(st, 1);
+      if (type == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (v < INT_MIN || v > INT_MAX) continue;  // never written by us; ignore rather than wrap
         read[key] = int(v);
-      } else {
+      } else if (type == SQLITE_TEXT) {
         auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+      } else {
+        // As mended above. The quick check of a store read without writing
+        // does not look at the values: such a row is first met here.
+        const double v = sqlite3_column_double(st, 1);
+        if (!oddRows) mended.push_back(quoteForLog(key) + oddRow(type, v));
+        if (type == SQLITE_FLOAT && wholeInt(v)) {
+          read[key] = int(v);
+        } else if (type == SQLITE_FLOAT) {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          read[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+        }
       }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc, message());
     out = std::move(read);
+    if (!mended.empty()) {
+      std::string list;
+      for (size_t i = 0; i < mended.size() && i < kMaxMendedNamed; ++i) list += (i ? ", " : "") + mended[i];
+      if (mended.size() > kMaxMendedNamed) list += " and " + std::to_string(mended.size() - kMaxMendedNamed) + " more";
+      log("PREFS: " + std::to_string(mended.size()) + " saved value" + (mended.size() == 1 ? " is" : "s are") +
+          " of a kind this program does not keep, the rest of " + file.string() + " is kept; " +
+          (readOnly ? "read as: " : "mended: ") + list);
+    }
     if (readOnly) {
       close();
       return std::nullopt;
@@ -278,12 +364,53 @@ struct Prefs::Db {
     return std::nullopt;
   }
 
+  // Reads `file` and its write-ahead log from copies in a private temporary
+  // folder, which is removed again. Nothing when the copies cannot be made
+  // or read; otherwise the outcome of opening them.
+  std::optional<std::optional<OpenError>> readCopy(const fs::path& file, std::map<std::string, Value>& out) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "kidsort-prefs-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return std::nullopt;
+    const fs::path folder = pattern, copy = folder / file.filename();
+    std::optional<std::optional<OpenError>> shown;
+    if (fs::copy_file(file, copy, ec) && fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec)) {
+      Db reader;
+      reader.copied = true;
+      std::map<std::string, Value> read;
+      if (!reader.open(copy, read, true) && !reader.olderState) {
+        out = std::move(read);
+        shown = std::optional<OpenError>();
+      }
+    }
+    fs::remove_all(folder, ec);
+    return shown;
+  }
+  bool copied = false;      // this connection reads a private copy (see readCopy)
+  bool olderState = false;  // read only the main file: the last commits in its log are not shown
+
   // One transaction for every pending change. False (and rolled back) on failure.
+  // A full disk may be the write-ahead log's own doing: it grows by every
+  // commit until the next checkpoint (every 1,000 pages), so a nearly full
+  // disk fills early and then refuses every commit. Moving the log into the
+  // main file and truncating it gives that room back, once per write.
   bool write(const std::map<std::string, std::optional<Value>>& pending) {
-    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
-      lastError = message();
+    if (writeOnce(pending)) return true;
+    if ((lastCode & 0xff) != SQLITE_FULL) return false;
+    const std::string full = lastError;
+    if (exec("PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK || !writeOnce(pending)) {
+      lastError = full;
       return false;
     }
+    return true;
+  }
+  bool writeOnce(const std::map<std::string, std::optional<Value>>& pending) {
+    auto failed = [&] {
+      lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+      lastError = message();
+      exec("ROLLBACK");
+      return false;
+    };
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return failed();
     for (const auto& [key, value] : pending) {
       sqlite3_stmt* s = value ? put : del;
       sqlite3_reset(s);
@@ -298,21 +425,20 @@ struct Prefs::Db {
         }
       }
       int rc = sqlite3_step(s);
-      sqlite3_reset(s);
       if (rc != SQLITE_DONE) {
-        std::string why = message();
+        // The statement's error, before resetting it.
+        lastCode = sqlite3_extended_errcode(db);
+        lastError = message();
+        sqlite3_reset(s);
         exec("ROLLBACK");
-        lastError = why;
         return false;
       }
+      sqlite3_reset(s);
     }
-    if (exec("COMMIT") != SQLITE_OK) {
-      lastError = message();
-      exec("ROLLBACK");
-      return false;
-    }
+    if (exec("COMMIT") != SQLITE_OK) return failed();
     return true;
   }
+  int lastCode = SQLITE_OK;
   std::string lastError;
 };
 
@@ -327,13 +453,30 @@ Prefs::Prefs(const fs::path& dataDir) {
   if (dataDir.empty()) return;  // in memory only
   dbPath_ = dataDir / "prefs.sqlite";
   std::error_code ec;
+  // A child's data: folders made here are the user's alone (0700, as the
+  // base-directory rules ask of the data home), and so is a new store (0600;
+  // SQLite gives its journal files the store's own mode). Folders and files
+  // that exist already keep the mode they have.
+  std::vector<fs::path> made;
+  for (fs::path p = dataDir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    made.push_back(p);
+    if (p == p.parent_path()) break;
+  }
   fs::create_directories(dataDir, ec);
+  for (const fs::path& p : made) {
+    std::error_code pec;
+    if (fs::is_directory(p, pec)) fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, pec);
+  }
   if (ec || !fs::is_directory(dataDir)) {
     log("PREFS: cannot use the data folder " + dataDir.string() + " (" +
         (ec ? ec.message() : std::string("not a folder")) + "); changes last this run only");
     return;
   }
 
+  auto createPrivately = [&] {
+    if (int fd = ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  };
+  createPrivately();
   auto db = std::make_unique<Db>();
   auto err = db->open(dbPath_, values_);
   if (err && err->damaged) {
@@ -361,6 +504,7 @@ Prefs::Prefs(const fs::path& dataDir) {
     }
     log("PREFS: " + dbPath_.string() + " is damaged (" + err->reason + "), starting empty; kept aside as " + aside);
     values_.clear();
+    createPrivately();
     err = db->open(dbPath_, values_);
   }
   if (err) {
@@ -369,8 +513,9 @@ Prefs::Prefs(const fs::path& dataDir) {
     std::error_code ec2;
     Db reader;
     if (!err->damaged && fs::is_regular_file(dbPath_, ec2) && !reader.open(dbPath_, values_, true))
-      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason +
-          "); saved settings are read, changes last this run only");
+      log("PREFS: cannot write " + dbPath_.string() + " (" + err->reason + "); saved settings are read" +
+          (reader.olderState ? " as they were before the last changes, which cannot be read without writing" : "") +
+          ", changes last this run only");
     else
       log("PREFS: cannot open " + dbPath_.string() + " (" + err->reason + "); changes last this run only");
     return;
@@ -382,22 +527,31 @@ Prefs::Prefs(const fs::path& dataDir) {
 // while building the statement, say) is logged and the run ends anyway.
 Prefs::~Prefs() {
   try {
-    commit();
-    if (pending_.empty() || !db_) return;
-    // The last chance: wait a bounded time for another program's lock, then
-    // say plainly which keys are lost.
-    sqlite3_busy_timeout(db_->db, kExitWaitMs);
-    if (db_->write(pending_)) return;
-    std::string keys;
-    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
-    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
-        "); not saved: " + keys);
+    commitAtExit();
   } catch (...) {
     try {
       log("PREFS: the last changes could not be saved at exit");
     } catch (...) {
     }
   }
+}
+
+bool Prefs::commitAtExit() {
+  commit();
+  if (pending_.empty() || !db_) return true;
+  // The last chance: wait a bounded time for another program's lock, then
+  // say plainly which keys are lost.
+  sqlite3_busy_timeout(db_->db, kExitWaitMs);
+  const bool saved = db_->write(pending_);
+  sqlite3_busy_timeout(db_->db, 0);
+  if (!saved) {
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "" : ", ") + key;
+    log("PREFS: ERROR: could not save to " + dbPath_.string() + " before exit (" + db_->lastError +
+        "); not saved: " + keys);
+  }
+  pending_.clear();
+  return saved;
 }
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }

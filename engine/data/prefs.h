@@ -29,7 +29,7 @@ class Prefs {
   explicit Prefs(const std::filesystem::path& dataDir);
   // $XDG_DATA_HOME/kidsort, else ~/.local/share/kidsort; empty when neither is known.
   static std::filesystem::path defaultDataDir();
-  ~Prefs();  // commits what is pending, waiting up to 2 s for a lock; logs what it could not save
+  ~Prefs();  // commitAtExit()
 
   bool hasKey(const std::string& key) const;
   int getInt(const std::string& key) const;            // 0 when missing or not an int
@@ -41,6 +41,10 @@ class Prefs {
   // Writes pending changes in one transaction (the loop calls it at the end of
   // each frame). A failed write is logged once and tried again at the next commit.
   void commit();
+  // The run's last commit (the destructor makes it too): waits up to 2 s for
+  // another program's lock; what still cannot be saved is named in one error
+  // line and dropped, and the answer is false.
+  bool commitAtExit();
   const std::map<std::string, Value>& all() const { return values_; }
   std::filesystem::path databasePath() const { return dbPath_; }  // empty when in memory
   bool persistent() const { return db_ != nullptr; }  // false: changes last this run only

@@ -32,7 +32,7 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      error = "line " + std::to_string(lineNo) + ": " + why + ": \"" + line + "\"";
+      error = "line " + std::to_string(lineNo) + ": " + why + ": " + quoteForLog(line);
       return false;
     };
     ScriptedEvent e;
@@ -55,7 +55,7 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
     else if (w[1] == "move") e.kind = ScriptedEvent::Move;
     else if (w[1] == "up") e.kind = ScriptedEvent::Up;
     else if (w[1] == "cancel") e.kind = ScriptedEvent::Cancel;
-    else return fail("unknown event \"" + w[1] + "\"");
+    else return fail("unknown event " + quoteForLog(w[1]));
     // A cancel needs no point; every other event needs x and y.
     if (w.size() == 2 && e.kind == ScriptedEvent::Cancel) {
       out.push_back(e);
@@ -240,11 +240,21 @@ bool Input::loadScript(const std::filesystem::path& file) {
     log("INPUT: cannot read input script " + file.string());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read up to one byte past the bound: a file that grows while it is read
+  // is refused like one that was too big from the start.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    log("INPUT: bad input script " + file.string() + ": larger than " + std::to_string(kMaxScriptBytes >> 20) +
+        " MiB" + (ec ? std::string() : " (" + std::to_string(size) + " bytes)"));
+    return false;
+  }
   std::vector<ScriptedEvent> parsed;
   std::string why;
-  if (!parseScriptText(text.str(), parsed, why)) {
+  if (!parseScriptText(text, parsed, why)) {
     log("INPUT: bad input script " + file.string() + " " + why);
     return false;
   }

@@ -72,7 +72,10 @@ class Input {
   // the last frame into this frame's state.
   void beginFrame(long long frame);
 
-  // Scripted input. Returns false (and logs the line) on a malformed script.
+  // Scripted input. Returns false (and logs the line) on a malformed script
+  // or one larger than kMaxScriptBytes (an hour of an event every frame is
+  // about 7 MB).
+  static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
   bool loadScript(const std::filesystem::path& file);
   bool parseScript(const std::string& text, std::string* error = nullptr);
   // Adds one scripted event (kept in frame order; same-frame events keep their order).

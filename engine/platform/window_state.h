@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/data/asset_files.h"
 
@@ -15,12 +16,23 @@ namespace eng {
 
 class Prefs;
 
+// The window's icon, decoded: RGBA bytes, row after row.
+struct WindowIcon {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+// The largest icon side handed to the window system. Desktops show none
+// bigger, and an X server refuses a window property as large as a
+// 2048 x 2048 icon (16 MiB), which ends the program.
+constexpr int kMaxWindowIconSide = 256;
+
 // How the window opens.
 struct WindowOptions {
   bool fullscreen = false;
   int width = 1024, height = 768;   // window points when not full screen
   std::string title = "kidsort";
-  AssetFile icon;                   // PNG; empty or unreadable: the desktop's default icon
+  WindowIcon icon;                  // empty: the desktop's default icon
 };
 
 // What the window is now: full screen or not, and the size it has (or last

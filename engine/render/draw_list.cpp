@@ -146,7 +146,7 @@ void addText(const Text& t, const UIRect& rect, int w, int h, DrawList& out) {
   d.fontPixels = std::clamp(int(std::lround(float(t.fontSize) * canvasScale(w, h))), 1, 1000);
   UIRect::ScreenRect r = rect.screenRect({float(w), float(h)});
   d.dst = PixelRect{r.x, r.y, r.w, r.h};
-  d.text = t.text;
+  d.text = t.shownText();
   d.align = t.align == Text::Align::Left    ? DrawItem::Align::Left
             : t.align == Text::Align::Right ? DrawItem::Align::Right
                                             : DrawItem::Align::Center;

@@ -10,7 +10,9 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace eng {
@@ -498,6 +500,122 @@ DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigne
   }
   r.pixels = Pixels(rgba);
   return r;
+}
+
+DecodeResult decodeToFit(const AssetFile& file, int maxSide) {
+  const PictureHeader h = readPictureHeader(file);
+  if (!h.error.empty()) {
+    DecodeResult r;
+    r.error = h.error;
+    return r;
+  }
+  int w = h.width, hh = h.height;
+  if (std::max(w, hh) > maxSide) {
+    const double scale = double(maxSide) / std::max(w, hh);
+    w = std::max(1, int(std::lround(w * scale)));
+    hh = std::max(1, int(std::lround(hh * scale)));
+  }
+  return decodePicture(file, w, hh);
+}
+
+WindowIcon readWindowIcon(const AssetFile& file, std::string* error) {
+  DecodeResult d = decodeToFit(file, kMaxWindowIconSide);
+  WindowIcon icon;
+  auto* px = static_cast<SDL_Surface*>(d.pixels.surface());
+  if (!px) {
+    if (error) *error = d.error;
+    return icon;
+  }
+  icon.width = px->w;
+  icon.height = px->h;
+  icon.rgba.resize(size_t(px->w) * size_t(px->h) * 4);
+  for (int y = 0; y < px->h; ++y)
+    std::memcpy(icon.rgba.data() + size_t(y) * size_t(px->w) * 4,
+                static_cast<const unsigned char*>(px->pixels) + size_t(y) * size_t(px->pitch), size_t(px->w) * 4);
+  return icon;
+}
+
+// --- Writing -------------------------------------------------------------------
+
+namespace {
+
+// As PngRead, for writing: libpng's jump skips nothing with a destructor.
+struct PngWrite {
+  std::FILE* out = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  char error[160] = {};
+};
+
+void pngWriteError(png_structp png, png_const_charp message) {
+  auto* w = static_cast<PngWrite*>(png_get_error_ptr(png));
+  std::snprintf(w->error, sizeof w->error, "%s", message ? message : "PNG error");
+  png_longjmp(png, 1);
+}
+
+// libpng's own file writer says nothing of a short write; this one stops the
+// picture at the first byte the file refuses, with the system's reason.
+void pngWriteBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* w = static_cast<PngWrite*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, n, w->out) != n) png_error(png, std::strerror(errno));
+}
+void pngFlush(png_structp png) {
+  auto* w = static_cast<PngWrite*>(png_get_io_ptr(png));
+  if (std::fflush(w->out) != 0) png_error(png, std::strerror(errno));
+}
+
+bool pngWriteRows(PngWrite* w, int width, int height, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(w->png))) return false;
+  png_set_write_fn(w->png, w, pngWriteBytes, pngFlush);
+  png_set_IHDR(w->png, w->info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w->png, w->info);
+  png_write_image(w->png, rows);
+  png_write_end(w->png, w->info);
+  return true;
+}
+
+}  // namespace
+
+bool writePng(void* surface, const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  auto* src = static_cast<SDL_Surface*>(surface);
+  if (!src) return fail("no picture");
+  SDL_Surface* rgba =
+      src->format->format == SDL_PIXELFORMAT_RGBA32 ? src : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return fail(SDL_GetError());
+  std::vector<png_bytep> rows(size_t(rgba->h));
+  for (int y = 0; y < rgba->h; ++y)
+    rows[size_t(y)] = static_cast<png_bytep>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+
+  PngWrite w;
+  w.out = std::fopen(file.c_str(), "wb");
+  bool ok = false;
+  std::string why;
+  if (!w.out) {
+    why = std::strerror(errno);
+  } else {
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, pngWriteError, pngWarning);
+    w.info = w.png ? png_create_info_struct(w.png) : nullptr;
+    if (!w.info)
+      why = "out of memory";
+    else if (!(ok = pngWriteRows(&w, rgba->w, rgba->h, rows.data())))
+      why = w.error;
+    png_destroy_write_struct(w.png ? &w.png : nullptr, w.info ? &w.info : nullptr);
+    // A full disk may show only here, when the last buffered bytes go out.
+    if (std::fclose(w.out) != 0 && ok) {
+      ok = false;
+      why = std::strerror(errno);
+    }
+    // No truncated picture is left behind (a device named as the file stays).
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+  }
+  if (rgba != src) SDL_FreeSurface(rgba);
+  return ok ? true : fail(why);
 }
 
 // --- DecodeQueue --------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/data/asset_files.h"
+#include "engine/platform/window_state.h"
 
 namespace eng {
 
@@ -135,6 +136,20 @@ constexpr unsigned kRgba32 = 0x16762004u;
 // With `copy`, the file must be that copy of a picture (else an error).
 DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat = kRgba32,
                            unsigned opaqueFormat = kRgba32, const CopyCheck& copy = {});
+
+// Decodes `file` in RGBA32, scaled down keeping its shape to fit `maxSide`
+// a side, through the header checks and bounds of every picture (a small
+// file claiming a huge picture is refused before any pixel is decoded).
+DecodeResult decodeToFit(const AssetFile& file, int maxSide);
+// The window's icon from `file`, so decoded to fit kMaxWindowIconSide; empty,
+// with the reason in `error`, when the file is not a usable picture.
+WindowIcon readWindowIcon(const AssetFile& file, std::string* error);
+
+// Writes `surface` (an SDL_Surface*) to `file` as an RGBA PNG through libpng.
+// False, with the reason in `error`, when any byte could not be written (a
+// full disk may refuse only the last ones, at the close); a partly written
+// file is removed.
+bool writePng(void* surface, const std::filesystem::path& file, std::string* error);
 
 // One worker thread decoding pictures in the order asked for.
 class DecodeQueue {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
@@ -26,7 +27,8 @@ struct LoadFailure {
   throw LoadFailure{at.offset_debug(), std::move(message)};
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Scene text in a log line: quoted, and only its start when it is long.
+std::string inQuotes(std::string_view s) { return quoteForLog(s); }
 
 bool isBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });

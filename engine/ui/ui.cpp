@@ -47,6 +47,19 @@ struct FieldCodec<Text::Align> {
   }
 };
 
+std::string_view Text::shownText() const {
+  std::string_view shown = text;
+  if (shown.size() <= kMaxTextBytes) return shown;
+  size_t cut = kMaxTextBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;  // not inside a character
+  if (!cutReported_) {
+    cutReported_ = true;
+    log("UI: the text of " + object().path() + " is " + std::to_string(text.size()) + " bytes long; only its first " +
+        std::to_string(cut) + " are drawn");
+  }
+  return shown.substr(0, cut);
+}
+
 void registerUiComponents() {
   Registry& r = Registry::instance();
   r.add<UIRect>("UIRect", [](TypeBuilder<UIRect>& t) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -100,6 +101,16 @@ class Text : public Component {
   Color color{0.1f, 0.1f, 0.2f, 1.0f};
   enum class Align { Left, Center, Right } align = Align::Center;
   int order = 0;  // draw order among UI elements, as Image::order
+
+  // What is drawn: at most kMaxTextBytes of `text`, cut between characters.
+  // The font library lays a whole text out on its stack, so millions of
+  // characters would end the program; the first draw of a longer text says
+  // so in one line.
+  static constexpr size_t kMaxTextBytes = 4096;
+  std::string_view shownText() const;
+
+ private:
+  mutable bool cutReported_ = false;
 };
 
 // Registers UIRect, Image, Button and Text with the scene loader.

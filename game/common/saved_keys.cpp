@@ -162,7 +162,9 @@ std::optional<float> SavedKeys::getFloatText(const std::string& key) {
   if (!has(key)) return std::nullopt;
   std::string text = getString(key);
   std::optional<float> v = parseFloatText(text);
-  if (!v) eng::log("PREFS: \"" + key + "\" holds \"" + text + "\", which is not a number; ignored");
+  if (!v)
+    eng::log("PREFS: " + eng::quoteForLog(key) + " holds " + eng::quoteForLog(text) +
+             ", which is not a number; ignored");
   return v;
 }
 

@@ -59,6 +59,7 @@ void ParentsZone::start() {
   // count or clear keys of toys that do not exist.
   giftNum = SavedKeys::toysThere("ParentsZone", giftNamePattern, giftNum);
   clearCounter_ = 0;
+  clearWasHeld_ = false;
   ClearActivity = false;
   right_ = -1;
   snapshot_.reset();
@@ -166,7 +167,7 @@ void ParentsZone::toggleMenuSoundButtons() {
 }
 
 void ParentsZone::update() {
-  HoldFrame f = holdStep(clearCounter_, eng::deltaTime(), ClearActivity);
+  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, eng::deltaTime(), ClearActivity);
   if (eng::Image* slider = ClearSlider.get()) slider->fillAmount = f.fill;
   if (eng::Text* hold = ClearHoldText.get(); hold && f.text != HoldFrame::Text::Keep)
     hold->setEnabled(f.text == HoldFrame::Text::Show);

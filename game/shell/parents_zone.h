@@ -131,6 +131,7 @@ class ParentsZone : public eng::Component {
   Template progress_[3];
   Template toys_, week_, question_;
   float clearCounter_ = 0;
+  bool clearWasHeld_ = false;  // the last frame was a held one
   int numbers_[3] = {0, 0, 0};
   int right_ = -1;  // the button with the answer; -1: no step asked
   using Saved = std::vector<std::pair<std::string, std::optional<std::variant<int, std::string>>>>;

@@ -21,12 +21,14 @@ void showHoldText(bool on) {
 }
 }  // namespace
 
-HoldFrame holdStep(float& c, float dt, bool held) {
+HoldFrame holdStep(float& c, bool& wasHeld, float dt, bool held) {
   HoldFrame f;
   f.fill = c * kFillPerSecond;
   f.held = held;
+  const bool newPress = held && !wasHeld;
+  wasHeld = held;
   if (held) {
-    if (c <= 0) c = kPressStart;
+    if (newPress || c <= 0) c = kPressStart;
     c += dt;
     f.text = HoldFrame::Text::Show;
     f.whole = int(c);
@@ -49,10 +51,11 @@ HoldFrame holdStep(float& c, float dt, bool held) {
 void SliderButton::start() {
   ParentZoneCounter = 0;
   ParentZoneActivity = false;
+  wasHeld_ = false;
 }
 
 void SliderButton::update() {
-  HoldFrame f = holdStep(ParentZoneCounter, eng::deltaTime(), ParentZoneActivity);
+  HoldFrame f = holdStep(ParentZoneCounter, wasHeld_, eng::deltaTime(), ParentZoneActivity);
   if (eng::Image* slider = ParentSlider.get()) slider->fillAmount = f.fill;
   if (f.text != HoldFrame::Text::Keep) showHoldText(f.text == HoldFrame::Text::Show);
   if (f.held) eng::log(std::to_string(f.whole));

@@ -28,10 +28,14 @@ struct HoldFrame {
   int whole = 0;           // held frames: the whole part of c after the change
   bool full = false;       // held frames: the whole part reached 2 (c is back at 0)
 };
-// Held: a press from empty starts at 0.2, c grows by dt, and a whole part of
-// exactly 2 means full (c goes back to 0). Released: c falls by dt down to
-// 0.2, then by dt / 3; at 0 or below the text is hidden.
-HoldFrame holdStep(float& counter, float dt, bool held);
+// Held: a press starts at 0.2, c grows by dt, and a whole part of exactly 2
+// means full (c goes back to 0). Released: c falls by dt down to 0.2, then by
+// dt / 3; at 0 or below the text is hidden. `wasHeld` carries whether the
+// frame before was held: only an unbroken hold counts, so a press that
+// follows a release starts again at 0.2 whatever the draining slider still
+// shows. Otherwise taps whose presses outlast their gaps would add up to a
+// full slider.
+HoldFrame holdStep(float& counter, bool& wasHeld, float dt, bool held);
 
 class SliderButton : public eng::Component {
  public:
@@ -57,6 +61,7 @@ class SliderButton : public eng::Component {
 
  private:
   float ParentZoneCounter = 0;  // seconds held
+  bool wasHeld_ = false;        // the last frame was a held one
 };
 
 }  // namespace game

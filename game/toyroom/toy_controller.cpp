@@ -45,7 +45,16 @@ void ToyController::start() {
     if (!toy) eng::log("ToyController: no toy object \"" + t + "\" in the scene; it is skipped");
     if (!eng::find(t + toyroom::kPutAwaySuffix))
       eng::log("ToyController: no put-away picture \"" + t + toyroom::kPutAwaySuffix + "\" in the scene");
-    const int state = SavedKeys::getInt(t);
+    int state = SavedKeys::getInt(t);
+    // Put away where no holder takes it (a damaged store, another build's
+    // lists) or with no picture to show it by, the toy would be counted as
+    // won and never seen: it is free again.
+    if (state == SavedKeys::kToyPutAway && (!eng::find(t + toyroom::kPutAwaySuffix) ||
+                                            !(toyroom::listed(holdItemsRef, t) || toyroom::listed(holdItemsLib, t)))) {
+      eng::log("ToyController: " + t + " is saved as put away, but no holder shows it; it is free in the room");
+      SavedKeys::setInt(t, SavedKeys::kToyFree);
+      state = SavedKeys::kToyFree;
+    }
     if (SavedKeys::has(SavedKeys::toyKey(t, SavedKeys::ToyField::X)) && state == SavedKeys::kToyFree) {
       if (toy) placeFreeToy(*toy, t);
     } else if (state == SavedKeys::kToyPutAway) {
@@ -80,8 +89,8 @@ void ToyController::placeFreeToy(eng::Object& toy, const std::string& t) {
   const std::string yText = SavedKeys::getString(SavedKeys::toyKey(t, SavedKeys::ToyField::Y));
   const auto x = SavedKeys::parseFloatText(xText), y = SavedKeys::parseFloatText(yText);
   if (!x || !y) {
-    eng::log("ToyController: the saved place of " + t + " (\"" + xText + "\", \"" + yText +
-             "\") is not a number; it stays at its place in the scene");
+    eng::log("ToyController: the saved place of " + t + " (" + eng::quoteForLog(xText) + ", " +
+             eng::quoteForLog(yText) + ") is not a number; it stays at its place in the scene");
     return;
   }
   const eng::Vec3 saved{*x, *y, 0};

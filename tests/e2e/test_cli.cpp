@@ -183,6 +183,24 @@ TEST_F(Cli, UnwritableOutputsExitOne) {
   EXPECT_EQ(lines(r.err).size(), 2u) << r.err;
 }
 
+// A screenshot on a full disk is not a success: one line, status 1. Small
+// and large pictures alike (a small one fails only when the file is closed).
+TEST_F(Cli, ScreenshotOnAFullDiskExitsOne) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  scene(5, "");
+  for (const char* size : {"16x12", "1024x768"}) {
+    SCOPED_TRACE(size);
+    RunResult r = run(headless({"--scene", "5", "--frames", "2", "--size", size, "--screenshot", "/dev/full"}));
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("RENDER: cannot write screenshot /dev/full: No space left on device"), std::string::npos)
+        << r.err;
+  }
+  RunResult r = run(headless({"--scene", "5", "--frames", "2", "--screenshot", (dir / "shot.png").string()}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "shot.png").substr(1, 3), "PNG");
+}
+
 // A plain start opens the splash; without its scene file the run fails with
 // one clear line instead of guessing another scene.
 TEST_F(Cli, MissingSplashIsAClearFailure) {
@@ -244,6 +262,24 @@ TEST_F(Cli, CommittedValueSurvivesSigkill) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(readFile(dump))["prefs"]["a_toy_4"], 2);
   EXPECT_EQ(r.err.find("PREFS:"), std::string::npos) << r.err;
+}
+
+// Another program holds the store's write lock for the whole run: the
+// changes cannot be saved at exit, the log names them and the status says so.
+TEST_F(Cli, ChangesNotSavedAtExitExitThree) {
+  scene(5, "");
+  ASSERT_EQ(run(headless({"--scene", "5", "--frames", "1", "--set", "a_toy_1=1"})).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunResult r = run(headless({"--scene", "5", "--frames", "2", "--set", "a_toy_2=1"}));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("PREFS: ERROR: could not save"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not saved: a_toy_2"), std::string::npos) << r.err;
+  // Unlocked, the same run is fine.
+  EXPECT_EQ(run(headless({"--scene", "5", "--frames", "2", "--set", "a_toy_2=1"})).status, 0);
 }
 
 // A damaged store: one line, the run goes on, the file is kept aside.

@@ -8,16 +8,22 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace failing_vfs {
 
 enum Fault : unsigned {
   None = 0,
   FullDisk = 1,    // every write fails with SQLITE_FULL
-  ReadOnly = 2,    // files open for reading only, and the layer says none may be written
+  ReadOnly = 2,    // files open for reading only (under readOnlyUnder(), when set), and the layer says none
+                   // may be written; a missing "-shm" index cannot be made
   FailedSync = 4,  // every sync fails with SQLITE_IOERR_FSYNC
+  Quota = 8,       // a disk of quotaBytes(): a write that would grow the files past it fails with SQLITE_FULL
 };
 
 namespace detail {
@@ -25,6 +31,8 @@ namespace detail {
 struct File {
   sqlite3_file base;
   sqlite3_file* real;  // the wrapped layer's file, stored right after this one
+  bool counted;        // a database, journal or write-ahead log: its bytes count against the quota
+  const char* name;    // as SQLite gave it at the open (it stays valid while the file is open)
 };
 
 inline std::atomic<unsigned>& faults() {
@@ -32,17 +40,52 @@ inline std::atomic<unsigned>& faults() {
   return f;
 }
 inline bool on(Fault f) { return (faults().load() & f) != 0; }
+inline std::string& readOnlyScope() {
+  static std::string s;
+  return s;
+}
+inline bool readOnlyHere(const char* name) {
+  return on(ReadOnly) && (readOnlyScope().empty() || (name && std::string(name).rfind(readOnlyScope(), 0) == 0));
+}
 inline sqlite3_vfs*& real() {
   static sqlite3_vfs* r = nullptr;
   return r;
 }
 inline sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+// The open files whose bytes fill the quota (SQLite calls the layer from one
+// thread at a time in these tests).
+inline std::vector<File*>& countedFiles() {
+  static std::vector<File*> files;
+  return files;
+}
+inline sqlite3_int64 bytesUsed() {
+  sqlite3_int64 used = 0;
+  for (File* f : countedFiles()) {
+    sqlite3_int64 size = 0;
+    if (f->real->pMethods && f->real->pMethods->xFileSize(f->real, &size) == SQLITE_OK) used += size;
+  }
+  return used;
+}
+inline std::atomic<long long>& quota() {
+  static std::atomic<long long> q{0};
+  return q;
+}
 #define FAILING_VFS_FORWARD(name, ...) inner(f)->pMethods->name(inner(f) __VA_OPT__(, ) __VA_ARGS__)
 
-inline int xClose(sqlite3_file* f) { return FAILING_VFS_FORWARD(xClose); }
+inline int xClose(sqlite3_file* f) {
+  auto& files = countedFiles();
+  files.erase(std::remove(files.begin(), files.end(), reinterpret_cast<File*>(f)), files.end());
+  return FAILING_VFS_FORWARD(xClose);
+}
 inline int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return FAILING_VFS_FORWARD(xRead, buf, n, at); }
 inline int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
   if (on(FullDisk)) return SQLITE_FULL;
+  if (on(Quota) && reinterpret_cast<File*>(f)->counted) {
+    sqlite3_int64 size = 0;
+    inner(f)->pMethods->xFileSize(inner(f), &size);
+    if (at + n > size && bytesUsed() + (at + n - size) > quota().load()) return SQLITE_FULL;
+  }
   return FAILING_VFS_FORWARD(xWrite, buf, n, at);
 }
 inline int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return FAILING_VFS_FORWARD(xTruncate, size); }
@@ -58,6 +101,11 @@ inline int xFileControl(sqlite3_file* f, int op, void* arg) { return FAILING_VFS
 inline int xSectorSize(sqlite3_file* f) { return FAILING_VFS_FORWARD(xSectorSize); }
 inline int xDeviceCharacteristics(sqlite3_file* f) { return FAILING_VFS_FORWARD(xDeviceCharacteristics); }
 inline int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** p) {
+  // The system layer opens the index file on the first map; without write
+  // access to the folder a missing one cannot be made.
+  const char* name = reinterpret_cast<File*>(f)->name;
+  struct stat st;
+  if (readOnlyHere(name) && stat((std::string(name) + "-shm").c_str(), &st) != 0) return SQLITE_CANTOPEN;
   return FAILING_VFS_FORWARD(xShmMap, page, size, extend, p);
 }
 inline int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return FAILING_VFS_FORWARD(xShmLock, offset, n, flags); }
@@ -81,16 +129,19 @@ inline int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fl
   // What the system layer does when a file cannot be opened for writing:
   // it opens it for reading and says so in the out flags.
   const bool persistent = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0;
-  if (on(ReadOnly) && persistent && (flags & SQLITE_OPEN_READWRITE))
+  f->name = name;
+  if (readOnlyHere(name) && persistent && (flags & SQLITE_OPEN_READWRITE))
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   const int rc = real()->xOpen(real(), name, f->real, flags, outFlags);
   // SQLite closes a file whose methods are set, even after a failed open.
   f->base.pMethods = f->real->pMethods ? &kMethods : nullptr;
+  f->counted = persistent && f->base.pMethods;
+  if (f->counted) countedFiles().push_back(f);
   return rc;
 }
 inline int xDelete(sqlite3_vfs*, const char* name, int syncDir) { return real()->xDelete(real(), name, syncDir); }
 inline int xAccess(sqlite3_vfs*, const char* name, int what, int* out) {
-  if (what == SQLITE_ACCESS_READWRITE && on(ReadOnly)) {
+  if (what == SQLITE_ACCESS_READWRITE && readOnlyHere(name)) {
     *out = 0;
     return SQLITE_OK;
   }
@@ -141,6 +192,14 @@ inline void set(unsigned faults) {
   (void)registered;
   detail::faults() = faults;
 }
+
+// Limits ReadOnly to the files whose path starts with `prefix` (empty: every file).
+inline void setReadOnlyUnder(const std::string& prefix) { detail::readOnlyScope() = prefix; }
+
+// The size of the disk under Quota.
+inline void setQuota(long long bytes) { detail::quota() = bytes; }
+// What the open store's files hold now.
+inline long long bytesUsed() { return detail::bytesUsed(); }
 
 // Switches faults on for its life.
 struct Scoped {

@@ -188,6 +188,39 @@ TEST(InputScript, LoadScriptReadsAFileAndRefusesAMissingOrDamagedOne) {
   fs::remove_all(d);
 }
 
+// A script past the size bound is refused before it is parsed, in one line;
+// a bad line is quoted only as far as the log's bound.
+TEST(InputScript, HugeScriptsAndLinesAreBounded) {
+  fs::path d = fs::temp_directory_path() / ("kidsort_input_big_" + std::to_string(getpid()));
+  fs::create_directories(d);
+  {
+    std::ofstream(d / "huge.txt") << "1 down 1 1 screen\n";
+    fs::resize_file(d / "huge.txt", Input::kMaxScriptBytes + 1);  // sparse: costs no disk
+  }
+  {
+    std::ofstream(d / "long_line.txt") << "1 down 1 1 screen\n2 up 1 " << std::string(1000000, '9') << "x\n";
+  }
+  {
+    Input in;
+    LogCapture cap;
+    EXPECT_FALSE(in.loadScript(d / "huge.txt"));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("huge.txt: larger than 16 MiB (16777217 bytes)"), std::string::npos)
+        << cap.lines()[0];
+    EXPECT_EQ(in.scriptSize(), 0u);
+  }
+  {
+    Input in;
+    LogCapture cap;
+    EXPECT_FALSE(in.loadScript(d / "long_line.txt"));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("line 2"), std::string::npos);
+    EXPECT_NE(cap.lines()[0].find("...\" (1000008 bytes)"), std::string::npos) << cap.lines()[0].substr(0, 400);
+    EXPECT_LT(cap.lines()[0].size(), 400u);
+  }
+  fs::remove_all(d);
+}
+
 // --- raw events (the window's mouse and touches) ------------------------------
 
 TEST(InputRaw, MousePressMoveReleaseBecomeTouchZeroAndThePointer) {

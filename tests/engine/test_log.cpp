@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,6 +99,26 @@ TEST(Log, FileSinkAppendsAndStopsWhenClosed) {
   fs::remove(file);
 }
 
+// A new log file is the user's alone (it names a child's toys and progress);
+// one that was there keeps its mode.
+TEST(Log, ANewLogFileIsMadePrivate) {
+  const mode_t umaskBefore = umask(022);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  fs::path fresh = tempFile("private"), kept = tempFile("kept");
+  fs::remove(fresh);
+  { std::ofstream(kept) << "earlier run\n"; }
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const fs::path& f : {fresh, kept}) {
+    ASSERT_TRUE(eng::Log::instance().openFile(f));
+    eng::Log::instance().closeFile();
+  }
+  EXPECT_EQ(mode(fresh), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode(kept), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove(fresh);
+  fs::remove(kept);
+  umask(umaskBefore);
+}
+
 TEST(Log, FileThatCannotBeOpenedIsRefused) {
   EXPECT_FALSE(eng::Log::instance().openFile("/nonexistent-folder/x/log.txt"));
   EXPECT_FALSE(eng::Log::instance().openFile(fs::temp_directory_path()));  // a folder
@@ -118,12 +139,33 @@ TEST(Log, ControlCharactersStayOnOneLine) {
       {"tab\tkept", "tab\tkept"},
       {"cr\rx", "cr\\x0dx"},
       {"", ""},
+      // C1 controls and the bytes a terminal takes for them.
+      {"next\x85line", "next\\x85line"},
+      {"\x9b" "2J cleared", "\\x9b2J cleared"},
+      {"utf-8 nel \xc2\x85 csi \xc2\x9b", "utf-8 nel \\xc2\\x85 csi \\xc2\\x9b"},
+      {"del\x7f", "del\\x7f"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"overlong \xc0\x8a", "overlong \\xc0\\x8a"},
+      // Well-formed text keeps its letters, bytes 0x80 to 0x9f inside them too.
+      {"a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88",
+       "a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88"},
   };
   for (const auto& c : cases) {
     eng::LogCapture cap;
     eng::log(c.in);
     EXPECT_EQ(cap.lines(), std::vector<std::string>{c.out}) << "input: " << c.out;
   }
+}
+
+// Outside text in a line: whole when short, else its start and its length.
+TEST(Log, QuotedTextIsBounded) {
+  EXPECT_EQ(eng::quoteForLog("1.5x"), "\"1.5x\"");
+  EXPECT_EQ(eng::quoteForLog(std::string(eng::kMaxQuoted, 'a')), "\"" + std::string(eng::kMaxQuoted, 'a') + "\"");
+  EXPECT_EQ(eng::quoteForLog(std::string(5000000, 'a')),
+            "\"" + std::string(eng::kMaxQuoted, 'a') + "...\" (5000000 bytes)");
+  // Cut between characters: 199 bytes, then a two-byte letter that would end past the bound.
+  const std::string turkish = std::string(eng::kMaxQuoted - 1, 'a') + "\xc4\x9f" + std::string(10, 'b');
+  EXPECT_EQ(eng::quoteForLog(turkish), "\"" + std::string(eng::kMaxQuoted - 1, 'a') + "...\" (211 bytes)");
 }
 
 // Sends the process's stderr to a file for its life, so the terminal sink can be read.

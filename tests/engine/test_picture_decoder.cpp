@@ -412,3 +412,54 @@ TEST(DecodeQueueHeld, TheWorkerWaitsWhileFinishedDecodesHoldTooManyPixels) {
   ASSERT_TRUE(big[1]->pollDecode());
   EXPECT_EQ(big[1]->pixels().width(), 2600);
 }
+
+// The window icon goes through the picture reader: its bounds refuse a
+// small file that claims a huge picture before any pixel is decoded, and a
+// big one is scaled down to what the window system takes.
+TEST(WindowIcon, ReadThroughThePictureBoundsAndScaledToFit) {
+  const fs::path d = freshDir();
+  struct Case {
+    const char* name;
+    int w, h;          // written; 0: the file is made by hand below
+    int iconW, iconH;  // 0: refused
+  } cases[] = {
+      {"small, as it is", 128, 128, 128, 128},
+      {"big, scaled down", 2048, 2048, eng::kMaxWindowIconSide, eng::kMaxWindowIconSide},
+      {"wide, keeping its shape", 600, 200, eng::kMaxWindowIconSide, 85},
+      {"a header claiming 20000 x 20000", 0, 0, 0, 0},
+  };
+  using png_chunks::be32;
+  using png_chunks::crcOf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = d / "icon.png";
+    if (c.w > 0) {
+      writePng(file, c.w, c.h, false, [](int x, int y) { return Rgba{x % 256, y % 256, 90, 255}; });
+    } else {
+      // 57 bytes: a header for 20000 x 20000, one empty data chunk, the end.
+      const std::string ihdr = "IHDR" + be32(20000) + be32(20000) + std::string("\x08\x06\0\0\0", 5);
+      std::string bytes = "\x89PNG\r\n\x1a\n" + be32(13) + ihdr + be32(crcOf(ihdr));
+      bytes += be32(0) + "IDAT" + be32(crcOf("IDAT")) + be32(0) + "IEND" + be32(crcOf("IEND"));
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string why;
+    const eng::WindowIcon icon = eng::readWindowIcon(file, &why);
+    EXPECT_EQ(icon.width, c.iconW);
+    EXPECT_EQ(icon.height, c.iconH);
+    EXPECT_EQ(icon.rgba.size(), size_t(c.iconW) * size_t(c.iconH) * 4);
+    if (c.iconW == 0) {
+      EXPECT_TRUE(icon.empty());
+      EXPECT_NE(why, "");
+    } else if (c.w == c.iconW) {
+      // Not scaled: the very pixels, row after row.
+      const size_t at = (size_t(7) * size_t(c.w) + 5) * 4;
+      EXPECT_EQ(int(icon.rgba[at]), 5);
+      EXPECT_EQ(int(icon.rgba[at + 1]), 7);
+      EXPECT_EQ(int(icon.rgba[at + 3]), 255);
+    }
+  }
+  std::string why;
+  EXPECT_TRUE(eng::readWindowIcon(d / "missing.png", &why).empty());
+  EXPECT_NE(why, "");
+  fs::remove_all(d);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -377,6 +379,82 @@ TEST_F(PrefsFile, RowsOfOtherTypesAreSkipped) {
   rawExec(db, "INSERT INTO prefs VALUES ('big', 9999999999)");
   eng::Prefs p(dir);
   EXPECT_EQ(p.all(), (std::map<std::string, Value>{{"ok", 1}}));
+}
+
+// A value of a kind the store never writes (another program's doing): that
+// row alone is mended, with one line; the toys and everything else stay.
+TEST_F(PrefsFile, AnOddRowIsMendedAloneAndTheRestKept) {
+  struct Case {
+    const char* what;
+    const char* value;  // SQL
+    std::optional<Value> becomes;
+    const char* said;
+  } cases[] = {
+      {"a whole real number", "1.0", Value(1), "\"odd\" (a real number, now an integer)"},
+      {"a real place", "-3.25", Value(std::string("-3.25")), "\"odd\" (a real number, now a text)"},
+      {"a real beyond the integers", "1e300", Value(std::string("1.0e+300")), "\"odd\" (a real number, now a text)"},
+      {"bytes", "x'00ff'", std::nullopt, "\"odd\" (bytes, dropped)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    {
+      eng::Prefs p(dir);
+      for (int n = 0; n < 37; ++n) p.setInt("a_toy_" + std::to_string(n), 1);
+      p.setString("a_toy_3_x", "2.5");
+    }
+    rawExec(db, std::string("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('odd', ") + c.value +
+                    ")");
+    for (int pass = 0; pass < 2; ++pass) {
+      eng::LogCapture cap;
+      eng::Prefs p(dir);
+      EXPECT_TRUE(p.persistent());
+      EXPECT_EQ(p.all().size(), c.becomes ? 39u : 38u);
+      EXPECT_EQ(p.getInt("a_toy_36"), 1);
+      EXPECT_EQ(p.getString("a_toy_3_x"), "2.5");
+      if (c.becomes) {
+        ASSERT_TRUE(p.hasKey("odd"));
+        EXPECT_EQ(p.all().at("odd"), *c.becomes);
+      } else {
+        EXPECT_FALSE(p.hasKey("odd"));
+      }
+      if (pass == 0) {
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("PREFS: 1 saved value is of a kind"), std::string::npos) << cap.lines()[0];
+        EXPECT_NE(cap.lines()[0].find(std::string("mended: ") + c.said), std::string::npos) << cap.lines()[0];
+      } else {
+        EXPECT_TRUE(cap.lines().empty()) << "mended in the file: " << cap.lines()[0];
+      }
+    }
+    EXPECT_TRUE(filesStarting(dir, "prefs.sqlite.damaged").empty());
+  }
+}
+
+// A child's data is the user's alone: the folders made for the store are
+// 0700 and the store and its journal 0600, whatever the umask lets through;
+// a folder that was there keeps its mode.
+TEST_F(PrefsFile, TheStoreAndTheFoldersMadeForItAreTheUsersAlone) {
+  const mode_t umaskBefore = umask(022);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const fs::path data = dir / "share" / "kidsort";
+  {
+    eng::Prefs p(data);
+    p.setInt("a_toy_1", 1);
+    p.commit();
+    EXPECT_EQ(mode(data / "prefs.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(data / "prefs.sqlite-wal"), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(mode(data), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir / "share"), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  // A store set aside as damaged is followed by a new one made as privately.
+  writeFile(data / "prefs.sqlite", std::string(3000, 'x'));
+  { eng::Prefs p(data); }
+  EXPECT_EQ(mode(data / "prefs.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+  umask(umaskBefore);
 }
 
 // A data folder that cannot be made: the store works for the run, nothing crashes.

@@ -587,6 +587,27 @@ TEST_F(RenderTest, TextDrawsInsideItsRect) {
   EXPECT_EQ(outside, 0);
 }
 
+// A text of millions of characters (a damaged scene) is drawn only as far
+// as its bound, with one line: the font library would lay it all out on its
+// stack and end the program.
+TEST_F(RenderTest, AVeryLongTextIsDrawnOnlyAsFarAsItsBound) {
+  Object* o = uiObject("label", {800, 200});
+  auto* t = o->addComponent<Text>();
+  t->text = std::string(8400000, 'a');
+  t->text[Text::kMaxTextBytes - 1] = '\xc4';  // a two-byte letter across the bound
+  t->text[Text::kMaxTextBytes] = '\x9f';
+  t->color = Color{1, 1, 1, 1};
+  LogCapture log;
+  auto p = frame();
+  ASSERT_NE(p, nullptr);
+  frame();
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "UI: the text of label is 8400000 bytes long; only its first 4095 are drawn");
+  EXPECT_EQ(t->shownText().size(), Text::kMaxTextBytes - 1);
+  EXPECT_EQ(t->text.size(), 8400000u) << "the text itself is left as it is";
+}
+
 TEST_F(RenderTest, ParticlesDrawAsTintedDiscsOrTheirSprite) {
   // One still particle per emitter, 1 x 1 world unit: a plain one (a disc,
   // tinted green) on the left, one with the two-coloured picture (its red

@@ -20,6 +20,7 @@
 #include "engine/platform/camera.h"
 #include "engine/platform/clock.h"
 #include "shell_scenes.h"
+#include "tap_rhythms.h"
 #include "headless_config.h"
 #include "test_paths.h"
 
@@ -227,6 +228,26 @@ TEST_F(ParentsZoneTest, TheUndoEndsWhenTheZoneIsLeft) {
   EXPECT_FALSE(zone()->canUndo());
   zone()->undoClear();
   EXPECT_EQ(prefs().getInt("a_toy_2"), 0);
+}
+
+// Taps never fill the clear bar: the sum that stands before the clear is
+// never asked, so no answer can clear the toys.
+TEST_F(ParentsZoneTest, NoRhythmOfTapsFillsTheClearBar) {
+  prefs().setInt("a_toy_4", 1);
+  open();
+  for (const tap_rhythms::Rhythm& r : tap_rhythms::kTapRhythms) {
+    SCOPED_TRACE(r.name);
+    for (int frame = 0; frame < tap_rhythms::kFrames; ++frame) {
+      const int at = frame % (r.pressed + r.released);
+      if (at == 0) zone()->ClearButtonDown();
+      if (at == r.pressed) zone()->ClearButtonUp();
+      engine_.step();
+      ASSERT_EQ(zone()->rightAnswer(), -1) << "frame " << frame;
+      ASSERT_EQ(prefs().getInt("a_toy_4"), 1) << "frame " << frame;
+    }
+    zone()->ClearButtonUp();
+    for (int i = 0; i < 120; ++i) engine_.step();
+  }
 }
 
 // The shipped scene, with the build's assets.

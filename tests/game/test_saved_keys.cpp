@@ -113,15 +113,15 @@ TEST_F(SavedKeysStore, FloatsReadBackAsWritten) {
 }
 
 TEST_F(SavedKeysStore, DamagedFloatTextIsReportedAndReadAsMissing) {
-  struct Case {
-    const char* text;
-  };
-  for (Case c : {Case{"abc"}, Case{""}, Case{"1.5x"}, Case{"nan"}, Case{"inf"}, Case{"1,5"}}) {
-    SCOPED_TRACE(c.text);
-    engine_.prefs().setString("a_toy_2_y", c.text);
+  const std::string huge = std::string(1000000, '7') + "x";
+  for (const std::string& text : {std::string("abc"), std::string(), std::string("1.5x"), std::string("nan"),
+                                  std::string("inf"), std::string("1,5"), huge}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    engine_.prefs().setString("a_toy_2_y", text);
     eng::LogCapture log;
     EXPECT_FALSE(SavedKeys::getFloatText("a_toy_2_y").has_value());
-    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_LT(log.lines()[0].size(), 300u) << "the text is quoted only as far as the log's bound";
   }
   eng::LogCapture log;
   EXPECT_FALSE(SavedKeys::getFloatText("a_toy_3_y").has_value());

@@ -14,6 +14,7 @@
 #include "game/register.h"
 #include "game/shell/slider_button.h"
 #include "shell_scenes.h"
+#include "tap_rhythms.h"
 #include "headless_config.h"
 #include "test_paths.h"
 
@@ -26,7 +27,8 @@ using game::SliderButton;
 TEST(HoldCounter, ATapStartsAtOneTenthAndDrainsWithTheTextShownUntilEmpty) {
   const float dt = 1.0f / 60.0f;
   float c = 0;
-  HoldFrame f = holdStep(c, dt, true);
+  bool wasHeld = false;
+  HoldFrame f = holdStep(c, wasHeld, dt, true);
   EXPECT_FLOAT_EQ(c, 0.2f + dt);
   EXPECT_EQ(f.text, HoldFrame::Text::Show);
   EXPECT_EQ(f.whole, 0);
@@ -35,7 +37,7 @@ TEST(HoldCounter, ATapStartsAtOneTenthAndDrainsWithTheTextShownUntilEmpty) {
   // Let go: quick to 0.2, then a third of that speed; the text is hidden only
   // on the first frame that finds the counter at 0 or below.
   int frames = 0;
-  for (f = holdStep(c, dt, false); f.text != HoldFrame::Text::Hide; f = holdStep(c, dt, false)) {
+  for (f = holdStep(c, wasHeld, dt, false); f.text != HoldFrame::Text::Hide; f = holdStep(c, wasHeld, dt, false)) {
     ASSERT_LT(++frames, 1000);
     EXPECT_FALSE(f.held);
   }
@@ -60,36 +62,75 @@ TEST(HoldCounter, DrainRatesAboveAndBelowOneTenth) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.from);
     float c = k.from;
-    HoldFrame f = holdStep(c, k.dt, false);
+    bool wasHeld = false;
+    HoldFrame f = holdStep(c, wasHeld, k.dt, false);
     EXPECT_NEAR(c, k.to, 1e-6f);
     EXPECT_EQ(f.text, k.text);
     EXPECT_FLOAT_EQ(f.fill, k.from * 0.5f);
   }
 }
 
-TEST(HoldCounter, APressContinuesFromWhereTheSliderIsUnlessItIsEmpty) {
+TEST(HoldCounter, AHeldFrameGoesOnAndAPressAfterAReleaseStartsAgainAtOneTenth) {
   struct Case {
-    float from, after;
+    float from;
+    bool wasHeld;
+    float after;
   };
-  // dt 0.25: only a counter at 0 or below restarts at 0.2.
-  for (Case k : {Case{1.5f, 1.75f}, Case{0.1f, 0.35f}, Case{0.0f, 0.45f}, Case{-0.05f, 0.45f}}) {
-    SCOPED_TRACE(k.from);
+  // dt 0.25. Held on: the counter goes on unless it is at 0 or below. A new
+  // press: 0.2 again, whatever the draining slider still shows.
+  const Case cases[] = {
+      {1.5f, true, 1.75f}, {0.1f, true, 0.35f}, {0.0f, true, 0.45f}, {-0.05f, true, 0.45f},
+      {1.5f, false, 0.45f}, {0.1f, false, 0.45f}, {0.0f, false, 0.45f}, {-0.05f, false, 0.45f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.from << (k.wasHeld ? " held on" : " new press"));
     float c = k.from;
-    holdStep(c, 0.25f, true);
+    bool wasHeld = k.wasHeld;
+    HoldFrame f = holdStep(c, wasHeld, 0.25f, true);
     EXPECT_FLOAT_EQ(c, k.after);
+    EXPECT_TRUE(wasHeld);
+    EXPECT_FLOAT_EQ(f.fill, k.from * 0.5f) << "the fill still shows where the slider was";
   }
+  float c = 1.5f;
+  bool wasHeld = true;
+  holdStep(c, wasHeld, 0.25f, false);
+  EXPECT_FALSE(wasHeld) << "a released frame breaks the hold";
+}
+
+// No rhythm of taps opens a gate, however long it goes on and however much
+// longer its presses are than its gaps; only one unbroken hold does.
+using tap_rhythms::kTapRhythms;
+using tap_rhythms::Rhythm;
+
+TEST(HoldCounter, NoTapRhythmFillsTheCounterAndOneUnbrokenHoldDoes) {
+  const float dt = 1.0f / 60.0f;
+  for (const Rhythm& r : kTapRhythms) {
+    SCOPED_TRACE(r.name);
+    float c = 0;
+    bool wasHeld = false;
+    for (int frame = 0; frame < tap_rhythms::kFrames; ++frame) {
+      const bool held = frame % (r.pressed + r.released) < r.pressed;
+      ASSERT_FALSE(holdStep(c, wasHeld, dt, held).full) << "frame " << frame;
+    }
+  }
+  float c = 0;
+  bool wasHeld = false;
+  int frames = 1;
+  while (!holdStep(c, wasHeld, dt, true).full) ASSERT_LT(++frames, 200);
+  EXPECT_NEAR(frames, 108, 1);  // 0.2 + 108 / 60 = 2.0
 }
 
 TEST(HoldCounter, FullOnTheFirstFrameWithWholePartTwoAndTheFillLagsOneFrame) {
   float c = 0;
+  bool wasHeld = false;
   HoldFrame f;
   for (int frame = 1; frame <= 7; ++frame) {
-    f = holdStep(c, 0.25f, true);
+    f = holdStep(c, wasHeld, 0.25f, true);
     ASSERT_FALSE(f.full) << frame;
     EXPECT_EQ(f.whole, int(0.2f + 0.25f * float(frame))) << frame;
   }
   const float before = c;  // 1.95
-  f = holdStep(c, 0.25f, true);
+  f = holdStep(c, wasHeld, 0.25f, true);
   EXPECT_TRUE(f.full);
   EXPECT_EQ(f.whole, 2);
   EXPECT_FLOAT_EQ(f.fill, before * 0.5f);
@@ -99,10 +140,11 @@ TEST(HoldCounter, FullOnTheFirstFrameWithWholePartTwoAndTheFillLagsOneFrame) {
 
 TEST(HoldCounter, AFrameThatJumpsPastThreeOpensNothingAndTheCounterGoesOn) {
   float c = 1.9f;
-  HoldFrame f = holdStep(c, 1.2f, true);
+  bool wasHeld = true;
+  HoldFrame f = holdStep(c, wasHeld, 1.2f, true);
   EXPECT_EQ(f.whole, 3);
   EXPECT_FALSE(f.full);
-  f = holdStep(c, 0.5f, true);
+  f = holdStep(c, wasHeld, 0.5f, true);
   EXPECT_FALSE(f.full);
   EXPECT_FLOAT_EQ(c, 3.6f);
 }
@@ -193,6 +235,21 @@ TEST_F(SliderGate, LeavingTheButtonLetsGoAndTheFillFollowsTheCounter) {
   const float c = gate()->counter();
   engine_.step();
   EXPECT_FLOAT_EQ(fill(), c * 0.5f) << "the fill shows the counter from before the frame";
+}
+
+TEST_F(SliderGate, NoRhythmOfTapsOnTheButtonOpensItsScene) {
+  for (const Rhythm& r : kTapRhythms) {
+    SCOPED_TRACE(r.name);
+    for (int frame = 0; frame < tap_rhythms::kFrames; ++frame) {
+      const int at = frame % (r.pressed + r.released);
+      if (at == 0) engine_.input().press(centre_);
+      if (at == r.pressed) engine_.input().release(centre_);
+      engine_.step();
+      ASSERT_EQ(engine_.scene().number(), 1) << "frame " << frame;
+    }
+    engine_.input().release(centre_);
+    for (int i = 0; i < 120; ++i) engine_.step();
+  }
 }
 
 class SliderGateQuarterFrames : public SliderGate {

@@ -322,6 +322,39 @@ TEST_F(ToyRoom, AToyWonAgainAfterBeingPutAwayIsFreeAgainAtItsScenePlace) {
   EXPECT_FALSE(putAwayShown(kFood));
 }
 
+// A toy saved as put away where no holder takes it would be counted as won
+// and never seen: it is free in the room, with one line, and stays so.
+TEST_F(ToyRoom, AToyPutAwayWhereNoHolderTakesItIsFree) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    bool atSavedPlace;
+  } cases[] = {
+      {"with a place",
+       {{name(kTeddy), 2}, {name(kFood), 2}, {"a_toy_0_x", std::string("-3.25")}, {"a_toy_0_y", std::string("2.5")}},
+       true},
+      {"without one", {{name(kTeddy), 2}, {name(kFood), 2}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dataDir);
+    open();
+    const eng::Vec3 scenePlace = toy(kTeddy)->position();
+    eng::LogCapture log;
+    open(c.keys);
+    EXPECT_TRUE(shown(kTeddy));
+    EXPECT_EQ(state(kTeddy), 1);
+    if (c.atSavedPlace)
+      EXPECT_EQ(toy(kTeddy)->position(), (eng::Vec3{-3.25f, 2.5f, 0}));
+    else
+      EXPECT_EQ(toy(kTeddy)->position(), scenePlace);
+    EXPECT_TRUE(log.contains("ToyController: a_toy_0 is saved as put away, but no holder shows it; it is free in "
+                             "the room"));
+    EXPECT_FALSE(shown(kFood)) << "a toy the fridge takes stays put away";
+    EXPECT_EQ(state(kFood), 2);
+  }
+}
+
 TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
   struct Case {
     const char* x;
@@ -333,7 +366,9 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
   };
   // 4:3 shows x in [-10.24, 10.24] and y in [-7.68, 7.68]; 21:9 (2560 x 1080)
   // shows x up to +-18.2. The teddy is 1.8 units across.
+  const std::string huge = std::string(1000000, '7') + "x";
   const Case cases[] = {
+      {huge.c_str(), "1", 1024, 768, true, 0, 0, true},
       {"abc", "1", 1024, 768, true, 0, 0, true},
       {"1", "", 1024, 768, true, 0, 0, true},
       {"nan", "1", 1024, 768, true, 0, 0, true},
@@ -348,7 +383,7 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       {"-3.25", "2.5", 1024, 768, false, -3.25f, 2.5f, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.x) + ", " + c.y + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::string(c.x).substr(0, 20) + ", " + c.y + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
     std::filesystem::remove_all(dataDir);
     open({}, c.width, c.height);
     const eng::Vec3 scenePlace = toy(kTeddy)->position();
@@ -363,7 +398,10 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       EXPECT_NEAR(p.y, c.wantY, 1e-4f);
     }
     size_t lines = 0;
-    for (const auto& l : log.lines()) lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+    for (const auto& l : log.lines()) {
+      lines += l.find("a_toy_0") != std::string::npos && l.rfind("WON: ", 0) != 0;
+      EXPECT_LT(l.size(), 600u) << "a saved text is quoted only as far as the log's bound";
+    }
     EXPECT_EQ(lines, c.logged ? 1u : 0u);
     // The keys are kept as they were until the next release writes them anew.
     EXPECT_EQ(text("a_toy_0_x"), c.x);

@@ -75,14 +75,15 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  if (!options.icon.empty()) {
-    std::string why;
-    SDL_RWops* in = openAsset(options.icon, &why);
-    if (SDL_Surface* icon = in ? IMG_Load_RW(in, 1) : nullptr) {
+  if (const WindowIcon& i = options.icon; !i.empty() && i.rgba.size() == size_t(i.width) * size_t(i.height) * 4) {
+    // SDL copies the pixels into the window's property; the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(i.rgba.data()), i.width, i.height,
+                                                           32, i.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     } else {
-      log("RENDER: cannot read the window icon " + options.icon.path().string() + ": " + (in ? IMG_GetError() : why));
+      log(std::string("RENDER: cannot set the window icon: ") + SDL_GetError());
     }
   }
 }

@@ -767,7 +767,7 @@ const SdlBackend::TextEntry* SdlBackend::text(std::string_view s, int px, DrawIt
       // Rendered white and tinted when drawn, so a fading text is not rendered again.
       SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
       if (!surf) {
-        log("RENDER: cannot draw the text \"" + key.first + "\": " + TTF_GetError());
+        log("RENDER: cannot draw the text " + quoteForLog(key.first) + ": " + TTF_GetError());
       } else {
         e.tex = stamped(SDL_CreateTextureFromSurface(ren, surf));
         e.w = surf->w;
@@ -1388,8 +1388,9 @@ bool SdlBackend::savePng(const std::filesystem::path& file) {
     }
     shot = owned;
   }
-  bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+  std::string why;
+  bool ok = writePng(shot, file, &why);
+  if (!ok) log("RENDER: cannot write screenshot " + file.string() + ": " + why);
   if (owned) SDL_FreeSurface(owned);
   return ok;
 }
