@@ -33,7 +33,7 @@ RATE = 22050
 TARGET_RMS = -18.0
 MUSIC_RMS = -20.0
 PEAK_CEILING = -1.0
-RECIPE_VERSION = 4  # bump to force every clip to be made again
+RECIPE_VERSION = 5  # bump to force every clip to be made again
 
 # ------------------------------------------------------------------ effects
 # A clip is a list of layers mixed together; each layer is the arguments of
@@ -85,12 +85,15 @@ EFFECTS = {
 # One clear, natural voice for every line; each character gets its own from
 # it with sox: lumbo deeper and slower, zarvel a little higher and quicker,
 # dopsy higher and brighter. The shifts stay small enough that a child (and
-# tools/voice_check.py's speech recogniser) still understands every word.
+# tools/voice_check.py's speech recogniser) still understands every word, and
+# every voice speaks about 15 % slower than the plain one reads: a small
+# child follows slow, clear words. dopsy, the pink bunny, is lifted only a
+# little: a bigger shift made her words squeaky.
 FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
 VOICES = {
-    "lumbo": {"shape": "pitch -350 tempo -s 0.92 bass 2"},
-    "zarvel": {"shape": "pitch 130 tempo -s 1.08"},
-    "dopsy": {"shape": "pitch 250 tempo -s 1.04 treble 3"},
+    "lumbo": {"shape": "pitch -350 tempo -s 0.78 bass 2"},
+    "zarvel": {"shape": "pitch 130 tempo -s 0.92"},
+    "dopsy": {"shape": "pitch 150 tempo -s 0.88 treble 2"},
 }
 
 LINES = {
@@ -109,6 +112,35 @@ LINES = {
     "Audio/lumbo_goodbye": ("lumbo", "Bye-bye! See you tomorrow!"),
     "Audio/lumbo_thats_all": ("lumbo", "That's all for today."),
 }
+
+# What lumbo says during play: the task at each level's start (one line per
+# holder key, or per set of holder keys in the size game), praise now and
+# then, a kind word after a wrong drop, and the line of the reward. Where
+# each plays: tools/voice_lines.md.
+PLAY_LINES = {
+    "Audio/say_kirmizi": ("lumbo", "Put red with red!"),
+    "Audio/say_mavi": ("lumbo", "Put blue with blue!"),
+    "Audio/say_yesil": ("lumbo", "Put green with green!"),
+    "Audio/say_sari": ("lumbo", "Put yellow with yellow!"),
+    "Audio/say_turuncu": ("lumbo", "Put orange with orange!"),
+    "Audio/say_mor": ("lumbo", "Put purple with purple!"),
+    "Audio/say_big_small": ("lumbo", "Big ones here, small ones there!"),
+    "Audio/say_big_middle_small": ("lumbo", "Big ones, middle ones, small ones!"),
+    "Audio/say_daire": ("lumbo", "Circles to the circle!"),
+    "Audio/say_kalp": ("lumbo", "Hearts to the heart!"),
+    "Audio/say_kare": ("lumbo", "Squares to the square!"),
+    "Audio/say_ucgen": ("lumbo", "Triangles to the triangle!"),
+    "Audio/say_yildiz": ("lumbo", "Stars to the star!"),
+    "Audio/praise_well_done": ("lumbo", "Well done!"),
+    "Audio/praise_great_job": ("lumbo", "Great job!"),
+    "Audio/praise_thats_right": ("lumbo", "That's right!"),
+    "Audio/praise_you_did_it": ("lumbo", "You did it!"),
+    "Audio/praise_all_done": ("lumbo", "Hooray, all done!"),
+    "Audio/oops_try_again": ("lumbo", "Oops, try again!"),
+    "Audio/oops_not_that_one": ("lumbo", "Not that one, try again!"),
+    "Audio/reward_found": ("lumbo", "Look what I found for you!"),
+}
+LINES.update(PLAY_LINES)
 
 # ------------------------------------------------------------------ music
 # A calm tune in C major at 90 beats a minute, 36 bars (96 s) before it

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks the generated sounds by ear's stand-ins:
 
-- the characters' spoken lines: a speech recogniser (pocketsphinx, Debian
-  packages pocketsphinx and pocketsphinx-en-us) hears each clip and must pick
-  its own line out of all the lines (a forced choice among them); target at
-  least 8 of 10;
+- the spoken lines: a speech recogniser (pocketsphinx, Debian packages
+  pocketsphinx and pocketsphinx-en-us) hears each clip and must pick its own
+  line out of every line and their near misses: the same words in another
+  order, and the line with one word changed for the most alike word of the
+  other lines (a forced choice among them); target at least 8 of every 10
+  lines;
+- tools/voice_lines.md names every line with its words;
 - the loudness table of every clip: RMS and peak level, and the RMS level
   after a 400 Hz high-pass, as a phone speaker plays it; target the wrong-drop
   sound within 3 dB of the right-drop chime after the high-pass;
@@ -28,15 +31,43 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_sound  # noqa: E402
 
-MIN_RECOGNISED = 8
+MIN_RECOGNISED_SHARE = 0.8
+LINE_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "voice_lines.md")
 MAX_HIGHPASS_GAP_DB = 3.0
 MIN_MUSIC_SECONDS = 90.0
 HIGHPASS_HZ = 400
 
 
 def words_of(line):
-    """A spoken line as the recogniser writes it: lower case, no punctuation."""
-    return " ".join(re.sub(r"[^a-z' ]", " ", line.lower()).replace("'", "").split())
+    """A spoken line as the recogniser writes it: lower case, no punctuation
+    but the apostrophe its dictionary spells "that's" with."""
+    return " ".join(re.sub(r"[^a-z' ]", " ", line.lower()).split())
+
+
+def distance(a, b):
+    """Edit distance between two spellings: how alike two words look."""
+    row = list(range(len(b) + 1))
+    for i, ca in enumerate(a, 1):
+        prev, row[0] = row[0], i
+        for j, cb in enumerate(b, 1):
+            prev, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, prev + (ca != cb))
+    return row[-1]
+
+
+def near_misses(line, vocabulary):
+    """Phrases a careless listener could take `line` for: its words in
+    reverse order, and for each word the line with that word changed for the
+    most alike other word (ties broken alphabetically)."""
+    words = line.split()
+    out = set()
+    if len(words) > 1:
+        out.add(" ".join(reversed(words)))
+    for i, w in enumerate(words):
+        others = sorted((v for v in vocabulary if v != w), key=lambda v: (distance(v, w), v))
+        if others:
+            out.add(" ".join(words[:i] + [others[0]] + words[i + 1:]))
+    out.discard(line)
+    return out
 
 
 def stats(sox, wav, *effects):
@@ -77,21 +108,33 @@ def main():
         return 2
 
     ok = True
-    choices = sorted({words_of(words) for _, words in make_sound.LINES.values()})
+    listed = open(LINE_LIST, encoding="utf-8").read() if os.path.exists(LINE_LIST) else ""
+    unlisted = [name for name, (_, words) in make_sound.LINES.items() if name not in listed or words not in listed]
+    if unlisted:
+        ok = False
+        print(f"{os.path.basename(LINE_LIST)} does not list: " + ", ".join(sorted(unlisted)))
+    lines = sorted({words_of(words) for _, words in make_sound.LINES.values()})
+    vocabulary = sorted({w for line in lines for w in line.split()})
+    misses = set()
+    for line in lines:
+        misses |= near_misses(line, vocabulary)
+    misses -= set(lines)
+    choices = sorted(set(lines) | misses)
     right = 0
     with tempfile.TemporaryDirectory(prefix="kidsort_voice_") as tmp:
         grammar = os.path.join(tmp, "lines.jsgf")
         with open(grammar, "w", encoding="utf-8") as f:
             f.write("#JSGF V1.0;\ngrammar lines;\npublic <line> = " + " | ".join(choices) + ";\n")
-        print(f"forced choice among {len(choices)} lines:")
+        print(f"forced choice among {len(lines)} lines and {len(misses)} near misses:")
         for name, (who, words) in sorted(make_sound.LINES.items()):
             heard = recognise(sox, sphinx, os.path.join(args.assets, name + ".wav"), grammar, tmp)
             hit = heard == words_of(words)
             right += hit
-            print(f"  {name:<22} {who:<7} {words!r:<20} heard {heard!r}{'' if hit else '  <- wrong'}")
-    target = right >= MIN_RECOGNISED
+            print(f"  {name:<26} {who:<7} {words!r:<36} heard {heard!r}{'' if hit else '  <- wrong'}")
+    total = len(make_sound.LINES)
+    target = right >= MIN_RECOGNISED_SHARE * total
     ok = ok and target
-    print(f"recognised {right} of {len(make_sound.LINES)} (target >= {MIN_RECOGNISED}): {'met' if target else 'NOT met'}")
+    print(f"recognised {right} of {total} (target >= {MIN_RECOGNISED_SHARE:.0%}): {'met' if target else 'NOT met'}")
 
     print(f"\nclip                      RMS dB  peak dB  RMS>{HIGHPASS_HZ}Hz  seconds")
     levels = {}

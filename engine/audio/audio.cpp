@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,6 +48,11 @@ struct Audio::Impl {
     return ch;
   }
 
+  void setVolume(int ch, unsigned long long serial, float volume) {
+    if (ch >= 0 && ch < int(serials.size()) && serials[size_t(ch)] == serial)
+      Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  }
+
   void halt(int ch, unsigned long long serial) {
     if (ch >= 0 && ch < int(serials.size()) && serials[size_t(ch)] == serial) {
       Mix_HaltChannel(ch);
@@ -61,6 +67,13 @@ namespace {
 Audio::Impl* gMixer = nullptr;
 
 double now() { return clockTime(); }
+
+// The shortest text that reads back as `v` ("1", "1.5", "0.2").
+std::string shortText(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
 }  // namespace
 
 float audioDataSeconds(unsigned long long bytes, int frequency, int channels, int bytesPerSample) {
@@ -188,7 +201,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::s
 // --- sources ---------------------------------------------------------------------
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
+    : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake), gain_(o.gain_) {}
 
 AudioSource::~AudioSource() { stop(); }
 
@@ -202,13 +215,22 @@ void AudioSource::startVoice(const std::shared_ptr<AudioClip>& c, float vol, boo
   dropFinished();
   // An empty clip (missing file) sounds for no time at all, looping or not.
   if (!c || c->length() <= 0.0f) return;
+  // What a child hears, for tests and automation: the clip and its volume.
+  log("SOUND: " + c->path() + " " + shortText(vol));
   Voice v;
   v.looping = looping;
   v.oneShot = oneShot;
   v.endsAt = now() + c->length();
+  v.volume = vol;
   if (gMixer && gMixer->open && c->chunk())
-    v.channel = gMixer->play(static_cast<Mix_Chunk*>(c->chunk()), looping, vol, v.serial);
+    v.channel = gMixer->play(static_cast<Mix_Chunk*>(c->chunk()), looping, vol * gain_, v.serial);
   voices.push_back(v);
+}
+
+void AudioSource::setGain(float gain) {
+  gain_ = std::clamp(gain, 0.0f, 1.0f);
+  if (!gMixer || !gMixer->open) return;
+  for (const Voice& v : voices) gMixer->setVolume(v.channel, v.serial, v.volume * gain_);
 }
 
 void AudioSource::play() {

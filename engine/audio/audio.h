@@ -47,6 +47,12 @@ class AudioSource : public Component {
   void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);  // overlapping
   void stop();                                         // stops the clip and every one-shot of this source
   bool isPlaying() const;                              // the clip or any one-shot still sounding
+  // A share (0 to 1) of the volume everything of this source sounds at,
+  // what is playing now included: to dip music under a voice and bring it
+  // back. Every clip started logs "SOUND: <clip path> <volume>" (the volume
+  // before this gain).
+  void setGain(float gain);
+  float gain() const { return gain_; }
   void awake() override;       // plays the clip when playOnAwake
   void onDestroy() override;   // stops everything this source plays
   // Engine internal: what this source is sounding. `endsAt` is in game time
@@ -57,6 +63,7 @@ class AudioSource : public Component {
     double endsAt = 0;
     bool looping = false;
     bool oneShot = false;
+    float volume = 1.0f;  // before the source's gain
     unsigned long long serial = 0;
   };
   mutable std::vector<Voice> voices;  // finished voices are dropped when asked
@@ -64,6 +71,7 @@ class AudioSource : public Component {
  private:
   void startVoice(const std::shared_ptr<AudioClip>& c, float vol, bool looping, bool oneShot);
   void dropFinished() const;
+  float gain_ = 1.0f;
 };
 
 // Length in seconds of a plain PCM or floating-point WAV file, read from its

@@ -1,5 +1,7 @@
 #include "game/common/audio_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -47,11 +49,38 @@ void AudioController::start() {
 void AudioController::readStates() {
   musicState = SavedKeys::musicState();
   soundState = SavedKeys::soundState();
+  voiceState = SavedKeys::voiceState();
 }
 
 void AudioController::showOffMarks() const {
   setMark("MusicOff", musicState == 0);
   setMark("SoundOff", soundState == 0);
+  setMark("VoiceOff", voiceState == 0);
+}
+
+void AudioController::update() {
+  // Under a spoken line (until it ends or the sounds are stopped) the music
+  // sits duckDb lower; the gain moves there and back in duckSeconds.
+  const bool speaking = soundSource && eng::engine().time() < voiceEndsAt_ && soundSource->isPlaying();
+  const float target = speaking ? std::pow(10.0f, -std::max(duckDb, 0.0f) / 20.0f) : 1.0f;
+  const float step = duckSeconds > 0 ? eng::deltaTime() / duckSeconds : 1.0f;
+  if (musicGain_ < target)
+    musicGain_ = std::min(target, musicGain_ + step);
+  else
+    musicGain_ = std::max(target, musicGain_ - step);
+  if (musicSource && musicSource->gain() != musicGain_) musicSource->setGain(musicGain_);
+}
+
+bool AudioController::isVoiceClip(int clipId) const {
+  return std::find(voiceClips.begin(), voiceClips.end(), clipId) != voiceClips.end();
+}
+
+void AudioController::VoiceState() { changeVoiceState(voiceState == 0 ? 1 : 0); }
+
+void AudioController::changeVoiceState(int state) {
+  voiceState = state;
+  SavedKeys::setVoiceState(state);
+  setMark("VoiceOff", voiceState == 0);
 }
 
 void AudioController::MusicState() {
@@ -105,6 +134,8 @@ void AudioController::stopMusicClip() {
 
 void AudioController::playSoundClip(int clipId, float volume) {
   if (soundState != 1) return;
+  const bool voice = isVoiceClip(clipId);
+  if (voice && voiceState != 1) return;
   const auto* clip = clipAt(soundList, clipId, "sound");
   if (!clip) return;
   if (!soundSource) {
@@ -113,9 +144,16 @@ void AudioController::playSoundClip(int clipId, float volume) {
     return;
   }
   soundSource->playOneShot(*clip, volume);
+  if (voice) voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double((*clip)->length()));
   lastSoundClip = clipId;
   lastSoundVolume = volume;
   ++soundClipsPlayed;
+}
+
+void AudioController::playVoiceClip(const std::shared_ptr<eng::AudioClip>& clip, float volume) {
+  if (soundState != 1 || voiceState != 1 || !clip || !soundSource) return;
+  soundSource->playOneShot(clip, volume);
+  voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double(clip->length()));
 }
 
 void AudioController::stopSoundClip() {
@@ -130,10 +168,16 @@ void AudioController::describe(eng::TypeBuilder<AudioController>& t) {
       .field("soundSource", &AudioController::soundSource)
       .field("musicList", &AudioController::musicList)
       .field("soundList", &AudioController::soundList)
+      .field("voiceState", &AudioController::voiceState)
+      .field("voiceClips", &AudioController::voiceClips)
+      .field("duckDb", &AudioController::duckDb)
+      .field("duckSeconds", &AudioController::duckSeconds)
       .method("MusicState", &AudioController::MusicState)
       .method("SoundState", &AudioController::SoundState)
       .method("changeMusicState", &AudioController::changeMusicState)
       .method("changeSoundState", &AudioController::changeSoundState)
+      .method("VoiceState", &AudioController::VoiceState)
+      .method("changeVoiceState", &AudioController::changeVoiceState)
       .method("stopMusicClip", &AudioController::stopMusicClip)
       .method("stopSoundClip", &AudioController::stopSoundClip);
 }

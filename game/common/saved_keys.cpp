@@ -85,6 +85,7 @@ const std::vector<SavedKeys::Entry>& SavedKeys::table() {
        "taken as 1 at the game scene's start, and 1 is stored (so is a value below 1 or a text)"},
       {kMusicState, Type::Int, "taken as 1 (music on); nothing is stored"},
       {kSoundState, Type::Int, "taken as 1 (sounds on); nothing is stored"},
+      {kVoiceState, Type::Int, "taken as 1 (spoken lines on); nothing is stored"},
       {kCharacter, Type::String, "first menu visit: \"lumbo\" is stored and character 0 is shown"},
       {kNewToy, Type::Int, "the menu stores 0"},
       {"<T>", Type::Int, "the toy room stores 0 (not won) at its start"},
@@ -223,5 +224,6 @@ void SavedKeys::reportDamaged(const std::string& key, const std::string& shown, 
 
 int SavedKeys::musicState() { return has(kMusicState) ? getInt(kMusicState) : kSwitchDefault; }
 int SavedKeys::soundState() { return has(kSoundState) ? getInt(kSoundState) : kSwitchDefault; }
+int SavedKeys::voiceState() { return has(kVoiceState) ? getInt(kVoiceState) : kSwitchDefault; }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 //
 // Keys fall into three groups:
 //   game progress  "game_type", "game_order_" + game type (1, 2, 3)
-//   shell          "musicState", "soundState", "character", "NewToy"
+//   shell          "musicState", "soundState", "voiceState", "character", "NewToy"
 //   toy room       T, T + "_x", T + "_y", T + "_f_x", T + "_f_y", "ref"
 //   parents        "play_limit_min", "play_more_min", "keep_levels",
 //                  "menu_sound_buttons"
@@ -37,6 +37,7 @@ struct SavedKeys {
   static constexpr const char* kGameOrderPrefix = "game_order_";  // + type: int level order
   static constexpr const char* kMusicState = "musicState";  // int: 1 on, 0 off
   static constexpr const char* kSoundState = "soundState";  // int: 1 on, 0 off
+  static constexpr const char* kVoiceState = "voiceState";  // int: 1 spoken lines on, 0 off
   static constexpr const char* kCharacter = "character";    // string: "lumbo"
   static constexpr const char* kNewToy = "NewToy";          // int: 1 a toy was won since the room was opened
   static constexpr const char* kRef = "ref";                // string: "ref_open" / "ref_close"
@@ -134,6 +135,8 @@ struct SavedKeys {
   static int soundState();
   static void setMusicState(int state) { setInt(kMusicState, state); }
   static void setSoundState(int state) { setInt(kSoundState, state); }
+  static int voiceState();
+  static void setVoiceState(int state) { setInt(kVoiceState, state); }
 
   // An integer setting or count: the stored value when it is an integer in
   // [lo, hi]; else `fallback`. A damaged value (text where an integer

@@ -19,6 +19,7 @@
 #include "game/playfield/shadow_creator.h"
 #include "game/playfield/slot.h"
 #include "game/playfield/tutorial.h"
+#include "game/playfield/voice_guide.h"
 
 namespace game::levels {
 
@@ -167,6 +168,8 @@ void handOver(const HandOver& h) {
   if (gamePlay) {
     if (auto* sc = gamePlay->getComponent<ShadowCreator>()) sc->Loop();
   }
+  // After the hints are prepared: the task line names the first hint's item.
+  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelStarted(h.keys, h.holderSet);
 
   // The fade cover is rewound only when it has a width (a collapsed cover
   // means the scene does not use it).

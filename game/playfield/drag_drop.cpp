@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/animation/animation.h"
@@ -14,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/item.h"
 #include "game/playfield/object_animations.h"
@@ -25,6 +28,7 @@
 #include "game/playfield/level_host.h"
 #include "game/playfield/play_time.h"
 #include "game/scene_numbers.h"
+#include "game/playfield/voice_guide.h"
 
 namespace game {
 
@@ -113,6 +117,7 @@ void DragDrop::levelReset() {
   releaseHeld();
   CurrentItem = {};
   TutorialCounter = 0;
+  helpIdle_ = 0;
 }
 
 void DragDrop::uncover() {
@@ -143,6 +148,7 @@ void DragDrop::touchStep(bool level) {
     if (level) hintTimer();
     return;
   }
+  helpIdle_ = 0;
   const eng::Touch touch = input.touch(0);
   switch (touch.phase) {
     case eng::TouchPhase::Began: {
@@ -213,6 +219,7 @@ void DragDrop::hintTimer() {
     if (n != 0 && n % kHintEvery == 0) {
       Tutorial* hand = tutorial();
       if (hand) hand->setEnabled(true);
+      if (VoiceGuide* guide = VoiceGuide::find()) guide->firstHint();
       TutorialCounter = kHintRestart;
       Tutorial::TutorialFlag = true;
       Tutorial::RandomItemNum = Tutorial::RandomItemNum >= 3 ? 1 : Tutorial::RandomItemNum + 1;
@@ -236,6 +243,26 @@ void DragDrop::hintTimer() {
       if (shown) LastObjFlag = true;
       TutorialCounter = 0;
     }
+  }
+  helpAgain(dt);
+}
+
+void DragDrop::helpAgain(float dt) {
+  // Once the prepared hints are spent (an item is placed, or the last-item
+  // hint was given), a child idle for a hint interval is shown any free
+  // item going home, again and again while the level lasts.
+  const bool spent = (Score >= 2 && Score < MaxScore) || (Score == 1 && LastObjFlag);
+  if (!spent || FinishFlag) {
+    helpIdle_ = 0;
+    return;
+  }
+  helpIdle_ += dt;
+  if (helpIdle_ < float(kHintEvery)) return;
+  helpIdle_ = 0;
+  if (Tutorial* hand = tutorial()) {
+    const bool wasEnabled = hand->enabled();
+    hand->setEnabled(true);
+    if (!hand->freeItemHint(helpTurn_++)) hand->setEnabled(wasEnabled);
   }
 }
 
@@ -262,6 +289,7 @@ void DragDrop::FinishLevel() {
 }
 
 eng::Routine DragDrop::FinishDelay() {
+  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelEnd();
   // The drop shadows go with the level.
   eng::Object* group = eng::find("NineObjects");
   if (!group) group = eng::find("EightObjects");
@@ -357,17 +385,37 @@ void DragDrop::rewardStep() {
         if (auto* a = house->getComponent<eng::Animation>()) a->play();
     } else if (arrived && consVal == 0) {
       consVal = 1;
+      // The gift opens and the toy comes out.
+      if (auto* sr = lumbo->getComponent<eng::SpriteRenderer>(); sr && giftOpenSprite) {
+        giftClosed_ = sr->sprite;
+        sr->sprite = giftOpenSprite;
+      }
       giftAnimTime = now + kTopPause;
-      playSound(7);
+      // The character's line for the moment, where the scene has one.
+      VoiceGuide* guide = VoiceGuide::find();
+      if (guide && guide->rewardClip >= 0)
+        guide->reward();
+      else
+        playSound(7);
     }
+    if (consVal == 1) showToy(true);
     return;
   }
 
-  if (toyAnimHouse) toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+  if (toyAnimHouse) {
+    toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+    showToy(false);
+    trailClock_ += eng::deltaTime();
+    if (trailEvery > 0 && trailClock_ >= trailEvery) {
+      trailClock_ = 0;
+      emitTrail();
+    }
+  }
   if (toyAnimHouse && glm::distance(toyObj->position(), toy_last) <= kArrived) {
     toyAnimHouse = false;
     startRoutine(showHomeAnim());
     if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(false);
+    endRewardLook();
     toyObj->setParent(lumbo, true);
     toyObj->setLocalPosition(toy_first);
   } else if (send_lumbo) {
@@ -383,6 +431,46 @@ void DragDrop::rewardStep() {
     toyAnimHouse = true;
     if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) sr->setEnabled(true);
   }
+}
+
+void DragDrop::showToy(bool big) {
+  eng::Object* toyObj = toy.get();
+  auto* sr = toyObj ? toyObj->getComponent<eng::SpriteRenderer>() : nullptr;
+  if (!sr || !sr->sprite || toyViewShare <= 0) return;
+  const float height = sr->sprite->worldSize().y * std::fabs(toyObj->lossyScale().y);
+  if (height <= 0) return;
+  // Sized by the camera's view, so the toy is as big a share of any screen.
+  const float viewHeight = eng::engine().camera().halfExtents().y * 2.0f;
+  const float target = big ? std::max(1.0f, toyViewShare * viewHeight / height) : 1.0f;
+  const float k = std::clamp(eng::deltaTime() * (big ? kLumboRate : kToyRate), 0.0f, 1.0f);
+  sr->drawScale += (target - sr->drawScale) * k;
+  // Standing on the box: grown upward from its lower edge.
+  sr->drawOffset = {0, (sr->drawScale - 1.0f) * height * 0.5f};
+}
+
+void DragDrop::emitTrail() {
+  eng::Object* from = trail.get();
+  if (!from) return;
+  std::vector<eng::Object*> stack{from};
+  while (!stack.empty()) {
+    eng::Object* o = stack.back();
+    stack.pop_back();
+    if (auto* e = o->getComponent<eng::ParticleEmitter>()) e->emit();
+    for (size_t c = 0; c < o->childCount(); ++c) stack.push_back(o->child(c));
+  }
+}
+
+void DragDrop::endRewardLook() {
+  if (eng::Object* toyObj = toy.get()) {
+    if (auto* sr = toyObj->getComponent<eng::SpriteRenderer>()) {
+      sr->drawScale = 1.0f;
+      sr->drawOffset = {0, 0};
+    }
+  }
+  if (eng::Object* lumbo = lumbo_gift.get())
+    if (auto* sr = lumbo->getComponent<eng::SpriteRenderer>(); sr && giftClosed_) sr->sprite = giftClosed_;
+  giftClosed_ = {};
+  trailClock_ = 0;
 }
 
 eng::Routine DragDrop::showHomeAnim() {
@@ -428,6 +516,10 @@ void DragDrop::describe(eng::TypeBuilder<DragDrop>& t) {
       .field("consVal", &DragDrop::consVal)
       .field("giftNum", &DragDrop::giftNum)
       .field("giftNamePattern", &DragDrop::giftNamePattern)
+      .field("giftOpenSprite", &DragDrop::giftOpenSprite)
+      .field("toyViewShare", &DragDrop::toyViewShare)
+      .field("trail", &DragDrop::trail)
+      .field("trailEvery", &DragDrop::trailEvery)
       .staticField("DragFlag", &DragDrop::DragFlag)
       .staticField("TouchPosition", &DragDrop::TouchPosition)
       .staticField("Score", &DragDrop::Score)

@@ -7,6 +7,7 @@
 // rises with the toy, the toy flies to the house), fades the screen and asks
 // the game controller for the next level.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,6 +17,7 @@
 namespace eng {
 class Object;
 class Animation;
+class Sprite;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -52,6 +54,15 @@ class DragDrop : public eng::Component {
   float consVal = 0;               // 1: the character is pausing at the top
   int giftNum = 0;                 // number of toys
   std::string giftNamePattern;     // prefix of toy names and toy keys
+  // The reward's look (scene): at the top the gift opens (the character's
+  // picture becomes giftOpenSprite) and the toy is drawn toyViewShare of the
+  // camera view's height tall, standing on the box; it shrinks back on its
+  // way to the house and leaves a sparkle behind (a burst of the emitters
+  // under `trail` every trailEvery seconds).
+  std::shared_ptr<eng::Sprite> giftOpenSprite;
+  float toyViewShare = 0;
+  eng::Ref<eng::Object> trail;
+  float trailEvery = 0;
 
   void start() override;
   void update() override;
@@ -73,8 +84,12 @@ class DragDrop : public eng::Component {
 
  private:
   void rewardStep();
+  void showToy(bool big);  // one frame of the toy's growth at the top (big) or shrink in flight
+  void emitTrail();
+  void endRewardLook();
   void touchStep(bool level);
   void hintTimer();
+  void helpAgain(float dt);
   void FinishLevel();
   eng::Routine FinishDelay();
   eng::Routine BaseDelay(unsigned grab);
@@ -86,6 +101,10 @@ class DragDrop : public eng::Component {
   // Counts the touches that took an item (and level resets), so a delayed
   // release lets go only of the item it was started for.
   unsigned grabs_ = 0;
+  std::shared_ptr<eng::Sprite> giftClosed_;  // the character's picture before the gift opened
+  float trailClock_ = 0;
+  float helpIdle_ = 0;  // untouched seconds, for the hints given after the prepared ones
+  int helpTurn_ = 0;    // which free item the next of those shows
 };
 
 }  // namespace game

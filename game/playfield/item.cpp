@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -16,6 +17,7 @@
 #include "game/common/audio_controller.h"
 #include "game/common/saved_keys.h"
 #include "game/common/touch_size.h"
+#include "game/playfield/voice_guide.h"
 
 namespace game {
 
@@ -55,13 +57,32 @@ void Item::start() {
 }
 
 void Item::update() {
+  showHeld();
   if (ControlDragFlag) BackDistance();
+  // A refused item wobbles on the holder before it goes home.
+  if (Position == 2 && BackFlag && eng::engine().time() < wobbleUntil_) return;
   // An unheld item away from its start place goes home, whatever left it
   // marked as untouched there (a drag begun before the level was laid out,
   // or carried across a level reset).
   if (Position == 1 && !TouchFlag && awayFromHome()) Position = 2;
   if (Position == 2 && (BackFlag || !TouchFlag)) MoveBack();
   if (Position == 3 && TrueSlotFlag) MoveTrueSlot();
+}
+
+void Item::showHeld() {
+  if (TouchFlag == drawnHeld_) return;
+  drawnHeld_ = TouchFlag;
+  if (auto* sr = object().getComponent<eng::SpriteRenderer>()) sr->drawScale = TouchFlag ? heldScale : 1.0f;
+}
+
+void Item::refused() {
+  auto* anim = object().getComponent<eng::Animation>();
+  eng::AnimationState* s = anim && !wobbleState.empty() ? anim->state(wobbleState) : nullptr;
+  if (!s) return;
+  s->time = 0;
+  s->speed = 1;
+  anim->play(wobbleState);
+  wobbleUntil_ = eng::engine().time() + double(s->length);
 }
 
 void Item::setPositions() {
@@ -123,6 +144,7 @@ void Item::MoveTrueSlot() {
   if (eng::Object* shadow = o.child(0)) shadow->setActive(false);
   if (auto* collider = o.getComponent<eng::BoxCollider2D>()) collider->setEnabled(false);
   DragDrop::Score -= 1;
+  if (VoiceGuide* guide = VoiceGuide::find()) guide->rightDrop(*this);
   if (auto* anim = o.getComponent<ObjectAnimations>()) anim->turn_smaller_changeAlpha = true;
   ParticleScript* sparks = sparkAnim ? sparkAnim->getComponent<ParticleScript>() : nullptr;
   if (sparks) {
@@ -145,7 +167,9 @@ void Item::describe(eng::TypeBuilder<Item>& t) {
       .field("TrueSlotFlag", &Item::TrueSlotFlag)
       .field("TrueSlot", &Item::TrueSlot)
       .field("sparkAnim", &Item::sparkAnim)
-      .field("trueClip", &Item::trueClip);
+      .field("trueClip", &Item::trueClip)
+      .field("heldScale", &Item::heldScale)
+      .field("wobbleState", &Item::wobbleState);
 }
 
 }  // namespace game

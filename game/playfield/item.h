@@ -36,6 +36,8 @@ class Item : public eng::Component {
   eng::Vec3 TrueSlot{0, 0, 0};   // world position of the right slot
   eng::Ref<eng::Object> sparkAnim;        // "EffectScript" (carries the ParticleScript)
   std::shared_ptr<eng::AudioClip> trueClip;  // kept for the scene; the sound comes from the audio controller
+  float heldScale = 1;              // how much bigger the picture is drawn while a finger holds it (scene)
+  std::string wobbleState;          // the item's animation state played on a refused drop (scene)
 
   void awake() override;
   void start() override;
@@ -45,6 +47,9 @@ class Item : public eng::Component {
   void setPositions();
   // One frame of the slide into the right slot.
   void MoveTrueSlot();
+  // A holder refused the item: it wobbles where it is (its wobble state's
+  // length) before it flies home.
+  void refused();
 
   static void describe(eng::TypeBuilder<Item>& t);
 
@@ -52,6 +57,9 @@ class Item : public eng::Component {
   void MoveBack();
   void BackDistance();
   bool awayFromHome() const;
+  void showHeld();
+  double wobbleUntil_ = 0;  // game time the refusal wobble ends
+  bool drawnHeld_ = false;
 };
 
 }  // namespace game

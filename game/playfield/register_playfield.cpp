@@ -3,6 +3,7 @@
 #include "game/playfield/item.h"
 #include "game/playfield/play_time.h"
 #include "game/playfield/slot.h"
+#include "game/playfield/voice_guide.h"
 #include "game/register.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void registerPlayfieldComponents() {
   r.add<Item>("Item", &Item::describe);
   r.add<Slot>("Slot", &Slot::describe);
   r.add<PlayTime>("PlayTime", &PlayTime::describe);
+  r.add<VoiceGuide>("VoiceGuide", &VoiceGuide::describe);
 }
 
 }  // namespace game

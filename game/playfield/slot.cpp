@@ -12,6 +12,7 @@
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
 #include "game/common/audio_controller.h"
+#include "game/playfield/voice_guide.h"
 
 namespace game {
 
@@ -84,10 +85,12 @@ void Slot::onTriggerStay(eng::Collider2D& other) {
       playSound(3);
       eng::log("BLOCK");
       react(object(), "refuse");
+      if (VoiceGuide* guide = VoiceGuide::find()) guide->wrongDrop(*item);
       lock(o);
       startRoutine(Invoker(o.ref()));
       item->BackFlag = true;
       item->TrueSlotFlag = false;
+      item->refused();
     }
   } else {
     // Locked: sent home without a sound.

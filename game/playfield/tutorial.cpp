@@ -137,6 +137,8 @@ void Tutorial::GetValues(const std::vector<eng::Object*>& list, bool flag) {
   for (eng::Object* o : list)
     if (o) levelItems_.push_back(o->ref());
 
+  for (auto& key : hintKeys_) key.clear();
+  againCopy_ = {};
   const int indices[3] = {RandomValue1, RandomValue2, RandomValue3};
   eng::Vec3* items[3] = {&TargetItem1, &TargetItem2, &TargetItem3};
   eng::Vec3* slots[3] = {&TargetSlot1, &TargetSlot2, &TargetSlot3};
@@ -150,6 +152,7 @@ void Tutorial::GetValues(const std::vector<eng::Object*>& list, bool flag) {
       continue;
     }
     copyItem(*item, index, false, k + 1);
+    hintKeys_[k] = data->Properity;
     *items[k] = eng::Vec3(data->FirstX, data->FirstY, 0);
     *slots[k] = eng::Vec3(data->TrueSlot.x, data->TrueSlot.y, 0);
   }
@@ -302,7 +305,11 @@ void Tutorial::fixedUpdate() {
     BaseFlag = false;
     if (moveToward(TargetItemLast)) {
       Position2 = 1;
-      if (object().childCount() > kLastCopyChild) setChildRenderer(kLastCopyChild, true);
+      if (eng::Object* again = againCopy_.get()) {
+        if (auto* sr = again->getComponent<eng::SpriteRenderer>()) sr->setEnabled(true);
+      } else if (object().childCount() > kLastCopyChild) {
+        setChildRenderer(kLastCopyChild, true);
+      }
     }
   } else if (Position2 == 1) {
     BaseFlag = false;
@@ -324,6 +331,44 @@ eng::Routine Tutorial::ResetDelay() {
   TutorialFlag = false;
   for (size_t c = 1; c <= 3; ++c) setChildRenderer(c, false);
   if (object().childCount() == kLastCopyChild + 1) setChildRenderer(kLastCopyChild, false);
+  if (eng::Object* again = againCopy_.get())
+    if (auto* sr = again->getComponent<eng::SpriteRenderer>()) sr->setEnabled(false);
+}
+
+std::string Tutorial::nextHintKey() const {
+  const int next = RandomItemNum >= 3 ? 1 : RandomItemNum + 1;
+  return hintKeys_[next == 1 || next == 2 ? next - 1 : 2];
+}
+
+bool Tutorial::freeItemHint(int turn) {
+  eng::Object* group = eng::find("EightObjects");
+  if (!group) group = eng::find("NineObjects");
+  if (!group) return false;
+  // Free: shown, not locked after a wrong drop, not placed, not in a finger.
+  std::vector<eng::Object*> free;
+  for (size_t c = 0; c < group->childCount(); ++c) {
+    eng::Object* obj = group->child(c);
+    auto* sr = obj ? obj->getComponent<eng::SpriteRenderer>() : nullptr;
+    auto* box = obj ? obj->getComponent<eng::BoxCollider2D>() : nullptr;
+    Item* data = obj ? obj->getComponent<Item>() : nullptr;
+    if (!sr || !sr->enabled() || !box || !box->enabled() || !data || obj->name().starts_with("_")) continue;
+    if (data->Position == 3 || data->TouchFlag) continue;
+    free.push_back(obj);
+  }
+  if (free.empty()) return false;
+  eng::Object* obj = free[size_t(std::max(turn, 0)) % free.size()];
+  Item* data = obj->getComponent<Item>();
+  if (eng::Object* old = againCopy_.get()) eng::destroy(old);
+  againCopy_ = copyItem(*obj, RandomValue3, true, 0)->ref();
+  TargetItemLast = eng::Vec3(data->FirstX, data->FirstY, 0);
+  TargetSlotLast = eng::Vec3(data->TrueSlot.x, data->TrueSlot.y, 0);
+  object().setPosition(FirstPosition);
+  legActive_ = false;
+  BaseFlag = false;
+  LastObjFlag = true;
+  Position2 = 0;
+  eng::log("HINT AGAIN: " + obj->name());
+  return true;
 }
 
 bool Tutorial::findLastObjects() {

@@ -62,6 +62,14 @@ class Tutorial : public eng::Component {
   // example the last one while it is locked after a wrong drop.
   bool findLastObjects();
 
+  // The match key of the item the next hint trigger will show (the one
+  // after RandomItemNum advances), or "" before the hints are prepared.
+  std::string nextHintKey() const;
+  // After the prepared hints are spent: the hand shows the `turn`-th item
+  // still free (counted round) going to its holder, moved like the
+  // last-item hint. False when no item is free.
+  bool freeItemHint(int turn);
+
   // Targets, for tests and tools (k = 1, 2, 3; anything else = the last-item target).
   eng::Vec3 targetItem(int k) const;
   eng::Vec3 targetSlot(int k) const;
@@ -91,6 +99,8 @@ class Tutorial : public eng::Component {
   eng::Vec3 TargetSlot1{0, 0, 0}, TargetSlot2{0, 0, 0}, TargetSlot3{0, 0, 0};
   eng::Vec3 TargetSlotLast{0, 0, 0};
   eng::Ref<eng::Object> TutorialObj1;  // the copy made most recently
+  std::string hintKeys_[3];            // match keys of the three prepared hint items
+  eng::Ref<eng::Object> againCopy_;    // the copy of the latest free-item hint
 
   std::vector<eng::Ref<eng::Object>> levelItems_;  // the items the drawn path keeps clear of
   eng::Vec3 legFrom_{0, 0, 0}, legTo_{0, 0, 0};

@@ -84,7 +84,7 @@ eng::Routine Goodbye::say(std::shared_ptr<eng::AudioClip> clip) {
   if (!clip) co_return;
   if (AudioController* ac = findController()) {
     ac->stopSoundClip();
-    if (ac->soundState == 1 && ac->soundSource) ac->soundSource->playOneShot(clip, volume);
+    ac->playVoiceClip(clip, volume);
   }
   MainMenu* m = menu.get();
   eng::Ref<eng::Object> who = eng::refTo(m ? m->characterObject(kGoodbyeCharacter) : nullptr);

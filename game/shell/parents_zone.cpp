@@ -78,6 +78,7 @@ void ParentsZone::start() {
   const AudioController* ac = audio ? audio->getComponent<AudioController>() : nullptr;
   setMark("MusicOff", (ac ? ac->musicState : SavedKeys::musicState()) == 0);
   setMark("SoundOff", (ac ? ac->soundState : SavedKeys::soundState()) == 0);
+  setMark("VoiceOff", (ac ? ac->voiceState : SavedKeys::voiceState()) == 0);
   showProgress();
   showChoices();
 }

@@ -1,9 +1,11 @@
 #include "game/toyroom/holders.h"
 
+#include "engine/animation/animation.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
+#include "game/common/audio_controller.h"
 #include "game/common/saved_keys.h"
 #include "game/toyroom/move_toys.h"
 #include "engine/core/registry.h"
@@ -21,13 +23,37 @@ void Holders::onTriggerStay(eng::Collider2D& other) {
   const bool shelf = holder == toyroom::kBookshelf;
   if (!shelf && holder != toyroom::kFridge) return;
   const std::string name = toy.name();
-  if (!toyroom::listed(shelf ? holdItemsLib : holdItemsRef, name)) return;
+  if (!toyroom::listed(shelf ? holdItemsLib : holdItemsRef, name)) {
+    refuse(toy);
+    return;
+  }
   // With no picture on the holder to show it by, the toy would vanish: it
   // stays free instead (the room logged the missing picture when it opened).
   if (!eng::find(name + toyroom::kPutAwaySuffix)) return;
   putAway(toy);
   if (!shelf) openRef();
   toyroom::showPicture(name + toyroom::kPutAwaySuffix, true);
+  play(putAwayClip);
+  if (auto* anim = object().getComponent<eng::Animation>()) {
+    if (eng::AnimationState* s = takeState.empty() ? nullptr : anim->state(takeState)) {
+      s->time = 0;
+      anim->play(takeState);
+    }
+  }
+}
+
+void Holders::refuse(eng::Object& toy) {
+  auto* mover = toy.getComponent<MoveToys>();
+  auto* box = object().getComponent<eng::BoxCollider2D>();
+  if (!mover || !box || bounceRate <= 0 || mover->bouncing()) return;
+  mover->bounceOff(box->bounds().center.y - box->bounds().extents.y, bounceRate);
+  if (mover->bouncing()) play(refuseClip);
+}
+
+void Holders::play(int clip) const {
+  if (clip < 0) return;
+  if (eng::Object* o = eng::find("AudioController"))
+    if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
 }
 
 void Holders::putAway(eng::Object& toy) {
@@ -50,6 +76,10 @@ void Holders::describe(eng::TypeBuilder<Holders>& t) {
       .field("giftNum", &Holders::giftNum)
       .field("holdItemsRef", &Holders::holdItemsRef)
       .field("holdItemsLib", &Holders::holdItemsLib)
+      .field("putAwayClip", &Holders::putAwayClip)
+      .field("refuseClip", &Holders::refuseClip)
+      .field("takeState", &Holders::takeState)
+      .field("bounceRate", &Holders::bounceRate)
       .method("openRef", &Holders::openRef);
 }
 

@@ -1,5 +1,7 @@
 #include "game/toyroom/move_toys.h"
 
+#include <algorithm>
+
 #include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
@@ -60,10 +62,41 @@ void MoveToys::update() {
   }
   if (input.pointerUp()) letGo();
   if (moveFlag) object().setPosition(toyroom::keepInView(object(), {pos.x, pos.y, object().position().z}));
+  if (bouncing_ && !held()) {
+    const eng::Vec3 p = object().position();
+    const float k = std::clamp(eng::deltaTime() * bounceRate_, 0.0f, 1.0f);
+    object().setPosition(p + (bounceTo_ - p) * k);
+    if (glm::distance(object().position(), bounceTo_) < 0.05f) {
+      object().setPosition(bounceTo_);
+      bouncing_ = false;
+      storePlace();
+    }
+  }
+}
+
+void MoveToys::bounceOff(float below, float rate) {
+  if (!dropped_ || bounced_ || held()) return;
+  bounced_ = true;
+  bouncing_ = true;
+  bounceRate_ = rate;
+  const eng::Vec3 p = object().position();
+  float half = 0;
+  if (auto* box = object().getComponent<eng::BoxCollider2D>()) half = box->bounds().extents.y;
+  bounceTo_ = toyroom::keepInView(object(), {p.x, below - half, p.z});
+}
+
+void MoveToys::storePlace() {
+  const std::string& t = object().name();
+  if (SavedKeys::getInt(t) != SavedKeys::kToyFree) return;
+  const eng::Vec3 p = object().position();
+  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
 }
 
 void MoveToys::grab() {
   grabbed_ = true;
+  bounced_ = false;
+  bouncing_ = false;
   const std::string& self = object().name();
   for (int n = 0; n < giftNum; ++n) {
     eng::Object* toy = eng::find(SavedKeys::toyName(giftNamePattern, n));
@@ -84,6 +117,7 @@ void MoveToys::grab() {
 
 // Every free toy stores its own place at every release, moved or not.
 void MoveToys::letGo() {
+  if (held()) dropped_ = true;
   moveFlag = false;
   grabbed_ = false;
   const std::string& self = object().name();

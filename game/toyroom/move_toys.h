@@ -31,13 +31,26 @@ class MoveToys : public eng::Component {
   // The drag step.
   void update() override;
 
+  // Dropped on a holder that does not take it: the toy slides down off the
+  // holder (`below`: the holder's lower edge, world y) and its new place is
+  // stored. Once per drop.
+  void bounceOff(float below, float rate);
+  bool bouncing() const { return bouncing_; }
+
   static void describe(eng::TypeBuilder<MoveToys>& t);
 
  private:
   void grab();
   void letGo();
 
+  void storePlace();
+
   bool grabbed_ = false;  // the press that began this hold was on this toy
+  bool dropped_ = false;  // let go by the child since the room opened (only a drop is refused)
+  bool bounced_ = false;  // refused since the last grab
+  bool bouncing_ = false;
+  float bounceRate_ = 0;
+  eng::Vec3 bounceTo_{0, 0, 0};
 };
 
 }  // namespace game

@@ -36,10 +36,10 @@ struct Pin {
   uint64_t hash;
 };
 constexpr Pin kPinned[] = {
-    {"output", 0x6489c5dc799e949full},
-    {"log", 0x52ded597ca95fc79ull},
-    {"dump", 0x9203b6336994fd70ull},
-    {"saved", 0x588733ea9ed8c24aull},
+    {"output", 0x36bdcf1b4943acfeull},
+    {"log", 0xb17d61a8f151cb0bull},
+    {"dump", 0xc2edb7b6cbb4e34full},
+    {"saved", 0xfa00be89d3a3420cull},
 };
 
 // 64-bit FNV-1a: small, fixed, the same on every machine.

@@ -394,7 +394,8 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   ASSERT_TRUE(stepUntil([&] { return dd->consVal == 1; }, 600));
   EXPECT_LE(lumbo->position().y, -5.15f + 1e-4f);
   EXPECT_NEAR(glm::distance(lumbo->position(), dd->lumbo_last), 0, 0.1f);
-  EXPECT_EQ(sounds.clips.back(), 7);
+  // The character's line for the moment (the scene's reward clip), not the menu's greeting.
+  EXPECT_EQ(sounds.clips.back(), 37);
   float pauseStart = engine->timeSinceLevelLoad();
   ASSERT_TRUE(stepUntil([&] { return !dd->giftAnimForward; }, 400));
   EXPECT_NEAR(engine->timeSinceLevelLoad() - pauseStart, 2.0f, 0.05f);

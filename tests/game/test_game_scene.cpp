@@ -125,7 +125,7 @@ TEST_F(GameSceneFile, HoldsEverythingThePlayFieldReachesByName) {
 
   game::AudioController* a = audio();
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->soundList.size(), 17u);
+  EXPECT_EQ(a->soundList.size(), 38u);
   EXPECT_EQ(a->musicList.size(), 1u);
   EXPECT_TRUE(a->soundSource && a->musicSource);
   EXPECT_NE(a->soundSource.get(), a->musicSource.get());

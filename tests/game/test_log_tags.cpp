@@ -20,6 +20,7 @@ TEST(GameLogTags, WarningsAreTaggedTraceLinesAreNot) {
                               "PARENTSZONE: giftNum 99 is more than the 37 toys there are"})
     EXPECT_TRUE(log.isTagged(warning)) << warning;
   for (const char* trace : {"WAIT: 1.5", "POS: 1.2-3.4", "WON: a_toy_3", "NOT WON YET: a_toy_4", "SH1: dots",
+                            "SOUND: Audio/say_mavi 1", "HINT AGAIN: Item3", "GLOW: Holder2 for Item5",
                             "ParentsZone: toy room cleared, 3 toys set to not won",
                             "ItemCreator: board of 8 items laid out", "BoardEnd: board finished, scene 1 follows"})
     EXPECT_FALSE(log.isTagged(trace)) << trace;

@@ -13,7 +13,7 @@ class SteadyFrame : public GameScene {};
 TEST_F(SteadyFrame, AnIdleGameFrameAllocatesNothing) {
   for (int type : {1, 2, 3}) {
     load(type);
-    step(30);  // the level's fade and first swings are under way
+    step(90);  // the level's fade, its task line and first swings are past
     long long worst = 0;
     for (int frame = 0; frame < 60; ++frame) {
       alloc_counter::start();
@@ -34,7 +34,7 @@ TEST_F(SteadyFrame, ADrawnGameFrameAllocatesNoMoreThanToday) {
   for (int type : {1, 2, 3}) {
     load(type, 7, true);
     ASSERT_NE(engine->renderer(), nullptr);
-    step(30);
+    step(90);
     long long worst = 0;
     for (int frame = 0; frame < 60; ++frame) {
       alloc_counter::start();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/animation.h"
 #include "toy_room_fixture.h"
 
 namespace toyroom_test {
@@ -168,6 +169,43 @@ TEST_F(ToyRoom, AToyIsPutAwayOnlyOnTheHolderItBelongsTo) {
     EXPECT_EQ(state(c.toy), c.taken ? 2 : 1);
     EXPECT_EQ(shown(c.toy), !c.taken);
     EXPECT_EQ(prefs().hasKey(name(c.toy) + "_x"), !c.taken);
+  }
+}
+
+// Putting a toy away is heard and seen: a jingle and a bounce of the
+// holder. A toy dropped on a holder that does not take it is refused where a
+// child sees it: the wrong-drop sound, and it slides down off the holder
+// until nothing of it lies over the holder; its new place is saved.
+TEST_F(ToyRoom, PuttingAwayJinglesAndBouncesAndAWrongHolderSendsTheToyOff) {
+  struct Case {
+    int toy;
+    bool onFridge;
+    bool taken;
+  };
+  for (Case c : {Case{kFood, true, true}, Case{kBook, false, true}, Case{kBook, true, false},
+                 Case{kTeddy, false, false}}) {
+    SCOPED_TRACE(name(c.toy) + (c.onFridge ? " on the fridge" : " on the bookshelf"));
+    std::filesystem::remove_all(dataDir);
+    open({{name(c.toy), 1}, {"ref", std::string("ref_close")}});
+    eng::Object* holder = object(c.onFridge ? "refr" : "lib");
+    auto* anim = holder->getComponent<eng::Animation>();
+    ASSERT_NE(anim, nullptr);
+    eng::LogCapture log;
+    drag(*toy(c.toy), c.onFridge ? fridge() : bookshelf());
+    step(2);
+    EXPECT_EQ(state(c.toy), c.taken ? 2 : 1);
+    EXPECT_EQ(log.contains("SOUND: Audio/spare_jingle 1"), c.taken);
+    EXPECT_EQ(log.contains("SOUND: Audio/wrong_boing 1"), !c.taken);
+    if (c.taken) {
+      EXPECT_EQ(anim->playingState(), "take") << "the holder bounces";
+      continue;
+    }
+    step(120);
+    const eng::Bounds h = holder->getComponent<eng::BoxCollider2D>()->bounds();
+    const eng::Bounds t = toy(c.toy)->getComponent<eng::BoxCollider2D>()->bounds();
+    EXPECT_LE(t.center.y + t.extents.y, h.center.y - h.extents.y + 1e-3f) << "off the holder, below it";
+    EXPECT_NEAR(game::SavedKeys::parseFloatText(text(name(c.toy) + "_y")).value_or(99), toy(c.toy)->position().y, 1e-3f);
+    EXPECT_EQ(log.count("SOUND: Audio/wrong_boing 1"), 1u) << "refused once";
   }
 }
 

@@ -82,6 +82,9 @@ class WindowInput : public ::testing::Test {
       return out;
     }
     engine.step();
+    // The level's task line comes first: a window's frames run on the real
+    // clock, so it would fall at a different point of the drag on each path.
+    for (int i = 0; i < 2000 && engine.timeSinceLevelLoad() < 2.0f; ++i) engine.step();
     if (path != Path::Script) {
       EXPECT_NE(engine.renderer(), nullptr);
       EXPECT_EQ(SDL_GetCurrentVideoDriver() ? std::string(SDL_GetCurrentVideoDriver()) : "", "dummy");
@@ -128,6 +131,8 @@ class WindowInput : public ::testing::Test {
       out.positions.push_back(std::to_string(item->position().x) + " " + std::to_string(item->position().y));
     }
     for (int i = 0; i < 600 && it->Position != 3; ++i) engine.step();
+    // And until it has come to rest in the holder (its chime is in the log).
+    for (int i = 0; i < 600 && it->TrueSlotFlag; ++i) engine.step();
     out.itemPosition = it->Position;
     out.itemName = item->name();
     // A window frame that runs long (a loaded machine, a sanitizer build)

@@ -90,9 +90,28 @@ def gift_box(x, y, w, h):
                  "#ffd43b", sw=STROKE))
 
 
-def lumbo_gift():
-    # Lumbo rising from the bottom edge of the screen holding up a gift box:
-    # the picture is cut at its lower edge, where the screen edge hides the rest.
+def open_gift_box(x, y, w, h):
+    # The same box with its lid lifted off and tilted, the bow on the lid,
+    # and a little light coming out.
+    box = (rect(x, y + h * 0.25, w, h * 0.75, "#e5383b", rx=10, sw=SW) +
+           rect(x + w * 0.42, y + h * 0.25, w * 0.16, h * 0.75, "#ffd43b", sw=STROKE))
+    glow = path(f"M{x + w * 0.1},{y + h * 0.25} L{x + w * 0.25},{y - h * 0.35} L{x + w * 0.75},{y - h * 0.35} "
+                f"L{x + w * 0.9},{y + h * 0.25} Z", "#fff3b0", stroke=None, opacity=0.8)
+    lx, ly = x + w * 0.55, y - h * 0.32
+    lid = (rect(lx, ly, w + 20, h * 0.22, "#ff5a5e", rx=8, sw=SW) +
+           rect(lx + w * 0.42, ly, w * 0.16, h * 0.22, "#ffd43b", sw=STROKE) +
+           path(f"M{lx + w / 2},{ly} C{lx + w * 0.3},{ly - h * 0.3} {lx + w * 0.12},{ly - h * 0.1} {lx + w * 0.3},{ly} Z",
+                "#ffd43b", sw=STROKE) +
+           path(f"M{lx + w / 2},{ly} C{lx + w * 0.7},{ly - h * 0.3} {lx + w * 0.88},{ly - h * 0.1} {lx + w * 0.7},{ly} Z",
+                "#ffd43b", sw=STROKE))
+    lid = f'<g transform="rotate(24 {lx + w / 2} {ly + h * 0.11})">{lid}</g>'
+    return glow + box + lid
+
+
+def lumbo_gift(opened=False):
+    # Lumbo rising from the bottom edge of the screen holding up a gift box
+    # (opened: its lid off, when the toy comes out): the picture is cut at its
+    # lower edge, where the screen edge hides the rest.
     main, hi, lo = LUMBO
     w, h = 420, 520
     arm_l, arm_r = "M96,380 C50,320 70,250 128,214", "M324,380 C370,320 350,250 292,214"
@@ -102,7 +121,7 @@ def lumbo_gift():
             circle(120, 270, 18, hi, stroke=None) + circle(300, 270, 18, hi, stroke=None) +
             path("M210,240 C320,240 372,320 372,440 L372,540 L48,540 L48,440 C48,320 100,240 210,240 Z", main, sw=SW) +
             ellipse(210, 510, 110, 70, hi, stroke=None, opacity=0.9) + face(210, 370, 96))
-    box = gift_box(120, 70, 180, 150)
+    box = open_gift_box(120, 70, 180, 150) if opened else gift_box(120, 70, 180, 150)
     hands = circle(128, 214, 28, main, sw=SW) + circle(292, 214, 28, main, sw=SW)
     return doc(w, h, arms + body + box + hands)
 
@@ -130,5 +149,6 @@ def pictures():
         ("Characters/dopsy", doc(W, H, dopsy_body(False))),
         ("Characters/dopsy_talk", doc(W, H, dopsy_body(True))),
         ("Characters/lumbo_gift", lumbo_gift()),
+        ("Characters/lumbo_gift_open", lumbo_gift(opened=True)),
         ("Characters/lumbo_house", lumbo_house()),
     ]

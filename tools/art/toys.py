@@ -425,13 +425,12 @@ def bookshelf():
             rect(128, 426, 24, 22, BROWN, sw=5) +
             rect(280, 340, 50, 108, RED, rx=5, sw=5) + rect(334, 356, 44, 92, YELLOW, rx=5, sw=5) +
             rect(382, 330, 40, 118, BLUE, rx=5, sw=5) +
-            teddy_small(400, 590) + block(80, 576, 72, GREEN, "A"))
+            # The bottom shelf: only books (lying in a pile and standing),
+            # the one kind of toy the shelf takes; no toy it refuses is drawn.
+            rect(70, 610, 150, 38, PURPLE, rx=6, sw=5) + rect(82, 574, 128, 36, ORANGE, rx=6, sw=5) +
+            rect(330, 540, 40, 108, GREEN, rx=5, sw=5) + rect(374, 556, 36, 92, RED, rx=5, sw=5) +
+            rect(414, 548, 40, 100, YELLOW, rx=5, sw=5))
     return doc(SHELF_W, SHELF_H, frame + inner + boards + deco)
-
-
-def teddy_small(cx, cy):
-    s = 0.55
-    return f'<g transform="translate({cx - 100 * s} {cy - 100 * s}) scale({s})">{teddy()}</g>'
 
 
 def pictures():

@@ -193,6 +193,14 @@ def btn_sound():
     return doc(180, 180, round_button(180, BLUE, icon))
 
 
+def btn_voice():
+    # A speech bubble with three dots: someone talking.
+    bubble = path("M40,58 C40,44 52,38 64,38 L118,38 C132,38 142,46 142,60 L142,98 C142,112 132,120 118,120 "
+                  "L82,120 L56,146 L60,120 C48,118 40,110 40,98 Z", WHITE, stroke=None)
+    dots = "".join(circle(x, 79, 9, GREEN, stroke=None) for x in (66, 91, 116))
+    return doc(180, 180, round_button(180, GREEN, bubble + dots))
+
+
 def off_mark():
     return doc(180, 180, line(36, 36, 144, 144, stroke=OUTLINE, sw=34) + line(36, 36, 144, 144, stroke="#e5383b", sw=20))
 
@@ -205,5 +213,5 @@ def pictures():
         ("UI/slider_frame", slider_frame()), ("UI/slider_fill", slider_fill()),
         ("Menu/btn_renk", btn_renk()), ("Menu/btn_boyut", btn_boyut()), ("Menu/btn_sekil", btn_sekil()),
         ("Menu/btn_toyroom", btn_toyroom()), ("Menu/btn_music", btn_music()), ("Menu/btn_sound", btn_sound()),
-        ("Menu/off_mark", off_mark()),
+        ("Menu/btn_voice", btn_voice()), ("Menu/off_mark", off_mark()),
     ]
