@@ -11,7 +11,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <charconv>
+#include "engine/core/charconv.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -71,7 +71,7 @@ double now() { return clockTime(); }
 // The shortest text that reads back as `v` ("1", "1.5", "0.2").
 std::string shortText(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = toChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 }  // namespace
