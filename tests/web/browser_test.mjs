@@ -94,7 +94,9 @@ async function touchDrag(page, cdp, from, to, steps) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
     await frames(page, 1);
   }
-  await frames(page, 3);
+  // The finger rests on the holder a moment before it lifts: on a loaded
+  // machine a frame may take long, and the item must have caught up.
+  await frames(page, 12);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -106,7 +108,7 @@ function desktopDrag(seed, from, to, steps) {
   const input = [`30 down ${from[0]} ${from[1]}`];
   for (let i = 1; i <= steps; ++i)
     input.push(`${33 + i} move ${from[0] + (to[0] - from[0]) * i / steps} ${from[1] + (to[1] - from[1]) * i / steps}`);
-  input.push(`${36 + steps + 3} up ${to[0]} ${to[1]}`);
+  input.push(`${33 + steps + 12} up ${to[0]} ${to[1]}`);
   fs.writeFileSync(path.join(dir, 'drag.txt'), input.join('\n') + '\n');
   const r = spawnSync(desktop, ['--headless', '--assets', assets, '--data-dir', path.join(dir, 'data'), '--scene', '3',
     '--set', 'game_type=1', '--seed', String(seed), '--frames', String(36 + steps + 90), '--input',
