@@ -29,6 +29,8 @@ PACKAGES=(
   pocketsphinx pocketsphinx-en-us
   # checks of the launcher entry and the AppStream metainfo
   desktop-file-utils appstream
+  # a screen for the tests of a real window (a window manager is not needed)
+  xvfb
 )
 
 # A second compiler catches what the first lets through.
