@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -12,10 +14,12 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "game/register.h"
 #include "game/common/audio_controller.h"
 #include "game/shell/parents_zone.h"
+#include "game/shell/portrait_shift.h"
 #include "game/common/play_clock.h"
 #include "engine/platform/camera.h"
 #include "engine/platform/clock.h"
@@ -350,6 +354,95 @@ TEST_F(ShippedParentsZone, APortraitScreenStacksTheColumns) {
   EXPECT_GT(on<eng::UIRect>("PanelRight")->screenRect({1080, 1920}).y,
             on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).y + on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).h);
   EXPECT_NE(landscape.x, on<eng::UIRect>("ToysWon")->screenRect({1080, 810}).x);
+}
+
+// A 6.5-inch phone held upright: the stacked columns grow to the tall screen,
+// so that every line of the zone is at least 2.5 mm high, every rectangle
+// stays on the screen and inside its own panel, and the panels keep apart.
+// Turned back, the landscape layout is exactly the scene's.
+TEST_F(ShippedParentsZone, OnAnUprightPhoneTheStackedColumnsGrowToReadableText) {
+  constexpr int kW = 1080, kH = 2340;
+  constexpr float kDpi = 396.5f;
+  ASSERT_TRUE(engine_.loadSceneNow(2));
+  engine_.step();
+  struct Landscape { eng::UIRect* rect; eng::Vec2 pos, size; };
+  std::vector<Landscape> before;
+  std::vector<std::pair<eng::Text*, int>> fonts;
+  engine_.scene().forEach([&](eng::Object& o) {
+    if (auto* r = o.getComponent<eng::UIRect>()) before.push_back({r, r->anchoredPosition, r->sizeDelta});
+    if (auto* t = o.getComponent<eng::Text>()) fonts.emplace_back(t, t->fontSize);
+  }, false);
+
+  engine_.camera().setScreenSize(kW, kH);
+  engine_.step();
+  const eng::Vec2 screen{float(kW), float(kH)};
+  const float canvas = std::min(float(kW) / eng::kCanvasWidth, float(kH) / eng::kCanvasHeight);
+  auto mm = [&](int fontSize) { return float(std::lround(float(fontSize) * canvas)) / kDpi * 25.4f; };
+
+  // Every text of the two columns, shown now or later (the sum, the undo).
+  float smallest = 1e9f;
+  std::string smallestName;
+  for (const char* column : {"ParentsZone", "RightColumn"}) {
+    auto* shift = on<game::PortraitShift>(column);
+    ASSERT_NE(shift, nullptr);
+    ASSERT_TRUE(shift->portrait());
+    const eng::UIRect* panel = nullptr;
+    for (const std::string& name : shift->objects) {
+      eng::Object* o = engine_.scene().findAny(name);
+      ASSERT_NE(o, nullptr) << name;
+      if (name.rfind("Panel", 0) == 0) panel = o->getComponent<eng::UIRect>();
+      std::vector<eng::Object*> todo{o};
+      while (!todo.empty()) {
+        eng::Object* d = todo.back();
+        todo.pop_back();
+        if (auto* t = d->getComponent<eng::Text>())
+          if (mm(t->fontSize) < smallest) smallest = mm(t->fontSize), smallestName = d->path();
+        for (const auto& c : d->children()) todo.push_back(c.get());
+      }
+    }
+    ASSERT_NE(panel, nullptr);
+    const auto p = panel->screenRect(screen);
+    for (const std::string& name : shift->objects) {
+      SCOPED_TRACE(name);
+      const auto r = engine_.scene().findAny(name)->getComponent<eng::UIRect>()->screenRect(screen);
+      EXPECT_GE(r.x, 0);
+      EXPECT_LE(r.x + r.w, float(kW));
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.y + r.h, float(kH));
+      EXPECT_GE(r.x, p.x - 0.5f);
+      EXPECT_LE(r.x + r.w, p.x + p.w + 0.5f);
+      EXPECT_GE(r.y, p.y - 0.5f);
+      EXPECT_LE(r.y + r.h, p.y + p.h + 0.5f);
+    }
+  }
+  EXPECT_GE(smallest, 2.5f) << smallestName;
+
+  // What is drawn now, in the engine's own font pixels.
+  eng::DrawList list;
+  eng::DrawListBuilder().build(engine_.scene(), engine_.camera(), kW, kH, list);
+  int texts = 0;
+  for (const auto& item : list.items) {
+    if (item.kind != eng::DrawItem::Kind::Text) continue;
+    ++texts;
+    EXPECT_GE(float(item.fontPixels) / kDpi * 25.4f, 2.5f) << item.text;
+  }
+  EXPECT_GT(texts, 0);
+
+  const auto left = on<eng::UIRect>("PanelLeft")->screenRect(screen);
+  const auto right = on<eng::UIRect>("PanelRight")->screenRect(screen);
+  EXPECT_GT(right.y, left.y + left.h) << "the right column stands below the left one";
+  EXPECT_GT(left.w, 0.9f * float(kW)) << "the panels use the screen's width";
+  EXPECT_GT(right.y + right.h, 0.9f * float(kH)) << "no empty band below the panels";
+
+  engine_.camera().setScreenSize(1024, 768);
+  engine_.step();
+  for (const Landscape& l : before) {
+    EXPECT_EQ(l.rect->anchoredPosition.x, l.pos.x) << l.rect->object().path();
+    EXPECT_EQ(l.rect->anchoredPosition.y, l.pos.y) << l.rect->object().path();
+    EXPECT_EQ(l.rect->sizeDelta.x, l.size.x) << l.rect->object().path();
+    EXPECT_EQ(l.rect->sizeDelta.y, l.size.y) << l.rect->object().path();
+  }
+  for (const auto& [t, size] : fonts) EXPECT_EQ(t->fontSize, size) << t->object().path();
 }
 
 }  // namespace
