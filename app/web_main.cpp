@@ -94,9 +94,11 @@ int start(const app::CommandLine& cl) {
   config.assetDir = kAssetDir;
   config.dataDir = kDataDir;
   config.hostPaced = true;
-  // The autoplay plays as the desktop's headless autoplay of the same seed
-  // (the same lines): each animation frame counts 1/60 s.
-  config.fixedFrames = cl.autoplayLevels > 0;
+  // A seeded page is an automation run: it plays as the desktop's headless
+  // run of the same seed (the same lines, the same places frame for frame),
+  // each animation frame counting 1/60 s however long the browser took. A
+  // page opened to play has no seed and follows the clock.
+  config.fixedFrames = cl.autoplayLevels > 0 || cl.seed.has_value();
   // The page says when the browser refused its storage: the store then
   // lives in memory for this visit.
   config.memoryPrefs = EM_ASM_INT({ return Module.kidsortStorage === false ? 1 : 0; }) != 0;
