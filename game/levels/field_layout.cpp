@@ -126,7 +126,11 @@ void FieldLayout::placeItems(bool nine) {
     TouchSize::fit(*item);
   }
   nine_ = nine;
-  itemGrow_ = to.itemGrow;
+  settle(to.itemGrow);
+}
+
+void FieldLayout::settle(float itemGrow) {
+  itemGrow_ = itemGrow;
   const eng::Camera& cam = eng::Engine::get().camera();
   seenW_ = cam.screenWidth();
   seenH_ = cam.screenHeight();
@@ -173,12 +177,7 @@ void FieldLayout::refit() {
       it->FirstY = home.y;
     }
   }
-  itemGrow_ = to.itemGrow;
-  const eng::Camera& cam = eng::Engine::get().camera();
-  seenW_ = cam.screenWidth();
-  seenH_ = cam.screenHeight();
-  parkProps();
-  coverBackground();
+  settle(to.itemGrow);
 }
 
 void FieldLayout::parkProps() {

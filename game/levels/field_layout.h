@@ -66,6 +66,9 @@ class FieldLayout : public eng::Component {
   };
 
   Target target(bool nine, size_t holderCount) const;
+  // The layout now shown: its growth, the screen it was made for, the props
+  // parked out of sight and the background over the whole screen.
+  void settle(float itemGrow);
   void parkProps();
   void coverBackground();
 
