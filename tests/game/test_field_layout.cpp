@@ -88,6 +88,18 @@ struct Field {
   float unitsPerCm = 0;
 };
 
+// A headless engine with the game's types, on the screen's pixels and density.
+std::unique_ptr<eng::Engine> engineOn(const Screen& s) {
+  game::registerGameComponents();
+  eng::EngineConfig cfg = test_paths::headlessConfig(11);
+  cfg.screenWidth = s.w;
+  cfg.screenHeight = s.h;
+  if (s.inches > 0) cfg.pixelsPerInch = std::hypot(float(s.w), float(s.h)) / s.inches;
+  auto engine = std::make_unique<eng::Engine>(cfg);
+  game::registerGameComponents();
+  return engine;
+}
+
 class FieldLayoutTable : public ::testing::Test {
  protected:
   void TearDown() override { engine.reset(); }
@@ -96,13 +108,7 @@ class FieldLayoutTable : public ::testing::Test {
   // first (the level as the builders alone lay it out).
   Field build(const Screen& s, const Level& l, bool withLayout = true, const std::string& nineWide = "") {
     engine.reset();
-    game::registerGameComponents();
-    eng::EngineConfig cfg = test_paths::headlessConfig(11);
-    cfg.screenWidth = s.w;
-    cfg.screenHeight = s.h;
-    if (s.inches > 0) cfg.pixelsPerInch = std::hypot(float(s.w), float(s.h)) / s.inches;
-    engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    engine = engineOn(s);
     engine->prefs().setInt("game_type", l.game);
     engine->prefs().setInt("game_order_" + std::to_string(l.game), l.order);
     EXPECT_TRUE(engine->loadSceneNow(3));
@@ -301,13 +307,7 @@ class ShellOnScreens : public ::testing::Test {
   void TearDown() override { engine.reset(); }
   void load(const Screen& s, int scene, bool allToys = false) {
     engine.reset();
-    game::registerGameComponents();
-    eng::EngineConfig cfg = test_paths::headlessConfig(11);
-    cfg.screenWidth = s.w;
-    cfg.screenHeight = s.h;
-    if (s.inches > 0) cfg.pixelsPerInch = std::hypot(float(s.w), float(s.h)) / s.inches;
-    engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    engine = engineOn(s);
     for (int n = 0; allToys && n < 37; ++n) engine->prefs().setInt("a_toy_" + std::to_string(n), 1);
     ASSERT_TRUE(engine->loadSceneNow(scene));
     for (int i = 0; i < 3; ++i) engine->step();
