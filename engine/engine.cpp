@@ -96,6 +96,7 @@ struct Engine::Owned {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), scene_(std::make_unique<Scene>(0)), s_(std::make_unique<Owned>()) {
+  scene_->setContext(this);
   madeAt_ = clockSeconds();
   if (current) eng::log("ENGINE: a second engine was made; it replaces the first as the running one");
   current = this;
@@ -336,6 +337,7 @@ Scene& Engine::newEmptyScene(int number) {
     scene_->collectGarbage();
   }
   scene_ = std::make_unique<Scene>(number);
+  scene_->setContext(this);
   levelLoadTime_ = time_;
   return *scene_;
 }

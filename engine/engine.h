@@ -1,7 +1,8 @@
 #pragma once
 // The engine room: one Engine per process run (tests make one per test). It
-// owns the current scene, the frame loop and every service. Game code reaches
-// it through Engine::get() or the free helpers at the bottom.
+// owns the current scene, the frame loop and every service. Components reach
+// it through their scene's context (engine/core/context.h, which it
+// implements); the app, tools and tests hold it directly.
 //
 // One frame, in order:
 //   1. input is read (window events, or the scripted input of --input);
@@ -25,6 +26,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/context.h"
 #include "engine/core/services.h"
 
 namespace eng {
@@ -79,7 +81,7 @@ struct EngineConfig {
   std::optional<int> today;
 };
 
-class Engine final : public FrameClock {
+class Engine final : public Context {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
@@ -93,7 +95,7 @@ class Engine final : public FrameClock {
   const EngineConfig& config() const { return config_; }
 
   // --- scenes -------------------------------------------------------------
-  Scene& scene() { return *scene_; }
+  Scene& scene() override { return *scene_; }
   // Loads scene `number` from assets/scenes at the end of the current frame
   // (at once when no frame is running). Returns false when the file is missing
   // or has errors (they are logged) and the current scene stays. A load asked
@@ -104,16 +106,16 @@ class Engine final : public FrameClock {
   // current objects destroyed (onDestroy), except those kept by
   // dontDestroyOnLoad, and the new ones awoken; their start() runs at the next
   // frame, before any update. timeSinceLevelLoad() restarts from 0.
-  bool loadScene(int number);
+  bool loadScene(int number) override;
   bool loadSceneNow(int number);
   // Whether a file for scene `number` exists (it may still be damaged).
-  bool hasScene(int number);
+  bool hasScene(int number) override;
   // Asks the decode worker (window runs) for every picture scene `number`
   // names, so they decode behind a loading overlay before the scene is
   // built. Builds nothing and changes nothing else; a missing or damaged
   // file is left for the load itself to report. Without a worker
   // (headless runs) it does nothing.
-  void prefetchScene(int number);
+  void prefetchScene(int number) override;
   // Replaces the current scene with an empty one (tests build scenes in code).
   // Every object of the old scene is destroyed, kept ones included.
   Scene& newEmptyScene(int number = 0);
@@ -126,7 +128,7 @@ class Engine final : public FrameClock {
   // component of an active object gets onApplicationQuit (once per engine) and
   // the preferences are committed. Asked between frames (say, after run(N)
   // returned): the quit calls happen at once.
-  void quit();
+  void quit() override;
   bool quitting() const { return quitRequested_; }
   // Called after every frame (autoplay drivers, tests).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -143,23 +145,23 @@ class Engine final : public FrameClock {
   // Since the run started; advanced at the start of each frame, so the first
   // frame reads one frame time.
   double time() const override { return time_; }
-  float timeSinceLevelLoad() const { return float(time_ - levelLoadTime_); }
+  float timeSinceLevelLoad() const override { return float(time_ - levelLoadTime_); }
   // Frames begun so far: 0 before the first frame, 1 during the first.
   long long frameCount() const override { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
   // Whether the platform's start-up splash is still showing. The desktop build
   // has none, so this is false unless a test sets it.
-  bool splashShowing() const { return splashShowing_; }
+  bool splashShowing() const override { return splashShowing_; }
   void setSplashShowing(bool s) { splashShowing_ = s; }
   // Today's calendar day (days since 1970-01-01): the one set, else the
   // local wall clock's, read afresh at every call so a run goes on into the
   // next day at midnight.
-  int today() const;
+  int today() const override;
   void setToday(std::optional<int> day) { config_.today = day; }
   // Whether what is drawn can be seen: false while the system has the run
   // in the background or the window is minimised or hidden. Headless runs
   // count as shown.
-  bool shown() const;
+  bool shown() const override;
   // Work time (seconds) spent on the last frame, rendering excluded.
   double lastFrameWork() const { return lastFrameWork_; }
   // The last frame's whole time (seconds): work, drawing and showing it,
@@ -168,19 +170,19 @@ class Engine final : public FrameClock {
 
   // --- services -------------------------------------------------------------
   Log& log();
-  Prefs& prefs();
-  Random& random();
-  Resources& resources();
-  Input& input();
-  Physics& physics();
-  Audio& audio();
+  Prefs& prefs() override;
+  Random& random() override;
+  Resources& resources() override;
+  Input& input() override;
+  Physics& physics() override;
+  Audio& audio() override;
   Renderer* renderer();  // nullptr when not rendering
   Platform* platform();  // the window and its events; nullptr in headless runs
   Registry& registry();
-  Camera& camera();
+  Camera& camera() override;
   // The push-messaging client: the offline one unless another was set
   // (--push-script). Set it before the first scene starts.
-  PushClient& push();
+  PushClient& push() override;
   void setPushClient(std::unique_ptr<PushClient> client);
 
   // Write the last rendered frame as PNG. Returns false (and logs) on failure.
@@ -250,7 +252,7 @@ class Engine final : public FrameClock {
 // source, animation, UI, particles). Idempotent.
 void registerEngineComponents();
 
-// --- shortcuts for game code ------------------------------------------------
+// --- shortcuts for tests and tools (components use their context) ----------
 inline Engine& engine() { return Engine::get(); }
 inline Scene& scene() { return Engine::get().scene(); }
 inline Object* find(const std::string& name) { return Engine::get().scene().find(name); }

@@ -31,6 +31,9 @@ Component::Component(const Component& o)
 
 Component::~Component() = default;
 
+Scene& Component::scene() const { return object_->scene(); }
+Context& Component::context() const { return object_->scene().context(); }
+
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

@@ -34,6 +34,8 @@ namespace eng {
 
 class Object;
 class Collider2D;
+class Context;
+class Scene;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
@@ -45,6 +47,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual ~Component();
 
   Object& object() const { return *object_; }  // the owning scene object
+  // The owning object's scene, and the engine that runs it (context.h): how
+  // a component reaches the services, the clock and the other objects.
+  Scene& scene() const;
+  Context& context() const;
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
   bool isDestroyed() const { return destroyed_; }

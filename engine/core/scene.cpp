@@ -1,11 +1,17 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 
 namespace eng {
+
+Context& Scene::context() const {
+  if (!context_) throw std::logic_error("no engine runs this scene");
+  return *context_;
+}
 
 namespace {
 

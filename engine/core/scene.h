@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class Context;
+
 class Scene {
  public:
   explicit Scene(int number = 0);
@@ -24,6 +26,10 @@ class Scene {
   // Colour that fills the window margins around the reference area.
   Color background() const { return background_; }
   void setBackground(Color c) { background_ = c; }
+  // The engine that runs this scene, for its components (see context.h).
+  // Throws std::logic_error for a scene no engine runs.
+  Context& context() const;
+  void setContext(Context* c) { context_ = c; }
 
   // New empty active root object.
   Object* createObject(const std::string& name, Object* parent = nullptr);
@@ -87,6 +93,7 @@ class Scene {
   void retire(Object* o, std::shared_ptr<Object> keep, bool wasActive);
 
   int number_;
+  Context* context_ = nullptr;
   Color background_{0.55f, 0.8f, 0.95f, 1.0f};
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::shared_ptr<Object>> graveyard_;

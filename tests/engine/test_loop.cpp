@@ -174,10 +174,33 @@ class SceneSwitcher : public eng::Component {
   void update() override {
     if (asked) return;
     asked = true;
-    accepted = eng::engine().loadScene(target);
+    accepted = context().loadScene(target);
     journal().push_back("switch asked");
   }
 };
+
+// A component reaches the engine that runs it through its scene, in every
+// way a scene comes to be: the first one, one loaded from a file (its kept
+// objects included) and one made empty. A scene no engine runs has none, and
+// asking throws rather than reaching some other engine.
+TEST_F(SceneLoadTest, EveryScenesComponentsReachTheirEngineAndABareScenesThrow) {
+  eng::Context* expected = engine.get();
+  EXPECT_EQ(&engine->scene().context(), expected);
+  ASSERT_TRUE(engine->loadSceneNow(1));
+  auto* keeper = engine->scene().find("Keeper")->getComponent<Probe>();
+  ASSERT_TRUE(keeper);
+  EXPECT_EQ(&keeper->context(), expected);
+  ASSERT_TRUE(engine->loadSceneNow(2));
+  EXPECT_EQ(&engine->scene().find("Kid")->getComponent<Probe>()->context(), expected);
+  EXPECT_EQ(&keeper->context(), expected);
+  EXPECT_EQ(&keeper->context().scene(), &engine->scene());
+  eng::Scene& fresh = engine->newEmptyScene(7);
+  EXPECT_EQ(&fresh.createObject("Late")->addComponent<Probe>()->context(), expected);
+
+  eng::Scene bare(9);
+  eng::Object* loose = bare.createObject("Loose");
+  EXPECT_THROW(loose->addComponent<Probe>()->context(), std::logic_error);
+}
 
 TEST_F(SceneLoadTest, LoadReplacesAllButKeptObjectsAndStartsBeforeTheFirstUpdate) {
   ASSERT_TRUE(engine->loadSceneNow(1));

@@ -202,19 +202,21 @@ try {
       const from = item.position.slice(0, 2), to = holder.position.slice(0, 2);
       const steps = 20;
       await touchDrag(page, cdp, toPage(viewport, from), toPage(viewport, to), steps);
+      // The item, found by its path whether or not it is locked: an item that
+      // slides into place carries a "_" before its name for a second.
+      const theItem = (dd) => dd.objects.find((o) => o.path.replace(/\/_+/, '/') === item.path && o.components.Item);
       // Placed within two seconds of play (a loaded machine gives fewer frames a second).
-      const isPlaced = (dd) => dd.objects.some((o) => o.path === item.path && o.components.Item &&
-        o.components.Item.Position === 3);
+      const isPlaced = (dd) => { const o = theItem(dd); return o && o.components.Item.Position === 3; };
       for (let i = 0; i < 12 && !isPlaced(await dump(page)); ++i) await frames(page, 10);
       await frames(page, 60);
       const after = await dump(page);
-      const placed = after.objects.find((o) => o.path === item.path);
+      const placed = theItem(after);
       check(placed && placed.components.Item.Position === 3, 'the dragged item is placed on its holder',
         JSON.stringify({ item: item.path, placed: placed && placed.components.Item,
           lines: dropLines(log), frame: after.frame }));
       if (desktop && assets && fs.existsSync(desktop)) {
         const ref = desktopDrag(2, from, to, steps);
-        const refItem = ref.dump.objects.find((o) => o.path === item.path);
+        const refItem = theItem(ref.dump);
         check(refItem && refItem.components.Item.Position === 3, 'the desktop places the same item for the same seed');
         const webDrops = dropLines(log), deskDrops = dropLines(ref.log);
         check(webDrops.length > 0 && JSON.stringify(webDrops.slice(0, 2)) === JSON.stringify(deskDrops.slice(0, 2)),
