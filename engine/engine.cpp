@@ -47,24 +47,6 @@ constexpr double kMaxFrameTime = 0.1;
 constexpr double kTimeEpsilon = 1e-5;
 // Shortest frame of a window run (see Engine::step).
 constexpr double kWindowFramePeriod = 1.0 / 60.0;
-// Textures of pictures decoded ahead are made after a frame is shown while
-// the frame has taken less than this...
-constexpr double kAheadUntil = 0.008;
-// ...and for at most about this long a frame. A texture begun is finished,
-// so after the frame's first one only those expected to fit in what is left
-// are begun (a background's takes several ms, and would go first in a
-// later frame).
-constexpr double kAheadFor = 0.002;
-// The frame's first one, too, is begun only when it is expected to be done
-// this long after the frame began: a background's (5 to 12 ms) waits for a
-// frame that drew little rather than join a fade's...
-constexpr double kAheadDoneBy = 0.0145;
-// ...but for no more than this many frames, so that one which never seems to
-// fit is still made ahead rather than when first drawn.
-constexpr int kAheadWaitFrames = 30;
-// First guess of the time a texture takes per pixel, until one is timed.
-constexpr double kAheadSecondsPerPixel = 4e-9;
-
 }  // namespace
 
 void registerEngineComponents() {
@@ -600,26 +582,10 @@ void Engine::step() {
   // Pictures decoded ahead get their textures now, a few a frame, so the
   // frame that first shows them (a level change, a new scene) only draws.
   const double aheadStart = clockSeconds();
-  if (s_->renderer && !s_->inBackground && resources().decodeQueue()) {
-    if (aheadSecondsPerPixel_ <= 0) aheadSecondsPerPixel_ = kAheadSecondsPerPixel;
-    for (int made = 0;; ++made) {
-      const double now = clockSeconds();
-      if (now - frameStart >= kAheadUntil || now - aheadStart >= kAheadFor) break;
-      const double left = made == 0 ? kAheadDoneBy - (now - frameStart) : kAheadFor - (now - aheadStart);
-      long long fits = std::max(0LL, (long long)(left / aheadSecondsPerPixel_));
-      if (made == 0 && aheadWaited_ >= kAheadWaitFrames) fits = -1;
-      bool leftWaiting = false;
-      auto s = resources().nextDecoded(fits, &leftWaiting);
-      if (!s) {
-        if (made == 0) aheadWaited_ = leftWaiting ? aheadWaited_ + 1 : 0;
-        break;
-      }
-      aheadWaited_ = 0;
-      const long long pixels = s_->renderer->makeTextureAhead(s);
-      // Small textures cost mostly their call; the estimate follows the big ones.
-      if (pixels >= 100000) aheadSecondsPerPixel_ = 0.7 * aheadSecondsPerPixel_ + 0.3 * (clockSeconds() - now) / double(pixels);
-    }
-  }
+  if (s_->renderer && !s_->inBackground && resources().decodeQueue())
+    s_->renderer->makeTexturesAhead(frameStart, aheadStart, [this](long long maxPixels, bool* leftWaiting) {
+      return resources().nextDecoded(maxPixels, leftWaiting);
+    });
   // 7. end of frame
   const double endStart = clockSeconds();
   endOfFrame();

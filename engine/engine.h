@@ -234,8 +234,6 @@ class Engine final : public Context {
   double madeAt_ = 0;           // steady clock seconds when the engine was made
   bool firstFrameShown_ = false;
   bool trimAfterGarbage_ = false;  // a scene was changed: trim the heap at the next frame's end
-  double aheadSecondsPerPixel_ = 0;  // time a texture made ahead takes per pixel, as last seen (0: none yet)
-  int aheadWaited_ = 0;  // frames a finished decode has waited for room for its texture
   bool splashShowing_ = false;
   float deltaTime_ = 0;
   double time_ = 0;

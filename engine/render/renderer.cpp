@@ -49,6 +49,10 @@ void Renderer::setDecodeQueue(std::shared_ptr<DecodeQueue> queue) { backend_->se
 
 long long Renderer::makeTextureAhead(const std::shared_ptr<Sprite>& s) { return backend_->makeTextureAhead(s); }
 
+void Renderer::makeTexturesAhead(double frameStart, double aheadStart, const TexturePacing::NextDecoded& next) {
+  pacing_.makeAhead(*this, frameStart, aheadStart, next);
+}
+
 void Renderer::dropReleasedTextures() { backend_->dropReleasedTextures(); }
 
 void Renderer::dropUnusedTextures() { backend_->dropUnusedTextures(); }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/texture_pacing.h"
 
 namespace eng {
 
@@ -43,6 +44,10 @@ class Renderer {
   void setDecodeQueue(std::shared_ptr<DecodeQueue> queue);
   // Makes the texture of `s`, decoded ahead, before its first draw (see the backend).
   long long makeTextureAhead(const std::shared_ptr<Sprite>& s);
+  // Window runs, after the frame is shown: makes the textures of pictures
+  // decoded ahead, taken from `next`, while the frame begun at `frameStart`
+  // has room for them (see texture_pacing.h).
+  void makeTexturesAhead(double frameStart, double aheadStart, const TexturePacing::NextDecoded& next);
   // Frees the textures of sprites released or gone (after a scene change).
   void dropReleasedTextures();
   // Frees every texture the last frame did not draw (the system is short of memory).
@@ -59,6 +64,7 @@ class Renderer {
   std::unique_ptr<RenderBackend> backend_;
   DrawListBuilder builder_;
   DrawList list_;
+  TexturePacing pacing_;
   int width_ = 0, height_ = 0;
 };
 
