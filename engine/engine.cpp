@@ -109,11 +109,6 @@ Engine::Engine(EngineConfig config)
   if (config_.render) {
     WindowOptions window;
     if (!config_.headless) {
-      // Starting video under X opens an input method, which reads the
-      // locale's whole compose table (thousands of lines, tens of
-      // milliseconds before the first frame). The game takes no typed text,
-      // so it needs none; a table the user names is still read.
-      setenv("XCOMPOSEFILE", "/dev/null", 0);
       std::optional<std::pair<int, int>> size;
       if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
       WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
@@ -54,6 +55,11 @@ class SdlPlatform : public Platform {
 };
 
 SdlPlatform::SdlPlatform(const WindowOptions& options) {
+  // Starting video under X opens an input method, which reads the locale's
+  // whole compose table (thousands of lines, tens of milliseconds before the
+  // first frame). The game takes no typed text, so it needs none; a table
+  // the user names is still read.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Mouse and touch are read separately (see pumpEvents); SDL must not
   // synthesise one from the other or a tap would arrive twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
