@@ -1,7 +1,9 @@
 #pragma once
-// The drawing backend on SDL2's renderer: textures made from decoded
-// pictures, texts through SDL2_ttf, the frame shown in a window (only what
-// changed, with the software renderer) or kept in an off-screen image.
+// The drawing backend on SDL2's renderer: its set-up, and each frame drawn
+// and shown in a window (only what changed, with the software renderer) or
+// kept in an off-screen image. Its parts: texture_cache (pictures'
+// textures), text_cache (texts), software_blend, and the SDL-free
+// engine/render/dirty_regions (what a frame draws again).
 
 #include <memory>
 

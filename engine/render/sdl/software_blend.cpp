@@ -1,3 +1,5 @@
+// Fills and tinted copies blended into 32-bit surfaces with SDL's sums, four pixels at a time with SSE2.
+
 #include "engine/render/sdl/software_blend.h"
 
 #if defined(__SSE2__)

@@ -1,5 +1,6 @@
 #pragma once
-// Software blending straight into a 32-bit SDL surface, pixel for pixel as SDL's own software renderer blends, but faster.
+// Software blending straight into a 32-bit SDL surface: the same pixels as
+// SDL's own software renderer blends, four at a time.
 
 #include <SDL.h>
 
