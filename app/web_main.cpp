@@ -101,7 +101,8 @@ int start(const app::CommandLine& cl) {
   config.fixedFrames = cl.autoplayLevels > 0 || cl.seed.has_value();
   // The page says when the browser refused its storage: the store then
   // lives in memory for this visit.
-  // clang-format off (JavaScript inside: the C++ formatter would break "===")
+  // JavaScript inside: the C++ formatter would break its "===".
+  // clang-format off
   config.memoryPrefs = EM_ASM_INT({ return Module.kidsortStorage === false ? 1 : 0; }) != 0;
   // clang-format on
 
