@@ -51,7 +51,8 @@ Item sky() { return {quad(&kSky, 0, 0, kWidth, kHeight)}; }
 // `n` small pictures in a grid, far apart, of colour `colour`.
 Frame scattered(int n, uint32_t colour) {
   Frame f{sky()};
-  for (int i = 0; i < n; ++i) f.push_back({quad(&kBall, float(20 + (i % 8) * 120), float(20 + (i / 8) * 150), 4, 4, colour)});
+  for (int i = 0; i < n; ++i)
+    f.push_back({quad(&kBall, float(20 + (i % 8) * 120), float(20 + (i / 8) * 150), 4, 4, colour)});
   return f;
 }
 
@@ -80,30 +81,69 @@ TEST_P(DirtyRegionsChanges, FindsTheRegionsDrawnAgain) {
 
 // A 50 x 50 picture drawn at (x, y) touches the box (x - 2, y - 2, 55, 55).
 const ChangeCase kChanges[] = {
-    {"UnchangedFrameRedrawsNothing", {sky(), {quad(&kBall, 100, 100, 50, 50)}},
-     {sky(), {quad(&kBall, 100, 100, 50, 50)}}, false, false, {}},
-    {"UnchangedFrameShownWholeWhenAsked", {sky(), {quad(&kBall, 100, 100, 50, 50)}},
-     {sky(), {quad(&kBall, 100, 100, 50, 50)}}, true, true, {}},
-    {"MovedSpriteRedrawsWhereItIsAndWhereItWas", {sky(), {quad(&kBall, 100, 100, 50, 50)}},
-     {sky(), {quad(&kBall, 400, 300, 50, 50)}}, false, false, {{398, 298, 55, 55}, {98, 98, 55, 55}}},
-    {"OverlappingBoxesMergeIntoOne", {sky(), {quad(&kBall, 100, 100, 50, 50)}},
-     {sky(), {quad(&kBall, 110, 100, 50, 50)}}, false, false, {{98, 98, 65, 55}}},
-    {"CloseBoxesMergeWhenTheirUnionCostsLittleMore", {sky(), {quad(&kBall, 100, 100, 100, 100)}},
-     {sky(), {quad(&kBall, 210, 100, 100, 100)}}, false, false, {{98, 98, 215, 105}}},
-    {"TintChangeRedrawsTheSpriteOnly", {sky(), {quad(&kBall, 100, 100, 50, 50, 0xffffffffu)}},
-     {sky(), {quad(&kBall, 100, 100, 50, 50, 0xffffff80u)}}, false, false, {{98, 98, 55, 55}}},
-    {"NewItemRedrawsItsBox", {sky()}, {sky(), {quad(&kBall, 100, 100, 50, 50)}}, false, false, {{98, 98, 55, 55}}},
-    {"GoneItemRedrawsWhereItWas", {sky(), {quad(&kBall, 100, 100, 50, 50)}}, {sky()}, false, false,
+    {"UnchangedFrameRedrawsNothing",
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     false,
+     false,
+     {}},
+    {"UnchangedFrameShownWholeWhenAsked",
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     true,
+     true,
+     {}},
+    {"MovedSpriteRedrawsWhereItIsAndWhereItWas",
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     {sky(), {quad(&kBall, 400, 300, 50, 50)}},
+     false,
+     false,
+     {{398, 298, 55, 55}, {98, 98, 55, 55}}},
+    {"OverlappingBoxesMergeIntoOne",
+     {sky(), {quad(&kBall, 100, 100, 50, 50)}},
+     {sky(), {quad(&kBall, 110, 100, 50, 50)}},
+     false,
+     false,
+     {{98, 98, 65, 55}}},
+    {"CloseBoxesMergeWhenTheirUnionCostsLittleMore",
+     {sky(), {quad(&kBall, 100, 100, 100, 100)}},
+     {sky(), {quad(&kBall, 210, 100, 100, 100)}},
+     false,
+     false,
+     {{98, 98, 215, 105}}},
+    {"TintChangeRedrawsTheSpriteOnly",
+     {sky(), {quad(&kBall, 100, 100, 50, 50, 0xffffffffu)}},
+     {sky(), {quad(&kBall, 100, 100, 50, 50, 0xffffff80u)}},
+     false,
+     false,
      {{98, 98, 55, 55}}},
-    {"BoxesAreClippedToTheTarget", {sky(), {quad(&kBall, -20, 780, 50, 50)}},
-     {sky(), {quad(&kBall, -20, 770, 50, 50)}}, false, false, {{0, 768, 33, 32}}},
-    {"ChangesOffTheTargetRedrawNothing", {sky(), {quad(&kBall, 1200, 100, 50, 50)}},
-     {sky(), {quad(&kBall, 1300, 100, 50, 50)}}, false, false, {}},
-    {"TurnedSpriteRedrawsItsTurnedBox", {sky(), {quad(&kBall, 100, 100, 100, 100)}},
-     {sky(), {quad(&kBall, 100, 100, 100, 100, 0xffffffffu, 45)}}, false, false, {{77, 77, 147, 147}}},
+    {"NewItemRedrawsItsBox", {sky()}, {sky(), {quad(&kBall, 100, 100, 50, 50)}}, false, false, {{98, 98, 55, 55}}},
+    {"GoneItemRedrawsWhereItWas", {sky(), {quad(&kBall, 100, 100, 50, 50)}}, {sky()}, false, false, {{98, 98, 55, 55}}},
+    {"BoxesAreClippedToTheTarget",
+     {sky(), {quad(&kBall, -20, 780, 50, 50)}},
+     {sky(), {quad(&kBall, -20, 770, 50, 50)}},
+     false,
+     false,
+     {{0, 768, 33, 32}}},
+    {"ChangesOffTheTargetRedrawNothing",
+     {sky(), {quad(&kBall, 1200, 100, 50, 50)}},
+     {sky(), {quad(&kBall, 1300, 100, 50, 50)}},
+     false,
+     false,
+     {}},
+    {"TurnedSpriteRedrawsItsTurnedBox",
+     {sky(), {quad(&kBall, 100, 100, 100, 100)}},
+     {sky(), {quad(&kBall, 100, 100, 100, 100, 0xffffffffu, 45)}},
+     false,
+     false,
+     {{77, 77, 147, 147}}},
     {"FullScreenChangeIsDrawnWhole", {sky()}, {{quad(&kCover, 0, 0, kWidth, kHeight, 0x000000ffu)}}, false, true, {}},
-    {"MoreThanHalfTheTargetIsDrawnWhole", {sky(), {quad(&kBall, 0, 0, 600, 700)}},
-     {sky(), {quad(&kBall, 0, 0, 600, 700, 0xff0000ffu)}}, false, true, {}},
+    {"MoreThanHalfTheTargetIsDrawnWhole",
+     {sky(), {quad(&kBall, 0, 0, 600, 700)}},
+     {sky(), {quad(&kBall, 0, 0, 600, 700, 0xff0000ffu)}},
+     false,
+     true,
+     {}},
     {"ThirtyThreeRegionsAreDrawnWhole", scattered(33, 0xffffffffu), scattered(33, 0xff0000ffu), false, true, {}},
 };
 
@@ -170,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirtyRegionsBoxes, ::testing::ValuesIn(kBoxes),
 
 // A fade: a cover whose alpha changes over a background that holds still.
 Frame fade(uint32_t coverColour, uint32_t skyColour = 0xffffffffu) {
-  return {{quad(&kSky, 0, 0, kWidth, kHeight, skyColour)}, {quad(&kBall, 100, 100, 50, 50)},
+  return {{quad(&kSky, 0, 0, kWidth, kHeight, skyColour)},
+          {quad(&kBall, 100, 100, 50, 50)},
           {quad(&kCover, 0, 0, kWidth, kHeight, coverColour)}};
 }
 

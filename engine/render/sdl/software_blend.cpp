@@ -87,7 +87,9 @@ bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitc
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
   const __m128i tint = _mm_set_epi16(0, short(c.r), short(c.g), short(c.b), 0, short(c.r), short(c.g), short(c.b));
   const __m128i tintAlpha = _mm_set1_epi16(short(c.a)), alphaByte = _mm_set1_epi32(int(0xff000000u));
-  const auto by255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  const auto by255 = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
   const auto mix = [&](__m128i p, __m128i d) {
     // Lanes: blue, green, red, alpha of two pixels.
     const __m128i alpha = srcAlpha ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xff), 0xff) : full;
@@ -103,8 +105,8 @@ bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitc
     int x = clipped.x;
 #if defined(__SSE2__)
     for (; x + 4 <= clipped.x + clipped.w; x += 4) {
-      const __m128i p = _mm_set_epi32(int(in[column(x + 3)]), int(in[column(x + 2)]), int(in[column(x + 1)]),
-                                      int(in[column(x)]));
+      const __m128i p =
+          _mm_set_epi32(int(in[column(x + 3)]), int(in[column(x + 2)]), int(in[column(x + 1)]), int(in[column(x)]));
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
       const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
       const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
@@ -118,8 +120,8 @@ bool tintedCopy(SDL_Surface* s, const SDL_FRect& dst, const Uint8* src, int pitc
       const Uint32 a = div255((srcAlpha ? p >> 24 : 255u) * c.a);
       if (a == 0) continue;
       const Uint32 inva = 255u - a, d = out[x];
-      const Uint32 sr = div255(div255(((p >> 16) & 0xffu) * c.r) * a), sg = div255(div255(((p >> 8) & 0xffu) * c.g) * a),
-                   sb = div255(div255((p & 0xffu) * c.b) * a);
+      const Uint32 sr = div255(div255(((p >> 16) & 0xffu) * c.r) * a),
+                   sg = div255(div255(((p >> 8) & 0xffu) * c.g) * a), sb = div255(div255((p & 0xffu) * c.b) * a);
       out[x] = (d & 0xff000000u) | (sr + div255(((d >> 16) & 0xffu) * inva)) << 16 |
                (sg + div255(((d >> 8) & 0xffu) * inva)) << 8 | (sb + div255((d & 0xffu) * inva));
     }

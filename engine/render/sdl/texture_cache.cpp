@@ -172,8 +172,8 @@ long long TextureCache::makeAhead(const std::shared_ptr<Sprite>& s) {
   return made;
 }
 
-SDL_Texture* TextureCache::texture(const std::shared_ptr<Sprite>& s, float needW, float needH,
-                                     const Entry** info, const SDL_FRect* at) {
+SDL_Texture* TextureCache::texture(const std::shared_ptr<Sprite>& s, float needW, float needH, const Entry** info,
+                                   const SDL_FRect* at) {
   if (!s || s->empty()) return nullptr;
   auto it = textures.find(s.get());
   // The address of a freed sprite may come back for a new one: the weak
