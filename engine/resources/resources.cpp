@@ -9,7 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/data/asset_files.h"
-#include "engine/render/picture_decoder.h"
+#include "engine/render/decode_queue.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
