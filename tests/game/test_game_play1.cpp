@@ -21,6 +21,8 @@ using namespace levels_test;
 // Each case's partner records are the first of the group, in catalogue
 // order, that pass the row's rules for the drawn A; the holders carry the
 // colours of A, B (and C).
+// Each case: {order, seed, row built, backgrounds, holder keys, holder pictures, holder scales,
+//   positions {item number, key, scale, turn, filler?, pictures}, log lines, filler lines follow?}
 // clang-format off
 const LevelCase kColourCases[] = {
     {1, 1, 1, {"Backgrounds/a_hangar"},

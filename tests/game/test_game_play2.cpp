@@ -22,6 +22,8 @@ using namespace levels_test;
 
 // Each case's B and C are the first records of the group, in catalogue
 // order, that pass the row's partner tests against the picks before them.
+// Each case: {order, seed, row built, backgrounds, holder keys, holder pictures, holder scales,
+//   positions {item number, key, scale, turn, filler?, pictures}, log lines, filler lines follow?}
 // clang-format off
 const LevelCase kSizeCases[] = {
     {1, 1, 1, {"Backgrounds/a_orman", "Backgrounds/a_lumbo_ev"},

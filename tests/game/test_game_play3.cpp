@@ -44,6 +44,8 @@ void expectOnePair(const std::set<int>& turns) {
 
 // Each case's B and C are the first records of the group, in catalogue
 // order, that meet the family's conditions; order 14 draws them instead.
+// Each case: {order, seed, row built, backgrounds, holder keys, holder pictures, holder scales,
+//   positions {item number, key, scale, turn, filler?, pictures}, log lines, filler lines follow?}
 // clang-format off
 const LevelCase kShapeCases[] = {
     {1, 1, 1, {"Backgrounds/a_kutuphane"},
