@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/heap.h"
-#include "engine/render/picture_decoder.h"
+#include "engine/render/decode_queue.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/software_blend.h"
 #include "engine/render/sprite.h"
