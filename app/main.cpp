@@ -64,7 +64,7 @@ int run(const app::CommandLine& cl) {
   }
 
   eng::Engine engine(config);
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
 
   for (const auto& [key, value] : cl.setInts) engine.prefs().setInt(key, value);
   for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);

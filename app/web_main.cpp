@@ -105,7 +105,7 @@ int start(const app::CommandLine& cl) {
 
   running = new eng::Engine(config);
   eng::Engine& engine = *running;
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   for (const auto& [key, value] : cl.setInts) engine.prefs().setInt(key, value);
   for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);
   engine.prefs().commit();

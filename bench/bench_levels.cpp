@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/registry.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
@@ -28,7 +29,7 @@ std::filesystem::path assetDir() {
 
 std::unique_ptr<eng::Engine> makeEngine() {
   eng::Log::instance().setStderr(false);
-  game::registerGameComponents();
+  game::registerGameComponents(eng::Registry::instance());
   eng::EngineConfig c;
   c.headless = true;
   c.render = false;

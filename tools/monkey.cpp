@@ -206,7 +206,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
   config.seed = seed;
   config.assetDir = opt.assets;
   eng::Engine engine(config);
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   Monkey monkey(seed);
   engine.prefs().setInt("game_type", 1 + monkey.pick(3));
   const std::vector<std::string> won = winToys(engine, monkey);

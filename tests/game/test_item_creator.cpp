@@ -41,7 +41,7 @@ class ItemCreatorTest : public ::testing::Test {
     return test_paths::headlessConfig(5);
   }
   ItemCreatorTest() : engine_(config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     creator_ = engine_.scene().createObject("Creator")->addComponent<ItemCreator>();
     creator_->sourcePath = "ToyRoom/";
   }
@@ -309,7 +309,7 @@ class ShippedBoard : public kidsort_test::GameScene {
   void loadBoard() {
     resetShared();
     engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(11));
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     ASSERT_TRUE(engine->loadSceneNow(5));
     step();
   }

@@ -47,7 +47,7 @@ std::string zoneScene(const std::string& giftNum = "37") {
 class ParentsZoneTest : public ::testing::Test {
  protected:
   ParentsZoneTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     assets_.writeToyPictures("a_toy_", 37);
     assets_.writeScene(2, zoneScene());
   }
@@ -260,7 +260,7 @@ class ShippedParentsZone : public ::testing::Test {
   static eng::EngineConfig config() {
     return test_paths::headlessConfig(5);
   }
-  ShippedParentsZone() : engine_(config()) { game::registerGameComponents(); }
+  ShippedParentsZone() : engine_(config()) { game::registerGameComponents(engine_.registry()); }
   template <class T>
   T* on(const char* path) {
     eng::Object* o = engine_.scene().findPath(path);

@@ -40,7 +40,7 @@ class PlayTimeTest : public GameScene {
     }
     cfg.today = kToday;
     engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     engine->prefs().setInt("game_type", 1);
     setUp(engine->prefs());
     ASSERT_TRUE(engine->loadSceneNow(scene));

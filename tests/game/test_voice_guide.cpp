@@ -158,7 +158,7 @@ TEST_F(VoiceGuideTest, TheVoiceSwitchSilencesVoicesButNotMusicOrSounds) {
 TEST_F(VoiceGuideTest, TheParentsZoneButtonTogglesTheVoices) {
   resetShared();
   engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(7));
-  game::registerGameComponents();
+  game::registerGameComponents(engine->registry());
   ASSERT_TRUE(engine->loadSceneNow(2));
   step(2);
   eng::Object* on = eng::find("VoiceOn");
