@@ -2,7 +2,7 @@
 // Registers every game component type with the engine's registry.
 //
 // The registry is the process-wide one that Engine::registry() returns
-// (eng::Registry::instance()): scene files, the UI and the state dump look
+// (the Registry's process-wide instance): scene files, the UI and the state dump look
 // types up there, and the engine's own types (registerEngineComponents) go
 // there too, so pass that one. Registration is idempotent: registering again
 // replaces each entry with the same one, so every engine a process makes (a
