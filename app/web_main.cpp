@@ -38,6 +38,7 @@ constexpr const char* kDataDir = "/data";
 constexpr double kDecodeUntil = 0.010;
 
 eng::Engine* running = nullptr;
+game::Autoplay* autoplay = nullptr;  // as long as the engine, with --autoplay
 app::CommandLine* options = nullptr;
 int exitStatus = -1;
 std::string lastDump;
@@ -70,9 +71,9 @@ void done() {
   if (!engine.quitting()) engine.quit();
   engine.prefs().commit();
   if (engine.prefs().persistent()) eng::syncWebStorage(kDataDir, true);
-  if (options->autoplayLevels > 0) {
-    game::printAutoplaySummary();
-    if (status == 0) status = game::autoplayExitStatus();
+  if (autoplay) {
+    autoplay->printSummary();
+    if (status == 0) status = autoplay->exitStatus();
   }
   eng::Log::instance().flush();
   exitStatus = status;
@@ -123,7 +124,7 @@ int start(const app::CommandLine& cl) {
   // The first scene's data came first (web/pre.js); the rest arrives while
   // it shows, and the next scene waits for it.
   engine.setSceneLoadGate([] { return EM_ASM_INT({ return Module.kidsortAllAssets ? 1 : 0; }) != 0; });
-  if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
+  if (cl.autoplayLevels > 0) autoplay = new game::Autoplay(engine, cl.autoplayLevels);
   eng::runWebHost({frame, finished, done});
   return 0;
 }

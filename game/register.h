@@ -1,12 +1,12 @@
 #pragma once
 // Registers every game component type with the engine's registry.
 //
-// The registry is the process-wide one that Engine::registry() returns
-// (the Registry's process-wide instance): scene files, the UI and the state dump look
-// types up there, and the engine's own types (registerEngineComponents) go
-// there too, so pass that one. Registration is idempotent: registering again
-// replaces each entry with the same one, so every engine a process makes (a
-// test, a restart) may register again.
+// The registry is the process-wide one, which Engine::registry() returns:
+// scene files, the UI and the state dump look types up there, and the
+// engine's own types (registerEngineComponents) go there too, so pass that
+// one. Registration is idempotent: registering again replaces each entry
+// with the same one, so every engine a process makes (a test, a restart) may
+// register again.
 
 namespace eng {
 class Registry;
