@@ -61,21 +61,21 @@ void GameController::start() {
       if (ac->musicSource) ac->musicSource->stop();
     }
   }
-  type = SavedKeys::gameType();
+  type = SavedKeys::gameType(context().prefs());
   // The store holds level orders from 1 upwards; anything else (a damaged
   // store, a --set) would build no level for the whole run, so it is taken
   // as missing.
   if (const std::string key = SavedKeys::gameOrderKey(type);
-      SavedKeys::has(key) && !(SavedKeys::holdsInt(key) && SavedKeys::getInt(key) >= 1)) {
+      SavedKeys::has(context().prefs(), key) && !(SavedKeys::holdsInt(context().prefs(), key) && SavedKeys::getInt(context().prefs(), key) >= 1)) {
     eng::log("LEVEL: \"" + key + "\" holds no level (they count from 1); game " + std::to_string(type) +
              " starts at level 1");
-    SavedKeys::remove(key);
+    SavedKeys::remove(context().prefs(), key);
   }
-  if (SavedKeys::hasGameOrder(type)) {
-    gameOrder = SavedKeys::gameOrder(type);
+  if (SavedKeys::hasGameOrder(context().prefs(), type)) {
+    gameOrder = SavedKeys::gameOrder(context().prefs(), type);
   } else {
     gameOrder = 1;
-    SavedKeys::setGameOrder(type, 1);
+    SavedKeys::setGameOrder(context().prefs(), type, 1);
   }
   if (type < 1 || type > 3)
     eng::log(type == 0 ? std::string("LEVEL: no game type saved; no level is built")
@@ -114,7 +114,7 @@ void GameController::setUpGameForNewLevel() {
   DragDrop* dragDrop = object().getComponent<DragDrop>();
   if (dragDrop) dragDrop->levelReset();
   myItemValues = freshItemValues();
-  gameOrder = SavedKeys::gameOrder(type);
+  gameOrder = SavedKeys::gameOrder(context().prefs(), type);
   eng::log(std::to_string(gameOrder));
 
   eng::Object* nine = nineObjects.get();

@@ -9,12 +9,12 @@
 
 namespace game {
 
-void LevelPictures::askForPictures() { requestFor(SavedKeys::gameType()); }
+void LevelPictures::askForPictures() { requestFor(SavedKeys::gameType(context().prefs())); }
 
 void LevelPictures::update() {
   const DragDrop* dd = object().getComponent<DragDrop>();
   const bool finishing = dd && dd->FinishFlag;
-  if (finishing && !finishing_) requestFor(SavedKeys::gameType());
+  if (finishing && !finishing_) requestFor(SavedKeys::gameType(context().prefs()));
   finishing_ = finishing;
 }
 

@@ -96,7 +96,7 @@ void DragDrop::start() {
 void DragDrop::boundToyCount() {
   // A toy number names a picture and a saved key: only toys that have a
   // picture can be given.
-  giftNum = SavedKeys::toysThere("DragDrop", giftNamePattern, giftNum);
+  giftNum = SavedKeys::toysThere(context().resources(), "DragDrop", giftNamePattern, giftNum);
 }
 
 void DragDrop::releaseHeld() {
@@ -302,7 +302,7 @@ eng::Routine DragDrop::FinishDelay() {
 
   LevelHost* host = levelHost();
   // Orders stop at the largest integer; the level there is a far level like any other.
-  if (host) SavedKeys::setGameOrder(host->gameType(), host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
+  if (host) SavedKeys::setGameOrder(context().prefs(), host->gameType(), host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
 
   gift -= 1;
   if (gift == 0 && giftNum <= 0) {
@@ -312,14 +312,14 @@ eng::Routine DragDrop::FinishDelay() {
   } else if (gift == 0) {
     gift = eng::engine().random().range(2, 5);
     int b = eng::engine().random().range(0, giftNum);
-    SavedKeys::setInt(SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
+    SavedKeys::setInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
     if (eng::Object* giftObj = eng::find("Gift")) {
       if (eng::Object* shown = giftObj->child(0)) {
         if (auto* sr = shown->getComponent<eng::SpriteRenderer>())
           sr->setSprite(eng::engine().resources().sprite("ToyRoom/" + SavedKeys::toyName(giftNamePattern, b)));
       }
     }
-    SavedKeys::setInt(SavedKeys::kNewToy, 1);
+    SavedKeys::setInt(context().prefs(), SavedKeys::kNewToy, 1);
     if (lumbo_gift && toy) {
       giftAnim = true;
     } else {
@@ -345,7 +345,7 @@ eng::Routine DragDrop::FinishDelay() {
 
   // The day's play time is over: the level was let finish, and the menu
   // says goodbye instead of a next level.
-  if (PlayTime::levelEndOpensMenu()) {
+  if (PlayTime::levelEndOpensMenu(context())) {
     eng::engine().loadScene(kMenuScene);
     co_return;
   }

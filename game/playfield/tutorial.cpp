@@ -131,7 +131,7 @@ void Tutorial::GetValues(const std::vector<eng::Object*>& list, bool flag) {
   RandomValue1 = rnd.range(1, 3);
   RandomValue2 = rnd.range(3, 5);
   RandomValue3 = rnd.range(5, int(list.size()));
-  if (SavedKeys::gameType() == kShapeGameType) Path = kShapePath;
+  if (SavedKeys::gameType(context().prefs()) == kShapeGameType) Path = kShapePath;
 
   levelItems_.clear();
   for (eng::Object* o : list)

@@ -32,7 +32,7 @@ void setTalking(eng::Object* o, int value) {
 }  // namespace
 
 void Goodbye::start() {
-  if (!PlayClock::timeIsUp()) {
+  if (!PlayClock::timeIsUp(context())) {
     if (eng::Object* o = shownObjects.get()) o->setActive(false);
     return;
   }
@@ -104,7 +104,7 @@ void Goodbye::tileTapped() {
 void Goodbye::update() {
   if (!showing_) return;
   // A new day (or more time given elsewhere): the menu opens afresh.
-  if (!PlayClock::timeIsUp()) {
+  if (!PlayClock::timeIsUp(context())) {
     showing_ = false;
     eng::log("PLAYTIME: play time again; the menu opens its games");
     eng::engine().loadScene(kMenuScene);

@@ -45,7 +45,7 @@ void LoadLevel::start() {
   if (sceneNumber == kMenuScene) {
     // A parent may take the two buttons off the menu, so that a child cannot
     // silence the game; the parents' zone keeps its own switches.
-    if (!SavedKeys::menuSoundButtons()) {
+    if (!SavedKeys::menuSoundButtons(context().prefs())) {
       for (const char* name : {"MusicOn", "SoundOn"})
         if (eng::Object* o = eng::find(name)) o->setActive(false);
     }
@@ -110,7 +110,7 @@ void LoadLevel::backGameSound() {
 
 // The level orders last one run, unless a parent chose to keep them.
 void LoadLevel::onApplicationQuit() {
-  if (!SavedKeys::keepLevels()) SavedKeys::clearGameOrders();
+  if (!SavedKeys::keepLevels(context().prefs())) SavedKeys::clearGameOrders(context().prefs());
 }
 
 void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {

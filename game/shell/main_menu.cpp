@@ -59,18 +59,18 @@ void MainMenu::start() {
   state = 0;
   firstTime = true;
 
-  if (!SavedKeys::has(SavedKeys::kNewToy)) {
-    SavedKeys::setInt(SavedKeys::kNewToy, 0);
-  } else if (SavedKeys::getInt(SavedKeys::kNewToy) == 1) {
+  if (!SavedKeys::has(context().prefs(), SavedKeys::kNewToy)) {
+    SavedKeys::setInt(context().prefs(), SavedKeys::kNewToy, 0);
+  } else if (SavedKeys::getInt(context().prefs(), SavedKeys::kNewToy) == 1) {
     eng::Object* glow = eng::find("isima");
     if (auto* animator = glow ? glow->getComponent<eng::Animator>() : nullptr) animator->setBool("play", true);
   }
 
   lumboSpr = lumbo ? eng::refTo(lumbo->getComponent<eng::SpriteRenderer>()) : eng::Ref<eng::SpriteRenderer>{};
 
-  if (SavedKeys::has(SavedKeys::kCharacter)) return;
+  if (SavedKeys::has(context().prefs(), SavedKeys::kCharacter)) return;
   lastCharacter = "lumbo";
-  SavedKeys::setString(SavedKeys::kCharacter, "lumbo");
+  SavedKeys::setString(context().prefs(), SavedKeys::kCharacter, "lumbo");
   if (lumbo) {
     lumbo->setPosition(objectStart);
     lumbo->setLocalScale(front);
@@ -155,9 +155,9 @@ eng::Routine MainMenu::openGameAsync(std::string type) {
       co_await eng::wait(length);
     }
   }
-  if (type == "renk") SavedKeys::setGameType(1);
-  else if (type == "boyut") SavedKeys::setGameType(2);
-  else if (type == "sekil") SavedKeys::setGameType(3);
+  if (type == "renk") SavedKeys::setGameType(context().prefs(), 1);
+  else if (type == "boyut") SavedKeys::setGameType(context().prefs(), 2);
+  else if (type == "sekil") SavedKeys::setGameType(context().prefs(), 3);
   // The game scene's pictures, with those its first level may show (chosen
   // by the game type just stored), decode while the overlay fills.
   eng::engine().prefetchScene(kGameScene);

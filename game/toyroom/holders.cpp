@@ -59,10 +59,10 @@ void Holders::play(int clip) const {
 void Holders::putAway(eng::Object& toy) {
   eng::log(object().name());
   toyroom::showToy(toy, false);
-  const auto x = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkX));
-  const auto y = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkY));
+  const auto x = SavedKeys::getFloatText(context().prefs(), SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkX));
+  const auto y = SavedKeys::getFloatText(context().prefs(), SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkY));
   if (x && y) toy.setPosition({*x, *y, 0});
-  SavedKeys::setInt(toy.name(), SavedKeys::kToyPutAway);
+  SavedKeys::setInt(context().prefs(), toy.name(), SavedKeys::kToyPutAway);
 }
 
 void Holders::openRef() {

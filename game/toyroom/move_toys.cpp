@@ -87,10 +87,10 @@ void MoveToys::bounceOff(float below, float rate) {
 
 void MoveToys::storePlace() {
   const std::string& t = object().name();
-  if (SavedKeys::getInt(t) != SavedKeys::kToyFree) return;
+  if (SavedKeys::getInt(context().prefs(), t) != SavedKeys::kToyFree) return;
   const eng::Vec3 p = object().position();
-  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
-  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
+  SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+  SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
 }
 
 void MoveToys::grab() {
@@ -123,15 +123,15 @@ void MoveToys::letGo() {
   const std::string& self = object().name();
   for (int n = 0; n < giftNum; ++n) {
     const std::string t = SavedKeys::toyName(giftNamePattern, n);
-    if (t != self || SavedKeys::getInt(t) != SavedKeys::kToyFree) continue;
+    if (t != self || SavedKeys::getInt(context().prefs(), t) != SavedKeys::kToyFree) continue;
     if (auto* box = object().getComponent<eng::BoxCollider2D>()) {
       box->setEnabled(true);
       box->setSize(kRestingCollider);
       TouchSize::fit(object());
     }
     const eng::Vec3 p = object().position();
-    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
-    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
+    SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+    SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
   }
 }
 

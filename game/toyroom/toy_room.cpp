@@ -61,7 +61,7 @@ void showPutAwayPictures(const std::string& pattern, int count, const std::vecto
                          PutAway which) {
   for (int n = 0; n < count; ++n) {
     const std::string t = SavedKeys::toyName(pattern, n);
-    if (SavedKeys::getInt(t) != SavedKeys::kToyPutAway) continue;
+    if (SavedKeys::getInt(eng::engine().prefs(), t) != SavedKeys::kToyPutAway) continue;
     const bool onShelf = listed(shelf, t);
     if (which == PutAway::All || onShelf)
       showPicture(t + kPutAwaySuffix, true);
