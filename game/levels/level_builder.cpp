@@ -169,7 +169,7 @@ void handOver(const HandOver& h) {
     if (auto* sc = gamePlay->getComponent<ShadowCreator>()) sc->Loop();
   }
   // After the hints are prepared: the task line names the first hint's item.
-  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelStarted(h.keys, h.holderSet);
+  if (VoiceGuide* guide = VoiceGuide::find(eng::scene())) guide->levelStarted(h.keys, h.holderSet);
 
   // The fade cover is rewound only when it has a width (a collapsed cover
   // means the scene does not use it).
