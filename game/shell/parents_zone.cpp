@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -31,8 +32,8 @@ std::string fill(std::string format, std::initializer_list<std::string> values) 
   return format;
 }
 
-void setMark(const char* name, bool on) {
-  if (eng::Object* o = eng::find(name))
+void setMark(const eng::Scene& scene, const char* name, bool on) {
+  if (eng::Object* o = scene.find(name))
     if (auto* img = o->getComponent<eng::Image>()) img->setEnabled(on);
 }
 
@@ -74,11 +75,11 @@ void ParentsZone::start() {
   showObject(clearStep.get(), false);
   showObject(undo.get(), false);
   // The switches show the controller's states, as on the menu.
-  eng::Object* audio = eng::find("AudioController");
+  eng::Object* audio = scene().find("AudioController");
   const AudioController* ac = audio ? audio->getComponent<AudioController>() : nullptr;
-  setMark("MusicOff", (ac ? ac->musicState : SavedKeys::musicState(context().prefs())) == 0);
-  setMark("SoundOff", (ac ? ac->soundState : SavedKeys::soundState(context().prefs())) == 0);
-  setMark("VoiceOff", (ac ? ac->voiceState : SavedKeys::voiceState(context().prefs())) == 0);
+  setMark(scene(), "MusicOff", (ac ? ac->musicState : SavedKeys::musicState(context().prefs())) == 0);
+  setMark(scene(), "SoundOff", (ac ? ac->soundState : SavedKeys::soundState(context().prefs())) == 0);
+  setMark(scene(), "VoiceOff", (ac ? ac->voiceState : SavedKeys::voiceState(context().prefs())) == 0);
   showProgress();
   showChoices();
 }
@@ -125,7 +126,7 @@ void ParentsZone::showSwitch(eng::Text* state, bool on) const {
 void ParentsZone::showChoices() {
   const int limit = PlayClock::limitMinutes(context());
   for (const std::string& choice : limitChoices) {
-    eng::Object* o = eng::find(limitPrefix + choice);
+    eng::Object* o = scene().find(limitPrefix + choice);
     auto* img = o ? o->getComponent<eng::Image>() : nullptr;
     if (img) img->color = choice == std::to_string(limit) ? chosenColor : choiceColor;
   }
@@ -167,7 +168,7 @@ void ParentsZone::toggleMenuSoundButtons() {
 }
 
 void ParentsZone::update() {
-  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, eng::deltaTime(), ClearActivity);
+  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, context().deltaTime(), ClearActivity);
   if (eng::Image* slider = ClearSlider.get()) slider->fillAmount = f.fill;
   if (eng::Text* hold = ClearHoldText.get(); hold && f.text != HoldFrame::Text::Keep)
     hold->setEnabled(f.text == HoldFrame::Text::Show);
@@ -183,7 +184,7 @@ void ParentsZone::ClearButtonDown() { ClearActivity = true; }
 void ParentsZone::ClearButtonUp() { ClearActivity = false; }
 
 void ParentsZone::askClear() {
-  eng::Random& random = eng::engine().random();
+  eng::Random& random = context().random();
   const int lo = std::max(sumLow, 0), hi = std::max(sumHigh, lo);
   const int a = random.range(lo, hi + 1), b = random.range(lo, hi + 1);
   const int sum = a + b;
@@ -222,7 +223,7 @@ void ParentsZone::ClearToyRoom() {
   using F = SavedKeys::ToyField;
   // What the clear changes, kept for an undo: each key with its value, or
   // none when it was not there.
-  const eng::Prefs& prefs = eng::engine().prefs();
+  const eng::Prefs& prefs = context().prefs();
   Saved saved;
   auto keep = [&](const std::string& key) {
     auto it = prefs.all().find(key);
@@ -246,7 +247,7 @@ void ParentsZone::ClearToyRoom() {
 
 void ParentsZone::undoClear() {
   if (!snapshot_) return;
-  eng::Prefs& prefs = eng::engine().prefs();
+  eng::Prefs& prefs = context().prefs();
   int won = 0;
   for (const auto& [key, value] : *snapshot_) {
     if (!value) {
