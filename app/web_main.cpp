@@ -101,7 +101,10 @@ int start(const app::CommandLine& cl) {
   config.fixedFrames = cl.autoplayLevels > 0 || cl.seed.has_value();
   // The page says when the browser refused its storage: the store then
   // lives in memory for this visit.
+  // JavaScript inside: the C++ formatter would break its "===".
+  // clang-format off
   config.memoryPrefs = EM_ASM_INT({ return Module.kidsortStorage === false ? 1 : 0; }) != 0;
+  // clang-format on
 
   running = new eng::Engine(config);
   eng::Engine& engine = *running;
@@ -122,7 +125,9 @@ int start(const app::CommandLine& cl) {
   }
   // The first scene's data came first (web/pre.js); the rest arrives while
   // it shows, and the next scene waits for it.
+  // clang-format off
   engine.setSceneLoadGate([] { return EM_ASM_INT({ return Module.kidsortAllAssets ? 1 : 0; }) != 0; });
+  // clang-format on
   if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
   eng::runWebHost({frame, finished, done});
   return 0;

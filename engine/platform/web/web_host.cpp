@@ -56,6 +56,9 @@ const char* onBeforeUnload(int, const void*, void*) {
 
 }  // namespace
 
+// The JavaScript inside EM_ASM is left as written: the C++ formatter would
+// break its operators.
+// clang-format off
 void webViewportSize(int& width, int& height) {
   width = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
   height = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
@@ -67,6 +70,7 @@ float webPixelsPerInch() {
     return (coarse ? 160 : 96) * (window.devicePixelRatio || 1);
   }));
 }
+// clang-format on
 
 void runWebHost(WebHostCalls calls) {
   host = new WebHostCalls(std::move(calls));
@@ -91,9 +95,11 @@ void syncWebStorage(const std::filesystem::path& dataDir, bool force) {
   }
   if (!force && now == last) return;
   last = now;
+  // clang-format off
   EM_ASM({
     if (Module.kidsortSync) Module.kidsortSync();
   });
+  // clang-format on
 }
 
 }  // namespace eng
