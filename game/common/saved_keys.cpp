@@ -50,8 +50,7 @@ std::string SavedKeys::levelBestKey(int type) { return kLevelBestPrefix + std::t
 
 std::string SavedKeys::toyName(const std::string& pattern, int n) { return pattern + std::to_string(n); }
 
-int SavedKeys::toysThere(const eng::Resources& res, const std::string& who, const std::string& pattern,
-                         int giftNum) {
+int SavedKeys::toysThere(const eng::Resources& res, const std::string& who, const std::string& pattern, int giftNum) {
   if (giftNum <= 0) return giftNum;
   int there = 0;
   while (there < giftNum && res.locate("ToyRoom/" + toyName(pattern, there), {".png"})) ++there;

@@ -110,8 +110,8 @@ struct SavedKeys {
 
   // --- typed access (through the preference store it is given) -------------
   static bool has(const eng::Prefs& prefs, const std::string& key);
-  static bool holdsInt(const eng::Prefs& prefs, const std::string& key);         // false when missing or a text
-  static int getInt(const eng::Prefs& prefs, const std::string& key);            // 0 when missing
+  static bool holdsInt(const eng::Prefs& prefs, const std::string& key);          // false when missing or a text
+  static int getInt(const eng::Prefs& prefs, const std::string& key);             // 0 when missing
   static std::string getString(const eng::Prefs& prefs, const std::string& key);  // "" when missing
   static void setInt(eng::Prefs& prefs, const std::string& key, int value);
   static void setString(eng::Prefs& prefs, const std::string& key, const std::string& value);

@@ -67,7 +67,8 @@ void GameController::start() {
   // store, a --set) would build no level for the whole run, so it is taken
   // as missing.
   if (const std::string key = SavedKeys::gameOrderKey(type);
-      SavedKeys::has(context().prefs(), key) && !(SavedKeys::holdsInt(context().prefs(), key) && SavedKeys::getInt(context().prefs(), key) >= 1)) {
+      SavedKeys::has(context().prefs(), key) &&
+      !(SavedKeys::holdsInt(context().prefs(), key) && SavedKeys::getInt(context().prefs(), key) >= 1)) {
     eng::log("LEVEL: \"" + key + "\" holds no level (they count from 1); game " + std::to_string(type) +
              " starts at level 1");
     SavedKeys::remove(context().prefs(), key);

@@ -110,8 +110,8 @@ void fill(eng::Resources& resources, eng::Object& item, const ObjectItem& record
   item.setLocalEulerAngles({0, 0, angle});
 }
 
-std::vector<ObjectItem> readGroup(eng::Resources& resources, CatalogueCache* catalogue,
-                                  const std::string& xmlPath, const std::string& group) {
+std::vector<ObjectItem> readGroup(eng::Resources& resources, CatalogueCache* catalogue, const std::string& xmlPath,
+                                  const std::string& group) {
   ParseObjects parser(resources, catalogue);
   std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   levels::requireRecords(records, xmlPath, group);
@@ -138,9 +138,9 @@ const ObjectItem* pickSecond(eng::Random& random, const std::vector<ObjectItem>&
         return differentShape(r) && r.*look == a.*look;
       })];
     case Family::DrawnTriple:
-      return &levels::drawRecord(random, records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look == a.*look;
-      }, level + " second record");
+      return &levels::drawRecord(
+          random, records, [&](const ObjectItem& r) { return differentShape(r) && r.*look == a.*look; },
+          level + " second record");
     default:
       return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
         return differentShape(r) && r.*look != a.*look;
@@ -158,9 +158,9 @@ const ObjectItem* pickThird(eng::Random& random, const std::vector<ObjectItem>& 
         return newShape(r) && r.*look == a.*look && r.*look == b.*look;
       })];
     case Family::DrawnTriple:
-      return &levels::drawRecord(random, records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look == a.*look && r.*look == b.*look;
-      }, level + " third record");
+      return &levels::drawRecord(
+          random, records, [&](const ObjectItem& r) { return newShape(r) && r.*look == a.*look && r.*look == b.*look; },
+          level + " third record");
     case Family::TwoLookTriple:
       return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
         return newShape(r) && (r.*look == a.*look || r.*look == b.*look);
@@ -289,7 +289,8 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
     eng::log(b.name);
   }
 
-  const std::vector<int> sequence = levels::makeItemSequence(ctx_.random(), myItemValues, nine ? levels::kNine : levels::kEight);
+  const std::vector<int> sequence =
+      levels::makeItemSequence(ctx_.random(), myItemValues, nine ? levels::kNine : levels::kEight);
   const LevelTilt tilt = makeTilt(ctx_.random(), row.tilt, sequence);
 
   // Looks a filler may show: A's and B's in the two-look pair, A's, B's and
@@ -300,9 +301,8 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
   };
   const Filler filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
     const std::string what = level + " filler at position " + std::to_string(k);
-    return levels::drawRecord(ctx_.random(), records, [&](const ObjectItem& r) {
-      return r.shape == shape && lookAllowed(r);
-    }, what);
+    return levels::drawRecord(
+        ctx_.random(), records, [&](const ObjectItem& r) { return r.shape == shape && lookAllowed(r); }, what);
   };
 
   for (size_t k = 0; k < sequence.size(); ++k) {

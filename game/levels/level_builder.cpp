@@ -32,9 +32,7 @@ eng::Object& require(const eng::Scene& scene, const std::string& name) {
   return *o;
 }
 
-eng::Object& itemObject(const eng::Scene& scene, int number) {
-  return require(scene, "Item" + std::to_string(number));
-}
+eng::Object& itemObject(const eng::Scene& scene, int number) { return require(scene, "Item" + std::to_string(number)); }
 
 eng::Object& childOf(eng::Object& parent, size_t index) {
   eng::Object* c = parent.child(index);
@@ -65,8 +63,8 @@ size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test) {
   return records.empty() ? 0 : records.size() - 1;
 }
 
-const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
-                             std::initializer_list<const std::vector<ObjectItem>*> wider) {
+const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test,
+                             const std::string& what, std::initializer_list<const std::vector<ObjectItem>*> wider) {
   if (records.empty()) throw LevelError(what + ": no records to draw from");
   size_t pick = 0;
   for (int n = 0; n < kDrawBound; ++n) {

@@ -24,7 +24,7 @@ class Object;
 class Random;
 class Resources;
 class Scene;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -81,8 +81,8 @@ size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test);
 // kDrawBound draws it falls back to the first passing record of `records`,
 // then of each list of `wider` in turn, else keeps its last draw; the
 // fallback is logged with `what` naming the draw.
-const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
-                             std::initializer_list<const std::vector<ObjectItem>*> wider = {});
+const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test,
+                             const std::string& what, std::initializer_list<const std::vector<ObjectItem>*> wider = {});
 
 // The item sequence: eight layout first removes the 9 (index 8) from
 // `myItemValues`; every number gets one shuffle key from a fresh generator,

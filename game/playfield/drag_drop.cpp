@@ -304,7 +304,9 @@ eng::Routine DragDrop::FinishDelay() {
 
   LevelHost* host = levelHost(scene());
   // Orders stop at the largest integer; the level there is a far level like any other.
-  if (host) SavedKeys::setGameOrder(context().prefs(), host->gameType(), host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
+  if (host)
+    SavedKeys::setGameOrder(context().prefs(), host->gameType(),
+                            host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
 
   gift -= 1;
   if (gift == 0 && giftNum <= 0) {

@@ -156,9 +156,12 @@ eng::Routine MainMenu::openGameAsync(std::string type) {
       co_await eng::wait(length);
     }
   }
-  if (type == "renk") SavedKeys::setGameType(context().prefs(), 1);
-  else if (type == "boyut") SavedKeys::setGameType(context().prefs(), 2);
-  else if (type == "sekil") SavedKeys::setGameType(context().prefs(), 3);
+  if (type == "renk")
+    SavedKeys::setGameType(context().prefs(), 1);
+  else if (type == "boyut")
+    SavedKeys::setGameType(context().prefs(), 2);
+  else if (type == "sekil")
+    SavedKeys::setGameType(context().prefs(), 3);
   // The game scene's pictures, with those its first level may show (chosen
   // by the game type just stored), decode while the overlay fills.
   context().prefetchScene(kGameScene);

@@ -114,7 +114,8 @@ void ParentsZone::showProgress() {
     }
     text->text = fill(toys_.format, {std::to_string(won), std::to_string(giftNum > 0 ? giftNum : 0)});
   }
-  if (eng::Text* text = week_.text.get()) text->text = fill(week_.format, {duration(PlayClock::secondsThisWeek(context()))});
+  if (eng::Text* text = week_.text.get())
+    text->text = fill(week_.format, {duration(PlayClock::secondsThisWeek(context()))});
 }
 
 void ParentsZone::showSwitch(eng::Text* state, bool on) const {
@@ -236,7 +237,8 @@ void ParentsZone::ClearToyRoom() {
 
   for (int n = 0; n < giftNum; ++n) {
     SavedKeys::setInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, n), SavedKeys::kToyNotWon);
-    for (F field : {F::X, F::Y, F::ParkX, F::ParkY}) SavedKeys::remove(context().prefs(), SavedKeys::toyKey(giftNamePattern, n, field));
+    for (F field : {F::X, F::Y, F::ParkX, F::ParkY})
+      SavedKeys::remove(context().prefs(), SavedKeys::toyKey(giftNamePattern, n, field));
   }
   SavedKeys::remove(context().prefs(), SavedKeys::kRef);
   eng::log("ParentsZone: toy room cleared, " + std::to_string(giftNum > 0 ? giftNum : 0) + " toys set to not won");

@@ -12,9 +12,7 @@
 namespace game {
 
 namespace {
-eng::Vec2 screenSize(const eng::Camera& c) {
-  return {float(c.screenWidth()), float(c.screenHeight())};
-}
+eng::Vec2 screenSize(const eng::Camera& c) { return {float(c.screenWidth()), float(c.screenHeight())}; }
 }  // namespace
 
 void PortraitShift::start() {

@@ -67,8 +67,10 @@ void Holders::putAway(eng::Object& toy) {
 }
 
 void Holders::openRef() {
-  if (eng::Object* fridge = scene().find(toyroom::kFridge)) toyroom::setPicture(context().resources(), *fridge, toyroom::kFridgeOpenPicture);
-  toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern, toyroom::toysInScene(scene(), "", giftNamePattern, giftNum), holdItemsLib,
+  if (eng::Object* fridge = scene().find(toyroom::kFridge))
+    toyroom::setPicture(context().resources(), *fridge, toyroom::kFridgeOpenPicture);
+  toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern,
+                               toyroom::toysInScene(scene(), "", giftNamePattern, giftNum), holdItemsLib,
                                toyroom::PutAway::All);
 }
 

@@ -62,7 +62,8 @@ void MoveToys::update() {
     if (grabbed_ || hitsObjectNamed(context().physics(), pos, self)) moveFlag = true;
   }
   if (input.pointerUp()) letGo();
-  if (moveFlag) object().setPosition(toyroom::keepInView(context().camera(), object(), {pos.x, pos.y, object().position().z}));
+  if (moveFlag)
+    object().setPosition(toyroom::keepInView(context().camera(), object(), {pos.x, pos.y, object().position().z}));
   if (bouncing_ && !held()) {
     const eng::Vec3 p = object().position();
     const float k = std::clamp(context().deltaTime() * bounceRate_, 0.0f, 1.0f);

@@ -31,7 +31,8 @@ void ToyController::start() {
   } else {
     // The fridge has never been tapped: it and its toys stay as the scene
     // made them, but a book put away is on the open shelf and must be seen.
-    toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern, giftNum, holdItemsLib, toyroom::PutAway::ShelfOnlyLeaveOthers);
+    toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern, giftNum, holdItemsLib,
+                                 toyroom::PutAway::ShelfOnlyLeaveOthers);
   }
 
   if (eng::Object* o = scene().find("AudioController"))
@@ -56,7 +57,8 @@ void ToyController::start() {
       SavedKeys::setInt(context().prefs(), t, SavedKeys::kToyFree);
       state = SavedKeys::kToyFree;
     }
-    if (SavedKeys::has(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X)) && state == SavedKeys::kToyFree) {
+    if (SavedKeys::has(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X)) &&
+        state == SavedKeys::kToyFree) {
       if (toy) placeFreeToy(*toy, t);
     } else if (state == SavedKeys::kToyPutAway) {
       SavedKeys::remove(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X));
@@ -104,7 +106,8 @@ void ToyController::placeFreeToy(eng::Object& toy, const std::string& t) {
 
 void ToyController::showFridge(bool open) {
   if (eng::Object* fridge = scene().find(toyroom::kFridge))
-    toyroom::setPicture(context().resources(), *fridge, open ? toyroom::kFridgeOpenPicture : toyroom::kFridgeClosedPicture);
+    toyroom::setPicture(context().resources(), *fridge,
+                        open ? toyroom::kFridgeOpenPicture : toyroom::kFridgeClosedPicture);
   toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern, giftNum, holdItemsLib,
                                open ? toyroom::PutAway::All : toyroom::PutAway::ShelfOnly);
 }
@@ -128,7 +131,8 @@ void ToyController::fridgeTap() {
     }
     const bool open = SavedKeys::getString(context().prefs(), SavedKeys::kRef) != toyroom::kFridgeOpen;
     SavedKeys::setString(context().prefs(), SavedKeys::kRef, open ? toyroom::kFridgeOpen : toyroom::kFridgeClosed);
-    toyroom::setPicture(context().resources(), hit->object(), open ? toyroom::kFridgeOpenPicture : toyroom::kFridgeClosedPicture);
+    toyroom::setPicture(context().resources(), hit->object(),
+                        open ? toyroom::kFridgeOpenPicture : toyroom::kFridgeClosedPicture);
     toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern, giftNum, holdItemsLib,
                                  open ? toyroom::PutAway::All : toyroom::PutAway::ShelfOnly);
   }

@@ -56,8 +56,8 @@ void setPicture(eng::Resources& resources, eng::Object& o, const std::string& pi
   if (auto* sr = o.getComponent<eng::SpriteRenderer>()) sr->setSprite(resources.sprite(picture));
 }
 
-void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count, const std::vector<std::string>& shelf,
-                         PutAway which) {
+void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count,
+                         const std::vector<std::string>& shelf, PutAway which) {
   for (int n = 0; n < count; ++n) {
     const std::string t = SavedKeys::toyName(pattern, n);
     if (SavedKeys::getInt(prefs, t) != SavedKeys::kToyPutAway) continue;

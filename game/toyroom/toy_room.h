@@ -55,8 +55,8 @@ enum class PutAway {
   ShelfOnly,       // the fridge is shut: only the bookshelf toys show, the others are hidden
   ShelfOnlyLeaveOthers,  // the bookshelf toys show; the others stay as they are
 };
-void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count, const std::vector<std::string>& shelf,
-                         PutAway which);
+void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count,
+                         const std::vector<std::string>& shelf, PutAway which);
 
 // `p` moved as little as needed for the whole of `toy` (its picture's bounds)
 // to be seen on the screen as it is now shaped.

@@ -55,9 +55,10 @@ TEST(LevelFrame, DrawsAreBoundedAndFallBack) {
   {
     // Passes at once for "c" only: found by drawing.
     eng::LogCapture log;
-    EXPECT_EQ(
-        lv::drawRecord(eng::engine().random(), list, [](const ObjectItem& r) { return r.name == "c"; }, "test draw").name,
-        "c");
+    EXPECT_EQ(lv::drawRecord(
+                  eng::engine().random(), list, [](const ObjectItem& r) { return r.name == "c"; }, "test draw")
+                  .name,
+              "c");
     EXPECT_FALSE(log.containsSubstring("LEVEL:"));
   }
   {
@@ -74,19 +75,21 @@ TEST(LevelFrame, DrawsAreBoundedAndFallBack) {
   {
     // Nothing fits anywhere: the last draw stands.
     eng::LogCapture log;
-    const auto& r = lv::drawRecord(eng::engine().random(), list, [](const ObjectItem&) { return false; }, "test draw");
+    const auto& r = lv::drawRecord(
+        eng::engine().random(), list, [](const ObjectItem&) { return false; }, "test draw");
     EXPECT_TRUE(log.contains("LEVEL: test draw: no record fits; keeping the last draw " + r.name));
   }
   {
     // A wider list is searched when the drawn one has nothing.
     const auto other = records({"x", "y"});
     eng::LogCapture log;
-    EXPECT_EQ(lv::drawRecord(eng::engine().random(), list, [](const ObjectItem& x) { return x.name == "y"; }, "test draw",
-                             {&other})
+    EXPECT_EQ(lv::drawRecord(eng::engine().random(), list, [](const ObjectItem& x) { return x.name == "y"; },
+                             "test draw", {&other})
                   .name,
               "y");
   }
-  EXPECT_THROW(lv::drawRecord(eng::engine().random(), {}, [](const ObjectItem&) { return true; }, "test draw"),
+  EXPECT_THROW(lv::drawRecord(
+                   eng::engine().random(), {}, [](const ObjectItem&) { return true; }, "test draw"),
                game::LevelError);
 }
 
