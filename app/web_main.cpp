@@ -18,7 +18,7 @@
 #include "engine/engine.h"
 #include "engine/platform/input.h"
 #include "engine/platform/web/web_host.h"
-#include "engine/render/picture_decoder.h"
+#include "engine/render/decode_queue.h"
 #include "engine/resources/resources.h"
 #include "engine/state_dump.h"
 #include "game/autoplay/autoplay.h"

@@ -123,6 +123,7 @@ Engine::Engine(EngineConfig config)
   services().input = s_->input.get();
   services().physics = s_->physics.get();
   s_->audio = std::make_unique<Audio>(config_.headless || config_.mute);
+  services().audio = s_->audio.get();
   s_->camera.setScreenSize(config_.screenWidth, config_.screenHeight);
   if (config_.render) {
     WindowOptions window;

@@ -7,7 +7,7 @@ no row filters (they make these flat pictures decode several times slower),
 saying its density in a small private chunk that the engine reads with the
 header (so a big tablet's screen is never upscaled), and with smaller copies
 at 1/2 and 1/4 of its pixels a side beside it when it is big ("Name.png@2", "Name.png@4";
-see engine/render/picture_decoder.h) so a small screen decodes a small file.
+see engine/render/picture_header.h) so a small screen decodes a small file.
 The launcher icons keep their exact pixel sizes.
 
 Item pictures follow the catalogues: every record of

@@ -10,7 +10,7 @@
 // with --copies it gets smaller copies beside it, OUT.png@2 at 1/2 of its
 // pixels a side and so on, each an area average of the whole picture made
 // by the engine's own decoder, listed in OUT.png's copies chunk (see
-// engine/render/picture_decoder.h). Only a picture whose shorter side has
+// engine/render/picture_header.h). Only a picture whose shorter side has
 // at least --copies-from pixels gets copies; copies of an earlier run that
 // are no longer made are removed. Every file is written
 // beside its place and renamed into it, so a stopped run leaves no half file.

@@ -27,8 +27,11 @@ constexpr int kChannels = 32;     // one-shots overlap; a few sources play at on
 constexpr int kMaxChannels = 128;  // grown on demand when every channel is busy
 }  // namespace
 
-struct Audio::Impl {
-  bool open = false;  // the mixer plays for real
+// The open SDL_mixer output. SDL_mixer is one per process; the Audio that
+// opened it owns this and is the only way to it (services().audio), so a
+// clip or source that outlives its Audio finds no mixer rather than a
+// closed one.
+struct Audio::Mixer {
   int channels = 0;
   // Bumped each time a channel starts a sound: a voice whose serial no longer
   // matches has lost the channel to another sound and must not stop it.
@@ -62,9 +65,10 @@ struct Audio::Impl {
 };
 
 namespace {
-// The open mixer, if any. Clips and sources may outlive the Audio that played
-// them (caches, scene teardown order), so they check here before touching it.
-Audio::Impl* gMixer = nullptr;
+// The running engine's open mixer, if any. Clips and sources may outlive the
+// Audio that played them (caches, scene teardown order): the root empties
+// services() before its Audio goes, so they find none then.
+Audio::Mixer* runningMixer() { return services().audio ? services().audio->mixer() : nullptr; }
 
 double now() { return clockTime(); }
 
@@ -159,7 +163,7 @@ std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path) {
   return std::make_shared<AudioClip>(path, 0.0f, nullptr);
 }
 
-std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path) {
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path, Audio* output) {
   const std::string name = file.path().string();
   std::string why;
   SDL_RWops* in = openAsset(file, &why);
@@ -167,7 +171,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::s
     log("AUDIO: cannot decode sound " + path + " (" + name + "): " + why);
     return emptyAudioClip(path);
   }
-  if (gMixer && gMixer->open) {
+  if (output && output->mixer()) {
     Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 1);
     if (!chunk) {
       log("AUDIO: cannot decode sound " + path + " (" + name + "): " + Mix_GetError());
@@ -222,22 +226,23 @@ void AudioSource::startVoice(const std::shared_ptr<AudioClip>& c, float vol, boo
   v.oneShot = oneShot;
   v.endsAt = now() + c->length();
   v.volume = vol;
-  if (gMixer && gMixer->open && c->chunk())
-    v.channel = gMixer->play(static_cast<Mix_Chunk*>(c->chunk()), looping, vol * gain_, v.serial);
+  if (Audio::Mixer* mixer = runningMixer(); mixer && c->chunk())
+    v.channel = mixer->play(static_cast<Mix_Chunk*>(c->chunk()), looping, vol * gain_, v.serial);
   voices.push_back(v);
 }
 
 void AudioSource::setGain(float gain) {
   gain_ = std::clamp(gain, 0.0f, 1.0f);
-  if (!gMixer || !gMixer->open) return;
-  for (const Voice& v : voices) gMixer->setVolume(v.channel, v.serial, v.volume * gain_);
+  Audio::Mixer* mixer = runningMixer();
+  if (!mixer) return;
+  for (const Voice& v : voices) mixer->setVolume(v.channel, v.serial, v.volume * gain_);
 }
 
 void AudioSource::play() {
   // Only the source's own clip restarts; one-shots go on.
   for (auto it = voices.begin(); it != voices.end();) {
     if (!it->oneShot) {
-      if (gMixer) gMixer->halt(it->channel, it->serial);
+      if (Audio::Mixer* mixer = runningMixer()) mixer->halt(it->channel, it->serial);
       it = voices.erase(it);
     } else {
       ++it;
@@ -251,8 +256,9 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
 }
 
 void AudioSource::stop() {
+  Audio::Mixer* mixer = runningMixer();
   for (auto& v : voices)
-    if (gMixer) gMixer->halt(v.channel, v.serial);
+    if (mixer) mixer->halt(v.channel, v.serial);
   voices.clear();
 }
 
@@ -293,7 +299,7 @@ void quietenAlsa() {
 
 }  // namespace
 
-Audio::Audio(bool silent) : silent_(silent), impl_(std::make_unique<Impl>()) {
+Audio::Audio(bool silent) : silent_(silent) {
   if (silent_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log(std::string("AUDIO: no sound device (") + SDL_GetError() + "); sounds are silent");
@@ -307,15 +313,13 @@ Audio::Audio(bool silent) : silent_(silent), impl_(std::make_unique<Impl>()) {
     silent_ = true;
     return;
   }
-  impl_->open = true;
-  impl_->channels = Mix_AllocateChannels(kChannels);
-  impl_->serials.assign(size_t(std::max(impl_->channels, 0)), 0);
-  gMixer = impl_.get();
+  mixer_ = std::make_unique<Mixer>();
+  mixer_->channels = Mix_AllocateChannels(kChannels);
+  mixer_->serials.assign(size_t(std::max(mixer_->channels, 0)), 0);
 }
 
 Audio::~Audio() {
-  if (gMixer == impl_.get()) gMixer = nullptr;
-  if (!impl_->open) return;
+  if (!mixer_) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -28,9 +28,14 @@ class AudioClip {
   void* chunk_;
 };
 
-// Loads a WAV/OGG file as a clip named `path` (resources.cpp calls this). A file
-// that cannot be decoded gives a silent clip of length 0 and one log line.
-std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path);
+class Audio;
+
+// Loads a WAV/OGG file as a clip named `path` (resources.cpp calls this), for
+// `output`'s mixer when it plays for real; otherwise (silent, or none) only
+// its length is read. A file that cannot be decoded gives a silent clip of
+// length 0 and one log line.
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path,
+                                             Audio* output = nullptr);
 std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path);
 
 class AudioSource : public Component {
@@ -84,18 +89,22 @@ float audioDataSeconds(unsigned long long bytes, int frequency, int channels, in
 
 // The sound output. Silent never opens a device; otherwise a window run opens
 // SDL audio and the mixer, and falls back to silent (one log line) when the
-// device cannot be opened.
+// device cannot be opened. The open mixer is this object's own; sources reach
+// the running one through services().audio.
 class Audio {
  public:
   explicit Audio(bool silent);
   ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
   bool silent() const { return silent_; }
-  struct Impl;
-  Impl& impl() { return *impl_; }
+  // The open mixer (audio.cpp); null when silent.
+  struct Mixer;
+  Mixer* mixer() const { return mixer_.get(); }
 
  private:
   bool silent_;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Mixer> mixer_;
 };
 
 // Registers AudioSource with the scene loader.

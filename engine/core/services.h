@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class Audio;
 class Camera;
 class Input;
 class Object;
@@ -43,6 +44,7 @@ struct Services {
   Physics* physics = nullptr;
   Random* random = nullptr;
   Resources* resources = nullptr;
+  Audio* audio = nullptr;  // the sound output, whose mixer sources play on
 };
 
 // The running engine's services; every slot empty when none runs.

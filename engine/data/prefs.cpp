@@ -7,6 +7,11 @@
 #include <ctime>
 #include <system_error>
 #include <vector>
+#ifndef KIDSORT_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,6 +100,84 @@ std::string timestamp() {
   return buf;
 }
 
+#ifndef KIDSORT_NO_THREADS
+// SQLite's own threshold: the log is moved into the main file once it holds
+// this many pages.
+constexpr int kCheckpointPages = 1000;
+
+// Moves the write-ahead log into the main file (a checkpoint) on a thread and
+// a connection of its own, when a commit has filled it. SQLite would do it in
+// the commit that fills the log, and a checkpoint syncs the log and the main
+// file to the disk (tens of milliseconds on a busy disk) where a commit of
+// the frame syncs nothing. Commits are as durable as before: each is whole
+// in the log when it returns, the checkpoint copies only what is committed,
+// and one cut short by a crash is done again from the log at the next open.
+// Passive: it never waits for, nor holds up, a commit. A build without
+// threads (the web page) keeps SQLite's own checkpoints.
+class Checkpointer {
+ public:
+  explicit Checkpointer(const fs::path& file) {
+    // A connection learns that the file is in WAL form, and opens the log,
+    // when it first reads the file: a read, ended at once, does that here,
+    // so that the thread only checkpoints.
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      return;
+    }
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    if (db_) sqlite3_close_v2(db_);
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  bool running() const { return db_ != nullptr; }
+  void ask() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      asked_ = true;
+    }
+    wake_.notify_one();
+  }
+  // Held while a checkpoint runs: the store's own checkpoint on a full disk
+  // takes it, so that the two never meet.
+  std::mutex& checkpointLock() { return checkpointing_; }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(m_);
+    while (true) {
+      wake_.wait(lock, [&] { return asked_ || stop_; });
+      if (stop_) return;
+      asked_ = false;
+      lock.unlock();
+      {
+        // A checkpoint that fails (a full disk, another program's lock) is
+        // tried again when a commit next finds the log full.
+        std::lock_guard<std::mutex> busy(checkpointing_);
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      lock.lock();
+    }
+  }
+
+  sqlite3* db_ = nullptr;
+  std::mutex m_, checkpointing_;
+  std::condition_variable wake_;
+  bool asked_ = false, stop_ = false;
+  std::thread thread_;
+};
+#endif
+
 }  // namespace
 
 struct Prefs::Db {
@@ -102,9 +185,42 @@ struct Prefs::Db {
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   bool saveFailureLogged = false;
+#ifndef KIDSORT_NO_THREADS
+  std::unique_ptr<Checkpointer> checkpointer;  // made the first time the log is full
+  fs::path file;
+  bool logFull = false;  // a commit has filled the log
+
+  // After each commit: the pages now in the log (SQLite's commit hook for a
+  // log, with this Db as its context). It replaces SQLite's own checkpoint
+  // in the commit.
+  static int committed(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) static_cast<Db*>(self)->logFull = true;
+    return SQLITE_OK;
+  }
+  void checkpointAside(const fs::path& path) {
+    file = path;
+    sqlite3_wal_hook(db, &Db::committed, this);
+  }
+  // After a commit that filled the log: the checkpoint goes to its thread,
+  // or, where that cannot start, is made here as SQLite would have made it.
+  void checkpointIfFull() {
+    if (!logFull) return;
+    logFull = false;
+    if (!checkpointer || !checkpointer->running()) checkpointer = std::make_unique<Checkpointer>(file);
+    if (checkpointer->running())
+      checkpointer->ask();
+    else
+      sqlite3_wal_checkpoint(db, "main");
+  }
+#endif
 
   ~Db() { close(); }
   void close() {
+#ifndef KIDSORT_NO_THREADS
+    // First, so that the store's own connection is the last one: closing it
+    // then moves the log into the main file and removes it, as at every exit.
+    checkpointer.reset();
+#endif
     sqlite3_finalize(put);
     sqlite3_finalize(del);
     put = del = nullptr;
@@ -361,6 +477,9 @@ struct Prefs::Db {
             SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr)) != SQLITE_OK)
       return fail(rc, message());
+#ifndef KIDSORT_NO_THREADS
+    checkpointAside(file);
+#endif
     return std::nullopt;
   }
 
@@ -397,6 +516,10 @@ struct Prefs::Db {
     if (writeOnce(pending)) return true;
     if ((lastCode & 0xff) != SQLITE_FULL) return false;
     const std::string full = lastError;
+#ifndef KIDSORT_NO_THREADS
+    std::unique_lock<std::mutex> alone;
+    if (checkpointer) alone = std::unique_lock<std::mutex>(checkpointer->checkpointLock());
+#endif
     if (exec("PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK || !writeOnce(pending)) {
       lastError = full;
       return false;
@@ -592,6 +715,9 @@ void Prefs::commit() {
     return;
   }
   if (db_->write(pending_)) {
+#ifndef KIDSORT_NO_THREADS
+    db_->checkpointIfFull();
+#endif
     pending_.clear();
     db_->saveFailureLogged = false;
     return;

@@ -4,13 +4,15 @@
 // run); writes reach the database at the end of the frame they were made in,
 // one transaction per frame at most, never waiting for another program's
 // lock (a blocked commit keeps its changes for the next frame; only the last
-// one, at exit, waits a bounded time). A damaged database (not a database, a
-// failed integrity check, a format this SQLite cannot read or write, a
-// wrong schema) is reported in one log line, renamed
-// aside with its journal files (never deleted), and the store starts empty. A
-// database that cannot be opened or written for any other reason (no
-// permission, a full disk) is left as it is; the store then keeps the run's
-// changes in memory, with one log line.
+// one, at exit, waits a bounded time). Moving the log of commits into the
+// main file, which waits on the disk, is done on a thread of its own where
+// there are threads, never by a frame's commit. A damaged database (not a
+// database, a failed integrity check, a format this SQLite cannot read or
+// write, a wrong schema) is reported in one log line, renamed aside with its
+// journal files (never deleted), and the store starts empty. A database that
+// cannot be opened or written for any other reason (no permission, a full
+// disk) is left as it is; the store then keeps the run's changes in memory,
+// with one log line.
 
 #include <filesystem>
 #include <map>

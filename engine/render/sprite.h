@@ -15,7 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/picture_decoder.h"
+#include "engine/render/decode_queue.h"
 
 namespace eng {
 

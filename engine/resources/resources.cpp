@@ -8,8 +8,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/data/asset_files.h"
-#include "engine/render/picture_decoder.h"
+#include "engine/render/decode_queue.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -188,7 +189,7 @@ std::shared_ptr<AudioClip> Resources::audioClip(const std::string& path) {
   std::shared_ptr<AudioClip> c;
   bool refused = false;
   if (auto file = findAsset(root_, path, {".wav", ".ogg"}, &refused))
-    c = loadAudioClipFile(*file, path);
+    c = loadAudioClipFile(*file, path, services().audio);
   else if (!refused)
     log("RESOURCES: no sound at " + path);
   if (!c) c = emptyAudioClip(path);

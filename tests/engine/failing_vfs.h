@@ -89,7 +89,13 @@ inline int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
   return FAILING_VFS_FORWARD(xWrite, buf, n, at);
 }
 inline int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return FAILING_VFS_FORWARD(xTruncate, size); }
+// Syncs asked for by the calling thread, failed ones too.
+inline int& syncsOnThisThread() {
+  thread_local int n = 0;
+  return n;
+}
 inline int xSync(sqlite3_file* f, int flags) {
+  ++syncsOnThisThread();
   if (on(FailedSync)) return SQLITE_IOERR_FSYNC;
   return FAILING_VFS_FORWARD(xSync, flags);
 }
@@ -192,6 +198,9 @@ inline void set(unsigned faults) {
   (void)registered;
   detail::faults() = faults;
 }
+
+// Syncs of files that the calling thread has asked the layer for so far.
+inline int syncsOnThisThread() { return detail::syncsOnThisThread(); }
 
 // Limits ReadOnly to the files whose path starts with `prefix` (empty: every file).
 inline void setReadOnlyUnder(const std::string& prefix) { detail::readOnlyScope() = prefix; }

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/resources/resources.h"
 #include "engine/core/scene.h"
 #include "core_support.h"
@@ -283,6 +284,7 @@ TEST_F(AudioTest, MixerBackendPlaysOnChannelsAndKeepsTheSameBook) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto mixer = std::make_unique<Audio>(false);
   if (mixer->silent()) GTEST_SKIP() << "no audio driver here";
+  services().audio = mixer.get();  // this output stands in for the engine's silent one
   engine->resources().clearCache();
   auto a = clip("half");
   ASSERT_NE(a->chunk(), nullptr);
@@ -297,7 +299,9 @@ TEST_F(AudioTest, MixerBackendPlaysOnChannelsAndKeepsTheSameBook) {
   s->stop();
   EXPECT_FALSE(s->isPlaying());
   s->play();
-  // Clips may outlive the mixer (resource caches, teardown order).
+  // Clips may outlive the mixer (resource caches, teardown order): as the
+  // root does, the output is taken from the services before it goes.
+  services().audio = &engine->audio();
   mixer.reset();
   s->stop();
   engine->resources().clearCache();

@@ -233,6 +233,37 @@ TEST_F(NearlyFullDisk, ADiskTooFullEvenAfterTheCheckpointSaysSoOnce) {
 
 namespace {
 
+// A checkpoint syncs the log and the main file to the disk, which can take
+// longer than a frame; a commit in the log syncs nothing, but for the log's
+// header when the log starts over after a checkpoint. The commits of a run
+// that fill the log leave its checkpoint to another thread, and every one of
+// them is saved.
+TEST(PrefsCheckpoint, ACommitThatFillsTheLogLeavesTheCheckpointToAnotherThread) {
+  failing_vfs::set(failing_vfs::None);
+  const fs::path dir = fs::temp_directory_path() / ("kidsort_prefs_ckpt_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const std::string big(40000, 'x');  // a dozen pages of the log a commit
+  {
+    eng::Prefs p(dir);
+    const int before = failing_vfs::syncsOnThisThread();
+    for (int n = 0; n < 120; ++n) {  // some 1,500 pages: the log fills once (at 1,000)
+      p.setString("play_" + std::to_string(n % 7), big + std::to_string(n));
+      p.setInt("game_order_1", n);
+      p.commit();
+    }
+    EXPECT_LE(failing_vfs::syncsOnThisThread() - before, 1) << "at most the log's header, when it starts over";
+  }
+  eng::Prefs after(dir);
+  EXPECT_EQ(after.getInt("game_order_1"), 119);
+  EXPECT_EQ(after.getString("play_0"), big + "119");
+  EXPECT_EQ(after.getString("play_6"), big + "118");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
 // A run that crashed left commits in the write-ahead log and its index file
 // is gone; the folder is now read-only. What is shown is the last committed
 // state, or, when not even a private copy can be read, the older state with

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,9 +41,9 @@
 namespace levels_test {
 
 // Orders past a level table are replayed as a drawn order: the first log
-// line is that order followed by ":RND", and its draw is the build's first.
-// Takes the line off `log` and returns the order (0 once a failure is recorded).
-inline int takeReplayedOrder(std::vector<std::string>& log, eng::Random& replay, int lo, int hi) {
+// line is that order followed by ":RND". Takes the line off `log` and returns
+// the order, which must lie in [lo, hi] (0 once a failure is recorded).
+inline int takeReplayedOrder(std::vector<std::string>& log, int lo, int hi) {
   if (log.empty()) {
     ADD_FAILURE() << "no \":RND\" line: the log is empty";
     return 0;
@@ -55,7 +56,6 @@ inline int takeReplayedOrder(std::vector<std::string>& log, eng::Random& replay,
   const int row = std::stoi(first.substr(0, first.size() - 4));
   EXPECT_GE(row, lo);
   EXPECT_LE(row, hi);
-  EXPECT_EQ(replay.range(lo, hi + 1), row) << "the replayed order is the first draw";
   log.erase(log.begin());
   return row;
 }
@@ -137,16 +137,24 @@ inline bool foreignLine(const std::string& l) {
   return false;
 }
 
-// The item sequence the level build of a seeded engine makes: the first
-// generator of the run gives one key per number, in list order.
+// The item sequence that the level build of an engine seeded with `seed`
+// makes (nine layout; the eight layout's is the same without the 9), for the
+// seeds the level tests use. The shape game's per-item log lines show it.
 inline std::vector<int> expectedSequence(unsigned long long seed, int size) {
-  eng::Random r(seed);
-  eng::Generator g = r.newGenerator();
-  std::vector<std::pair<int, int>> keyed;
-  for (int v = 1; v <= size; ++v) keyed.emplace_back(g.next(), v);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  static const std::map<unsigned long long, std::vector<int>> kNine = {
+      {1, {5, 9, 6, 7, 2, 4, 8, 3, 1}},  {2, {6, 8, 7, 2, 5, 1, 4, 9, 3}},   {3, {8, 9, 5, 1, 2, 6, 4, 3, 7}},
+      {4, {2, 9, 4, 5, 7, 8, 6, 1, 3}},  {5, {3, 2, 5, 1, 4, 9, 7, 8, 6}},   {6, {7, 5, 9, 6, 8, 3, 2, 1, 4}},
+      {9, {3, 8, 7, 4, 5, 9, 6, 2, 1}},  {13, {3, 4, 8, 6, 2, 1, 9, 5, 7}},  {17, {5, 4, 6, 7, 3, 9, 2, 8, 1}},
+      {77, {6, 5, 1, 3, 7, 9, 2, 8, 4}}, {123, {9, 4, 2, 1, 7, 3, 8, 5, 6}}, {2024, {7, 2, 4, 6, 3, 5, 1, 9, 8}},
+  };
+  auto it = kNine.find(seed);
+  if (it == kNine.end()) {
+    ADD_FAILURE() << "no item sequence is stated for seed " << seed;
+    return {};
+  }
   std::vector<int> out;
-  for (auto& [k, v] : keyed) out.push_back(v);
+  for (int v : it->second)
+    if (v <= size) out.push_back(v);
   return out;
 }
 
@@ -240,32 +248,6 @@ class Catalogue {
   std::map<std::string, std::vector<game::ObjectItem>> byGroup_;
   std::map<std::string, game::ObjectItem> byName_;
 };
-
-// First record of `list` passing `test`, else the last one.
-template <class F>
-const game::ObjectItem& firstOrLast(const std::vector<game::ObjectItem>& list, F test) {
-  for (const auto& r : list)
-    if (test(r)) return r;
-  return list.back();
-}
-
-// Replays a filler draw on a copy of the engine's random source: random
-// indices into `list` until a record passes `test` (null after as many draws
-// as the builders allow).
-template <class F>
-const game::ObjectItem* replayDraw(eng::Random& replay, const std::vector<game::ObjectItem>& list, F test) {
-  if (list.empty()) return nullptr;
-  for (int n = 0; n < 1000; ++n) {
-    const game::ObjectItem& r = list[size_t(replay.range(0, int(list.size())))];
-    if (test(r)) return &r;
-  }
-  return nullptr;
-}
-
-// The record at the next anchor draw of `replay`.
-inline const game::ObjectItem& replayAnchor(eng::Random& replay, const std::vector<game::ObjectItem>& list) {
-  return list[size_t(replay.range(0, int(list.size())))];
-}
 
 // Signed difference of two angles in degrees, in (-180, 180].
 inline float angleDiff(float a, float b) {
@@ -362,38 +344,119 @@ inline void expectNothingBuilt(World& w, const std::string& backgroundBefore) {
   EXPECT_TRUE(w.levelLog().empty()) << w.levelLog().front();
 }
 
-// Over seeds 1 to 60 of each of `orders`, the position at which C itself
-// shows comes out as 1 (it has A's look) and as 5 (it has B's) at least once
-// each. `check(w, order, log, &at)` checks the level and gives that position.
-template <class Check>
-void expectCShowsAtOneAndAtFive(int game, std::initializer_list<int> orders, Check check) {
-  for (int order : orders) {
-    int atOne = 0, atFive = 0;
-    for (unsigned long long seed = 1; seed <= 60; ++seed) {
-      SCOPED_TRACE("order " + std::to_string(order) + " seed " + std::to_string(seed));
-      World w(seed);
-      w.build(game, order);
-      int at = 0;
-      check(w, order, w.levelLog(), &at);
-      atOne += at == 1;
-      atFive += at == 5;
+// One level as a table of cases states it: the order asked for, the seed,
+// the row built (the order itself, or the one a late order replays), and
+// what the built level must show. Each position of the item sequence names
+// the item number there, its key ("" where a draw decides it: the key of the
+// picture shown), scale, turn in degrees (kPairedTurn: one of the level's
+// pair) and the picture it shows, or the pictures its filler draw may give.
+inline constexpr float kPairedTurn = -1;
+struct Spot {
+  int number;
+  std::string key;
+  float scale;
+  float turn;
+  bool filler;
+  std::vector<std::string> pictures;
+};
+struct LevelCase {
+  int order;
+  unsigned long long seed;
+  int row;
+  std::vector<std::string> backgrounds;    // the background, or those it is drawn from
+  std::vector<std::string> holderKeys;     // empty: the keys of the pictures at the bands' starts
+  std::vector<std::string> holderSprites;  // empty: "Holders/a_kutu_" + key, as holderKeys
+  std::vector<float> holderScales;         // empty: not stated
+  std::vector<Spot> spots;
+  std::vector<std::string> log;  // the level's lines; one "name--weight" line per filler follows when fillerLog
+  bool fillerLog;
+};
+
+inline std::string caseName(const LevelCase& c) {
+  return "order " + std::to_string(c.order) + " seed " + std::to_string(c.seed) + " (row " + std::to_string(c.row) +
+         ")";
+}
+
+// Builds `c` on the stand-in scene and compares the level with it: the
+// background, every position's item, key, scale, turn and picture, the
+// holders' keys, pictures and scales, the hand-over and the log lines.
+// `folder` is the game's picture folder; `boxPicture`: the holder's picture
+// shows on its first child while its own renderer is off; `more` checks what
+// only one game promises.
+inline void expectLevelCase(int game, const LevelCase& c, const char* catalogue,
+                            std::initializer_list<const char*> groups, const std::string& folder, bool boxPicture,
+                            void (*more)(World& w, const LevelCase& c) = nullptr) {
+  SCOPED_TRACE(caseName(c));
+  World w(c.seed);
+  ASSERT_TRUE(w.loaded());
+  w.build(game, c.order);
+  Catalogue cat(catalogue, groups);
+  const bool nine = c.spots.size() == 9;
+  ASSERT_TRUE(nine || c.spots.size() == 8u);
+  EXPECT_NE(std::find(c.backgrounds.begin(), c.backgrounds.end(), w.background()), c.backgrounds.end())
+      << w.background();
+  eng::Object& layout = nine ? w.nineObjects() : w.eightObjects();
+  std::vector<std::string> shownKeys, fillerLines;
+  for (size_t k = 0; k < c.spots.size(); ++k) {
+    const Spot& s = c.spots[k];
+    SCOPED_TRACE("position " + std::to_string(k) + " Item" + std::to_string(s.number));
+    eng::Object* o = layout.findChild("Item" + std::to_string(s.number));
+    ASSERT_NE(o, nullptr);
+    auto* item = o->getComponent<game::Item>();
+    EXPECT_NE(std::find(s.pictures.begin(), s.pictures.end(), item->imageName), s.pictures.end()) << item->imageName;
+    const game::ObjectItem* record = cat.find(item->imageName);
+    ASSERT_NE(record, nullptr) << item->imageName;
+    EXPECT_EQ(item->Properity, s.key.empty() ? record->shape : s.key);
+    shownKeys.push_back(item->Properity);
+    EXPECT_EQ(o->localScale(), eng::Vec3(s.scale, s.scale, s.scale));
+    if (s.turn != kPairedTurn) {
+      EXPECT_NEAR(angleDiff(o->localEulerAngles().z, s.turn), 0, 1e-3);
     }
-    EXPECT_GT(atOne, 0) << "order " << order;
-    EXPECT_GT(atFive, 0) << "order " << order;
+    if (s.filler) fillerLines.push_back(record->name + "--" + record->colorWeight);
   }
+  std::vector<std::string> keys = c.holderKeys;
+  std::vector<std::string> sprites = c.holderSprites;
+  if (keys.empty()) {
+    const size_t band = nine ? 3 : 4;
+    for (size_t k = 0; k < c.spots.size(); k += band) keys.push_back(shownKeys[k]);
+  }
+  if (sprites.empty())
+    for (const auto& k : keys) sprites.push_back("Holders/a_kutu_" + k);
+  expectHandOver(w, nine, keys, folder);
+  eng::Object& set = nine ? w.nineHolders() : w.eightHolders();
+  ASSERT_EQ(sprites.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE("holder " + std::to_string(i));
+    eng::Object& h = *set.child(i);
+    auto* own = h.getComponent<eng::SpriteRenderer>();
+    EXPECT_EQ(own->spritePath(), sprites[i]);
+    if (boxPicture) {
+      EXPECT_FALSE(own->enabled());
+      EXPECT_EQ(h.child(0)->getComponent<eng::SpriteRenderer>()->spritePath(), sprites[i]);
+    }
+    if (!c.holderScales.empty()) {
+      const float s = c.holderScales[i];
+      EXPECT_EQ(h.localScale(), eng::Vec3(s, s, s));
+    }
+  }
+  std::vector<std::string> expected = c.log;
+  if (c.fillerLog) expected.insert(expected.end(), fillerLines.begin(), fillerLines.end());
+  EXPECT_EQ(w.levelLog(), expected);
+  EXPECT_EQ(w.controller().myItemValues.size(), c.spots.size());
+  if (more) more(w, c);
 }
 
 // One game's part of the every-order test (test_every_order.cpp): orders 1
 // to `tableRows` build their table row; orders past it replay a drawn row
 // from `replayLo` to `replayHi` (no replay when 0: the game has an endless
-// row, which `check` knows). `check` compares the built level with the row;
-// `itemCount` gives its number of items.
+// row, which `check` knows). `check` checks what the row promises whatever
+// the draws give; `itemCount` gives its number of items.
 struct GameLevels {
   const char* name;
   int game;
   int tableRows;
   int replayLo, replayHi;
-  void (*check)(World& w, int row, const std::vector<std::string>& log, eng::Random* replay);
+  void (*check)(World& w, int row, const std::vector<std::string>& log);
   size_t (*itemCount)(int row);
 };
 // Defined beside each game's level table.

@@ -31,7 +31,6 @@ TEST_P(EveryOrder, BuildsItsTableRow) {
     World w(seed, source);
     ASSERT_TRUE(w.loaded());
     const std::string bgBefore = w.background();
-    eng::Random replay = w.engine().random();
     w.build(g.game, order);
     std::vector<std::string> log = w.levelLog();
     if (order <= 0) {
@@ -40,10 +39,10 @@ TEST_P(EveryOrder, BuildsItsTableRow) {
     }
     int row = order;
     if (g.replayLo > 0 && order > g.tableRows) {
-      row = takeReplayedOrder(log, replay, g.replayLo, g.replayHi);
+      row = takeReplayedOrder(log, g.replayLo, g.replayHi);
       if (row == 0) continue;
     }
-    g.check(w, row, log, &replay);
+    g.check(w, row, log);
     EXPECT_EQ(w.controller().myItemValues.size(), g.itemCount(row));
   }
 }

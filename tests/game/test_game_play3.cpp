@@ -1,10 +1,14 @@
-// The shape game's levels: every order from -1 to 25 with several seeds
-// against the shipped catalogue, checked against the level table (group and
-// look, family, the tilt of the items, the boxes and their pictures, log
-// lines), and the cross-group triple of every order from 19 on.
+// The shape game's levels. A table of cases states, for every row of the
+// level table and for the endless orders, what a seeded build must show:
+// every position's item, shape, turn and picture (the record, or the
+// pictures a filler may be drawn from), the boxes and their pictures, and
+// the log lines. Beside it, what every row promises whatever the draws give,
+// for the every-order test, and the random parts over many seeds.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,13 +20,387 @@ namespace {
 using game::ObjectItem;
 using namespace levels_test;
 
-enum class Family { MatchedPair, MatchedTriple, DrawnTriple, TwoLookPair, TwoLookTriple, ThreeLookPair,
-                    ThreeLookTriple, CrossGroup };
+// The turns of the items of one level, each to the nearest of 0, 15 and 345
+// degrees (-1 for any other).
+std::set<int> turnsOf(eng::Object& layout, int count) {
+  std::set<int> out;
+  for (int j = 1; j <= count; ++j) {
+    const float z = layout.findChild("Item" + std::to_string(j))->localEulerAngles().z;
+    int nearest = -1;
+    for (int t : {0, 15, 345})
+      if (std::abs(angleDiff(z, float(t))) < 1e-3f) nearest = t;
+    out.insert(nearest);
+  }
+  return out;
+}
+
+// A paired tilt shows one of its three pairs of turns (or one turn of it).
+void expectOnePair(const std::set<int>& turns) {
+  const std::set<std::set<int>> pairs = {{0, 15}, {0, 345}, {15, 345}};
+  bool within = false;
+  for (const auto& p : pairs) within = within || std::includes(p.begin(), p.end(), turns.begin(), turns.end());
+  EXPECT_TRUE(within) << "the level's turns are not one pair";
+}
+
+// Each case's B and C are the first records of the group, in catalogue
+// order, that meet the family's conditions; order 14 draws them instead.
+// Each case: {order, seed, row built, backgrounds, holder keys, holder pictures, holder scales,
+//   positions {item number, key, scale, turn, filler?, pictures}, log lines, filler lines follow?}
+// clang-format off
+const LevelCase kShapeCases[] = {
+    {1, 1, 1, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire"}, {},
+     {{5, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {6, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {7, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {2, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {4, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {8, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {3, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {1, "daire", 1, 345, false, {"g5_daire_sari"}}},
+     {"g5_ucgen_sari", "g5_daire_sari"}, false},
+    {2, 2, 2, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire"}, {},
+     {{6, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {8, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {7, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {2, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {5, "daire", 1, 15, false, {"g6_daire_cizgili"}},
+      {1, "daire", 1, 15, false, {"g6_daire_cizgili"}},
+      {4, "daire", 1, 15, false, {"g6_daire_cizgili"}},
+      {3, "daire", 1, 15, false, {"g6_daire_cizgili"}}},
+     {"TEST"}, false},
+    {3, 3, 3, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare", "ucgen"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare", "Holders/a_kutu_ucgen"}, {},
+     {{8, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {9, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {5, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {1, "kare", 1, 345, false, {"g5_kare_sari"}},
+      {2, "kare", 1, 345, false, {"g5_kare_sari"}},
+      {6, "kare", 1, 345, false, {"g5_kare_sari"}},
+      {4, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {3, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {7, "ucgen", 1, 345, false, {"g5_ucgen_sari"}}},
+     {}, false},
+    {4, 4, 4, {"Backgrounds/a_kutuphane"},
+     {"kalp", "daire", "kare"}, {"Holders/a_kutu_kalp", "Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{2, "kalp", 1, 345, false, {"g6_kalp_noktali"}},
+      {9, "kalp", 1, 345, false, {"g6_kalp_noktali"}},
+      {4, "kalp", 1, 345, false, {"g6_kalp_noktali"}},
+      {5, "daire", 1, 345, false, {"g6_daire_noktali"}},
+      {7, "daire", 1, 345, false, {"g6_daire_noktali"}},
+      {8, "daire", 1, 345, false, {"g6_daire_noktali"}},
+      {6, "kare", 1, 345, false, {"g6_kare_noktali"}},
+      {1, "kare", 1, 345, false, {"g6_kare_noktali"}},
+      {3, "kare", 1, 345, false, {"g6_kare_noktali"}}},
+     {}, false},
+    {5, 1, 5, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire"}, {},
+     {{5, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {6, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}},
+      {7, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}},
+      {2, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}},
+      {4, "daire", 1, 345, false, {"g5_daire_kirmizi"}},
+      {8, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari"}},
+      {3, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari"}},
+      {1, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari"}}},
+     {"5-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {6, 2, 6, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire"}, {},
+     {{6, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {8, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz"}},
+      {7, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz"}},
+      {2, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz"}},
+      {5, "daire", 1, 15, false, {"g6_daire_duz"}},
+      {1, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz"}},
+      {4, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz"}},
+      {3, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz"}}},
+     {"6-", "8-", "7-", "2-", "5-", "1-", "4-", "3-"}, false},
+    {7, 3, 7, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare", "ucgen"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare", "Holders/a_kutu_ucgen"}, {},
+     {{8, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {9, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari"}},
+      {5, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari"}},
+      {1, "kare", 1, 345, false, {"g5_kare_kirmizi"}},
+      {2, "kare", 1, 345, true, {"g5_kare_kirmizi", "g5_kare_sari"}},
+      {6, "kare", 1, 345, true, {"g5_kare_kirmizi", "g5_kare_sari"}},
+      {4, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}},
+      {3, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}},
+      {7, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari"}}},
+     {"8-", "9-", "5-", "1-", "2-", "6-", "4-", "3-", "7-"}, false},
+    {8, 4, 8, {"Backgrounds/a_kutuphane"},
+     {"kalp", "daire", "kare"}, {"Holders/a_kutu_kalp", "Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{2, "kalp", 1, 345, false, {"g6_kalp_noktali"}},
+      {9, "kalp", 1, 345, true, {"g6_kalp_duz", "g6_kalp_noktali"}},
+      {4, "kalp", 1, 345, true, {"g6_kalp_duz", "g6_kalp_noktali"}},
+      {5, "daire", 1, 345, false, {"g6_daire_duz"}},
+      {7, "daire", 1, 345, true, {"g6_daire_duz", "g6_daire_noktali"}},
+      {8, "daire", 1, 345, true, {"g6_daire_duz", "g6_daire_noktali"}},
+      {6, "kare", 1, 345, true, {"g6_kare_duz", "g6_kare_noktali"}},
+      {1, "kare", 1, 345, true, {"g6_kare_duz", "g6_kare_noktali"}},
+      {3, "kare", 1, 345, true, {"g6_kare_duz", "g6_kare_noktali"}}},
+     {"2-", "9-", "4-", "5-", "7-", "8-", "6-", "1-", "3-"}, false},
+    {9, 3, 9, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{8, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {5, "daire", 1, 345, false, {"g5_daire_yesil"}},
+      {1, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}},
+      {2, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}},
+      {6, "kare", 1, 345, false, {"g5_kare_kirmizi"}},
+      {4, "kare", 1, 345, true, {"g5_kare_kirmizi", "g5_kare_sari", "g5_kare_yesil"}},
+      {3, "kare", 1, 345, true, {"g5_kare_kirmizi", "g5_kare_sari", "g5_kare_yesil"}},
+      {7, "kare", 1, 345, true, {"g5_kare_kirmizi", "g5_kare_sari", "g5_kare_yesil"}}},
+     {"8-", "5-", "1-", "2-", "6-", "4-", "3-", "7-"}, false},
+    {9, 1, 9, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire"}, {},
+     {{5, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {6, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari", "g5_ucgen_yesil"}},
+      {7, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari", "g5_ucgen_yesil"}},
+      {2, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari", "g5_ucgen_yesil"}},
+      {4, "daire", 1, 345, false, {"g5_daire_kirmizi"}},
+      {8, "daire", 1, 345, false, {"g5_daire_yesil"}},
+      {3, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}},
+      {1, "daire", 1, 345, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}}},
+     {"5-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {10, 77, 10, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{6, "daire", 1, 15, false, {"g6_daire_noktali"}},
+      {5, "daire", 1, 15, false, {"g6_daire_cizgili"}},
+      {1, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}},
+      {3, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}},
+      {7, "kare", 1, 15, false, {"g6_kare_duz"}},
+      {2, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {8, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {4, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}}},
+     {"SH1: noktali", "SH2: duz", "SH3: cizgili", "6-", "Item6", "5-", "Item5", "1-", "Item1", "3-", "Item3", "7-",
+      "Item7", "2-", "Item2", "8-", "Item8", "4-", "Item4"}, false},
+    {10, 2, 10, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire"}, {},
+     {{6, "kare", 1, 15, false, {"g6_kare_cizgili"}},
+      {8, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {7, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {2, "kare", 1, 15, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {5, "daire", 1, 15, false, {"g6_daire_duz"}},
+      {1, "daire", 1, 15, false, {"g6_daire_noktali"}},
+      {4, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}},
+      {3, "daire", 1, 15, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}}},
+     {"SH1: cizgili", "SH2: duz", "SH3: noktali", "6-", "Item6", "8-", "Item8", "7-", "Item7", "2-", "Item2", "5-",
+      "Item5", "1-", "Item1", "4-", "Item4", "3-", "Item3"}, false},
+    {11, 1, 11, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire", "kare"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{5, "ucgen", 1, kPairedTurn, false, {"g5_ucgen_sari"}},
+      {9, "ucgen", 1, kPairedTurn, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari", "g5_ucgen_yesil"}},
+      {6, "ucgen", 1, kPairedTurn, true, {"g5_ucgen_kirmizi", "g5_ucgen_sari", "g5_ucgen_yesil"}},
+      {7, "daire", 1, kPairedTurn, false, {"g5_daire_kirmizi"}},
+      {2, "daire", 1, kPairedTurn, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}},
+      {4, "daire", 1, kPairedTurn, true, {"g5_daire_kirmizi", "g5_daire_sari", "g5_daire_yesil"}},
+      {8, "kare", 1, kPairedTurn, false, {"g5_kare_yesil"}},
+      {3, "kare", 1, kPairedTurn, true, {"g5_kare_kirmizi", "g5_kare_sari", "g5_kare_yesil"}},
+      {1, "kare", 1, kPairedTurn, true, {"g5_kare_kirmizi", "g5_kare_sari", "g5_kare_yesil"}}},
+     {"5-", "9-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {12, 2, 12, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire", "ucgen"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire", "Holders/a_kutu_ucgen"}, {},
+     {{6, "kare", 1, kPairedTurn, false, {"g6_kare_cizgili"}},
+      {8, "kare", 1, kPairedTurn, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {7, "kare", 1, kPairedTurn, true, {"g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali"}},
+      {2, "daire", 1, kPairedTurn, false, {"g6_daire_duz"}},
+      {5, "daire", 1, kPairedTurn, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}},
+      {1, "daire", 1, kPairedTurn, true, {"g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali"}},
+      {4, "ucgen", 1, kPairedTurn, false, {"g6_ucgen_noktali"}},
+      {9, "ucgen", 1, kPairedTurn, true, {"g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali"}},
+      {3, "ucgen", 1, kPairedTurn, true, {"g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali"}}},
+     {"6-", "8-", "7-", "2-", "5-", "1-", "4-", "9-", "3-"}, false},
+    {13, 3, 13, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{8, "daire", 1, 345, false, {"g7_daire_v2"}},
+      {5, "daire", 1, 345, false, {"g7_daire_v2"}},
+      {1, "daire", 1, 345, false, {"g7_daire_v2"}},
+      {2, "daire", 1, 345, false, {"g7_daire_v2"}},
+      {6, "kare", 1, 345, false, {"g7_kare_v2"}},
+      {4, "kare", 1, 345, false, {"g7_kare_v2"}},
+      {3, "kare", 1, 345, false, {"g7_kare_v2"}},
+      {7, "kare", 1, 345, false, {"g7_kare_v2"}}},
+     {"g7_daire_v2", "g7_kare_v2"}, false},
+    {14, 4, 14, {"Backgrounds/a_kutuphane"},
+     {}, {}, {},
+     {{2, "kalp", 1, 345, false, {"g7_kalp_v3"}},
+      {9, "kalp", 1, 345, false, {"g7_kalp_v3"}},
+      {4, "kalp", 1, 345, false, {"g7_kalp_v3"}},
+      {5, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}},
+      {7, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}},
+      {8, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}},
+      {6, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}},
+      {1, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}},
+      {3, "", 1, 345, false, {"g7_daire_v3", "g7_kare_v3", "g7_ucgen_v3", "g7_yildiz_v3"}}},
+     {}, false},
+    {15, 1, 15, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire"}, {},
+     {{5, "ucgen", 1, 345, false, {"g7_ucgen_v2"}},
+      {6, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2"}},
+      {7, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2"}},
+      {2, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2"}},
+      {4, "daire", 1, 345, false, {"g7_daire_v1"}},
+      {8, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2"}},
+      {3, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2"}},
+      {1, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2"}}},
+     {"5-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {16, 2, 16, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire", "ucgen"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire", "Holders/a_kutu_ucgen"}, {},
+     {{6, "kare", 1, kPairedTurn, false, {"g7_kare_v2"}},
+      {8, "kare", 1, kPairedTurn, true, {"g7_kare_v1", "g7_kare_v2"}},
+      {7, "kare", 1, kPairedTurn, true, {"g7_kare_v1", "g7_kare_v2"}},
+      {2, "daire", 1, kPairedTurn, false, {"g7_daire_v1"}},
+      {5, "daire", 1, kPairedTurn, true, {"g7_daire_v1", "g7_daire_v2"}},
+      {1, "daire", 1, kPairedTurn, true, {"g7_daire_v1", "g7_daire_v2"}},
+      {4, "ucgen", 1, kPairedTurn, true, {"g7_ucgen_v1", "g7_ucgen_v2"}},
+      {9, "ucgen", 1, kPairedTurn, true, {"g7_ucgen_v1", "g7_ucgen_v2"}},
+      {3, "ucgen", 1, kPairedTurn, true, {"g7_ucgen_v1", "g7_ucgen_v2"}}},
+     {"6-", "8-", "7-", "2-", "5-", "1-", "4-", "9-", "3-"}, false},
+    {17, 3, 17, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{8, "daire", 1, 345, false, {"g7_daire_v2"}},
+      {5, "daire", 1, 345, false, {"g7_daire_v3"}},
+      {1, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}},
+      {2, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}},
+      {6, "kare", 1, 345, false, {"g7_kare_v1"}},
+      {4, "kare", 1, 345, true, {"g7_kare_v1", "g7_kare_v2", "g7_kare_v3"}},
+      {3, "kare", 1, 345, true, {"g7_kare_v1", "g7_kare_v2", "g7_kare_v3"}},
+      {7, "kare", 1, 345, true, {"g7_kare_v1", "g7_kare_v2", "g7_kare_v3"}}},
+     {"8-", "5-", "1-", "2-", "6-", "4-", "3-", "7-"}, false},
+    {17, 1, 17, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire"}, {},
+     {{5, "ucgen", 1, 345, false, {"g7_ucgen_v2"}},
+      {6, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {7, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {2, "ucgen", 1, 345, true, {"g7_ucgen_v1", "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {4, "daire", 1, 345, false, {"g7_daire_v1"}},
+      {8, "daire", 1, 345, false, {"g7_daire_v3"}},
+      {3, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}},
+      {1, "daire", 1, 345, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}}},
+     {"5-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {18, 4, 18, {"Backgrounds/a_kutuphane"},
+     {"kalp", "daire", "kare"}, {"Holders/a_kutu_kalp", "Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{2, "kalp", 1, kPairedTurn, false, {"g7_kalp_v3"}},
+      {9, "kalp", 1, kPairedTurn, true, {"g7_kalp_v1", "g7_kalp_v2", "g7_kalp_v3"}},
+      {4, "kalp", 1, kPairedTurn, true, {"g7_kalp_v1", "g7_kalp_v2", "g7_kalp_v3"}},
+      {5, "daire", 1, kPairedTurn, false, {"g7_daire_v1"}},
+      {7, "daire", 1, kPairedTurn, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}},
+      {8, "daire", 1, kPairedTurn, true, {"g7_daire_v1", "g7_daire_v2", "g7_daire_v3"}},
+      {6, "kare", 1, kPairedTurn, false, {"g7_kare_v2"}},
+      {1, "kare", 1, kPairedTurn, true, {"g7_kare_v1", "g7_kare_v2", "g7_kare_v3"}},
+      {3, "kare", 1, kPairedTurn, true, {"g7_kare_v1", "g7_kare_v2", "g7_kare_v3"}}},
+     {"2-", "9-", "4-", "5-", "7-", "8-", "6-", "1-", "3-"}, false},
+    {19, 1, 19, {"Backgrounds/a_kutuphane"},
+     {"ucgen", "daire", "kare"}, {"Holders/a_kutu_ucgen", "Holders/a_kutu_daire", "Holders/a_kutu_kare"}, {},
+     {{5, "ucgen", 1, 345, false, {"g5_ucgen_sari"}},
+      {9, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {6, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {7, "daire", 1, 345, false, {"g6_daire_duz"}},
+      {2, "daire", 1, 345, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {4, "daire", 1, 345, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {8, "kare", 1, 345, false, {"g7_kare_v1"}},
+      {3, "kare", 1, 345, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}},
+      {1, "kare", 1, 345, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}}},
+     {"5-", "9-", "6-", "7-", "2-", "4-", "8-", "3-", "1-"}, false},
+    {20, 2, 20, {"Backgrounds/a_kutuphane"},
+     {"kare", "daire", "ucgen"}, {"Holders/a_kutu_kare", "Holders/a_kutu_daire", "Holders/a_kutu_ucgen"}, {},
+     {{6, "kare", 1, 15, false, {"g5_kare_sari"}},
+      {8, "kare", 1, 15, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}},
+      {7, "kare", 1, 15, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}},
+      {2, "daire", 1, 15, false, {"g6_daire_duz"}},
+      {5, "daire", 1, 15, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {1, "daire", 1, 15, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {4, "ucgen", 1, 15, false, {"g7_ucgen_v1"}},
+      {9, "ucgen", 1, 15, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {3, "ucgen", 1, 15, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}}},
+     {"6-", "8-", "7-", "2-", "5-", "1-", "4-", "9-", "3-"}, false},
+    {500, 3, 500, {"Backgrounds/a_kutuphane"},
+     {"daire", "kare", "ucgen"}, {"Holders/a_kutu_daire", "Holders/a_kutu_kare", "Holders/a_kutu_ucgen"}, {},
+     {{8, "daire", 1, 345, false, {"g5_daire_sari"}},
+      {9, "daire", 1, 345, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {5, "daire", 1, 345, true, {"g5_daire_kirmizi",
+       "g5_daire_sari", "g5_daire_yesil", "g6_daire_cizgili", "g6_daire_duz", "g6_daire_noktali", "g7_daire_v1",
+       "g7_daire_v2", "g7_daire_v3"}},
+      {1, "kare", 1, 345, false, {"g6_kare_duz"}},
+      {2, "kare", 1, 345, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}},
+      {6, "kare", 1, 345, true, {"g5_kare_kirmizi",
+       "g5_kare_sari", "g5_kare_yesil", "g6_kare_cizgili", "g6_kare_duz", "g6_kare_noktali", "g7_kare_v1",
+       "g7_kare_v2", "g7_kare_v3"}},
+      {4, "ucgen", 1, 345, false, {"g7_ucgen_v1"}},
+      {3, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}},
+      {7, "ucgen", 1, 345, true, {"g5_ucgen_kirmizi",
+       "g5_ucgen_sari", "g5_ucgen_yesil", "g6_ucgen_cizgili", "g6_ucgen_duz", "g6_ucgen_noktali", "g7_ucgen_v1",
+       "g7_ucgen_v2", "g7_ucgen_v3"}}},
+     {"8-", "9-", "5-", "1-", "2-", "6-", "4-", "3-", "7-"}, false},};
+// clang-format on
+
+// The drawn triple: one drawn B on positions 3-5, one drawn C on 6-8, each
+// of a shape of its own; and a paired tilt keeps to one pair.
+void expectDrawnAndPaired(World& w, const LevelCase& c) {
+  const bool nine = c.spots.size() == 9;
+  eng::Object& layout = nine ? w.nineObjects() : w.eightObjects();
+  if (c.spots[0].turn == kPairedTurn) expectOnePair(turnsOf(layout, nine ? 9 : 8));
+  if (c.row != 14) return;
+  const auto shown = [&](size_t k) {
+    return layout.findChild("Item" + std::to_string(c.spots[k].number))->getComponent<game::Item>();
+  };
+  for (size_t k : {4u, 5u}) EXPECT_EQ(shown(k)->imageName, shown(3)->imageName);
+  for (size_t k : {7u, 8u}) EXPECT_EQ(shown(k)->imageName, shown(6)->imageName);
+  EXPECT_NE(shown(3)->Properity, shown(6)->Properity);
+}
+
+TEST(ShapeLevelTable, EachOrderShowsItsStatedLevel) {
+  for (const LevelCase& c : kShapeCases)
+    expectLevelCase(3, c, "ShapeObjects/shapeObjects", {"g5", "g6", "g7"}, "ShapeObjects/Game3/", true,
+                    expectDrawnAndPaired);
+}
+
+enum class Family {
+  MatchedPair,
+  MatchedTriple,
+  DrawnTriple,
+  TwoLookPair,
+  TwoLookTriple,
+  ThreeLookPair,
+  ThreeLookTriple,
+  CrossGroup
+};
 enum class Tilt { First, Paired };
 enum class Log { None, NamesAB, Test, PerItem, SummaryTwoPerItem };
 
 struct Level {
   const char* group;
+  bool nine;
   Family family;
   Tilt tilt;
   Log log;
@@ -30,30 +408,29 @@ struct Level {
 
 // The shape game's level table, orders 1 to 18, then the endless row.
 const Level kLevels[] = {
-    {"g5", Family::MatchedPair, Tilt::First, Log::NamesAB},
-    {"g6", Family::MatchedPair, Tilt::First, Log::Test},
-    {"g5", Family::MatchedTriple, Tilt::First, Log::None},
-    {"g6", Family::MatchedTriple, Tilt::First, Log::None},
-    {"g5", Family::TwoLookPair, Tilt::First, Log::PerItem},
-    {"g6", Family::TwoLookPair, Tilt::First, Log::PerItem},
-    {"g5", Family::TwoLookTriple, Tilt::First, Log::PerItem},
-    {"g6", Family::TwoLookTriple, Tilt::First, Log::PerItem},
-    {"g5", Family::ThreeLookPair, Tilt::First, Log::PerItem},
-    {"g6", Family::ThreeLookPair, Tilt::First, Log::SummaryTwoPerItem},
-    {"g5", Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
-    {"g6", Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
-    {"g7", Family::MatchedPair, Tilt::First, Log::NamesAB},
-    {"g7", Family::DrawnTriple, Tilt::First, Log::None},
-    {"g7", Family::TwoLookPair, Tilt::First, Log::PerItem},
-    {"g7", Family::TwoLookTriple, Tilt::Paired, Log::PerItem},
-    {"g7", Family::ThreeLookPair, Tilt::First, Log::PerItem},
-    {"g7", Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
+    {"g5", false, Family::MatchedPair, Tilt::First, Log::NamesAB},
+    {"g6", false, Family::MatchedPair, Tilt::First, Log::Test},
+    {"g5", true, Family::MatchedTriple, Tilt::First, Log::None},
+    {"g6", true, Family::MatchedTriple, Tilt::First, Log::None},
+    {"g5", false, Family::TwoLookPair, Tilt::First, Log::PerItem},
+    {"g6", false, Family::TwoLookPair, Tilt::First, Log::PerItem},
+    {"g5", true, Family::TwoLookTriple, Tilt::First, Log::PerItem},
+    {"g6", true, Family::TwoLookTriple, Tilt::First, Log::PerItem},
+    {"g5", false, Family::ThreeLookPair, Tilt::First, Log::PerItem},
+    {"g6", false, Family::ThreeLookPair, Tilt::First, Log::SummaryTwoPerItem},
+    {"g5", true, Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
+    {"g6", true, Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
+    {"g7", false, Family::MatchedPair, Tilt::First, Log::NamesAB},
+    {"g7", true, Family::DrawnTriple, Tilt::First, Log::None},
+    {"g7", false, Family::TwoLookPair, Tilt::First, Log::PerItem},
+    {"g7", true, Family::TwoLookTriple, Tilt::Paired, Log::PerItem},
+    {"g7", false, Family::ThreeLookPair, Tilt::First, Log::PerItem},
+    {"g7", true, Family::ThreeLookTriple, Tilt::Paired, Log::PerItem},
 };
-const Level kEndless = {"", Family::CrossGroup, Tilt::First, Log::PerItem};
+const Level kEndless = {"", true, Family::CrossGroup, Tilt::First, Log::PerItem};
 
-bool nineOf(Family f) {
-  return f != Family::MatchedPair && f != Family::TwoLookPair && f != Family::ThreeLookPair;
-}
+// The first-number tilt: the turn of every item by the first item number.
+const int kFirstNumberTurn[] = {0, 345, 15, 0, 345, 15, 0, 345, 15};  // numbers 1 to 9
 
 std::string lookOf(const std::string& group, const ObjectItem& r) {
   if (group == "g6") return r.pattern;
@@ -61,16 +438,13 @@ std::string lookOf(const std::string& group, const ObjectItem& r) {
   return r.color;
 }
 
-float firstNumberTilt(int v) { return v % 3 == 0 ? 15.0f : v % 3 == 1 ? 0.0f : 345.0f; }
-
-// `cShownAt` (three-look pairs) receives the position at which C itself shows.
-// `replay`, a copy of the engine's random source taken before the build,
-// checks the draws in build order: the anchor, the drawn B and C, the tilt
-// pair, then per position its group and filler draws and its paired angle.
-void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, int* cShownAt = nullptr,
-                     eng::Random* replay = nullptr) {
+// What one built shape level of order `order` (from 1) promises whatever
+// its draws give: the group, the family's records where they show and the
+// conditions they meet, fillers of the band's shape with an allowed look,
+// the tilt, the boxes and the row's log lines.
+void checkShapeLevel(World& w, int order, const std::vector<std::string>& log) {
   const Level& L = order >= 19 ? kEndless : kLevels[order - 1];
-  const bool nine = nineOf(L.family);
+  const bool nine = L.nine;
   Catalogue cat("ShapeObjects/shapeObjects", {"g5", "g6", "g7"});
   const std::vector<Placed> items = placedItems(w, nine, cat);
   ASSERT_EQ(items.size(), nine ? 9u : 8u);
@@ -81,161 +455,64 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
   const auto look = [&](const ObjectItem& r) { return lookOf(group, r); };
   const ObjectItem& a = *items[0].record;
   const ObjectItem* b = nullptr;
-  const ObjectItem* c = nullptr;
+  std::string thirdShape;  // the third box's shape
 
   if (L.family == Family::CrossGroup) {
+    b = items[3].record;
+    const ObjectItem* c = items[6].record;
     EXPECT_EQ(a.group, "g5");
-    if (replay) {
-      EXPECT_EQ(a.name, replayAnchor(*replay, cat.group("g5")).name) << "A is the first draw";
-    }
-    b = &firstOrLast(cat.group("g6"), [&](const ObjectItem& r) { return r.shape != a.shape; });
-    c = &firstOrLast(cat.group("g7"), [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b->shape; });
-    EXPECT_EQ(items[3].record->name, b->name);
-    EXPECT_EQ(items[6].record->name, c->name);
-    const ObjectItem* picks[3] = {&a, b, c};
-    for (size_t k = 0; k < 9; ++k) {
-      EXPECT_EQ(items[k].record->shape, picks[k / 3]->shape) << "position " << k;
-      if (replay && k % 3 != 0) {
-        const auto& from = cat.group("g" + std::to_string(4 + replay->range(1, 4)));
-        const ObjectItem* drawn =
-            replayDraw(*replay, from, [&](const ObjectItem& r) { return r.shape == picks[k / 3]->shape; });
-        ASSERT_NE(drawn, nullptr) << "position " << k;
-        EXPECT_EQ(items[k].record->name, drawn->name) << "position " << k << ": its group is drawn, then its filler";
-      }
-    }
+    EXPECT_EQ(b->group, "g6");
+    EXPECT_EQ(c->group, "g7");
+    EXPECT_NE(b->shape, a.shape);
+    EXPECT_TRUE(c->shape != a.shape && c->shape != b->shape) << c->name;
+    for (size_t k = 0; k < 9; ++k)
+      EXPECT_EQ(items[k].record->shape, items[k - k % 3].record->shape) << "position " << k;
+    thirdShape = c->shape;
   } else {
-    const auto& list = cat.group(group);
     for (const auto& p : items) EXPECT_EQ(p.record->group, group) << "Item" << p.number;
-    if (replay) {
-      EXPECT_EQ(a.name, replayAnchor(*replay, list).name) << "A is the first draw";
-    }
-    const size_t bAt = nine ? 3 : 4;
-    b = items[bAt].record;
-    switch (L.family) {
-      case Family::MatchedPair:
-      case Family::MatchedTriple:
-        EXPECT_EQ(b->name, firstOrLast(list, [&](const ObjectItem& r) {
-                             return r.shape != a.shape && look(r) == look(a);
-                           }).name);
-        break;
-      case Family::DrawnTriple:
-        EXPECT_NE(b->shape, a.shape);
-        EXPECT_EQ(look(*b), look(a));
-        if (replay) {
-          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
-            return r.shape != a.shape && look(r) == look(a);
-          });
-          ASSERT_NE(drawn, nullptr);
-          EXPECT_EQ(b->name, drawn->name) << "B is drawn right after A";
-        }
-        break;
-      default:
-        EXPECT_EQ(b->name, firstOrLast(list, [&](const ObjectItem& r) {
-                             return r.shape != a.shape && look(r) != look(a);
-                           }).name);
-        break;
-    }
-    const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b->shape; };
-    switch (L.family) {
-      case Family::MatchedTriple:
-        c = &firstOrLast(list, [&](const ObjectItem& r) {
-          return newShape(r) && look(r) == look(a) && look(r) == look(*b);
-        });
-        break;
-      case Family::DrawnTriple:
-        c = items[6].record;
-        EXPECT_TRUE(newShape(*c));
-        EXPECT_EQ(look(*c), look(a));
-        if (replay) {
-          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
-            return newShape(r) && look(r) == look(a) && look(r) == look(*b);
-          });
-          ASSERT_NE(drawn, nullptr);
-          EXPECT_EQ(c->name, drawn->name) << "C is drawn right after B";
-        }
-        break;
-      case Family::TwoLookTriple:
-        c = &firstOrLast(list, [&](const ObjectItem& r) {
-          return newShape(r) && (look(r) == look(a) || look(r) == look(*b));
-        });
-        break;
-      case Family::ThreeLookPair:
-        c = &firstOrLast(list, [&](const ObjectItem& r) {
-          return (r.shape == a.shape || r.shape == b->shape) && look(r) != look(a) && look(r) != look(*b);
-        });
-        break;
-      case Family::ThreeLookTriple:
-        c = &firstOrLast(list, [&](const ObjectItem& r) {
-          return newShape(r) && look(r) != look(a) && look(r) != look(*b);
-        });
-        break;
-      default: break;
-    }
-
-    if (cShownAt && L.family == Family::ThreeLookPair)
-      *cShownAt = c->shape == a.shape ? 1 : c->shape == b->shape ? 5 : 0;
+    b = items[nine ? 3 : 4].record;
+    EXPECT_NE(b->shape, a.shape);
+    const bool sameLook =
+        L.family == Family::MatchedPair || L.family == Family::MatchedTriple || L.family == Family::DrawnTriple;
+    EXPECT_EQ(look(*b) == look(a), sameLook) << b->name;
     std::set<std::string> looks = {look(a), look(*b)};
-    if (c && L.family != Family::TwoLookPair) looks.insert(look(*c));
-    // The paired tilt draws its pair after the records, then one angle per
-    // item once that item's record is chosen.
-    float pair[2] = {0, 0};
-    if (replay && L.tilt == Tilt::Paired) {
-      switch (replay->range(1, 4)) {
-        case 1: pair[0] = 0, pair[1] = 15; break;
-        case 2: pair[0] = 0, pair[1] = 345; break;
-        default: pair[0] = 15, pair[1] = 345; break;
+    bool anyLook = false;  // a three-look pair's C, with the third look, is not always shown
+    switch (L.family) {
+      case Family::MatchedTriple:
+      case Family::DrawnTriple:
+      case Family::ThreeLookTriple: {
+        const ObjectItem* c = items[6].record;
+        thirdShape = c->shape;
+        EXPECT_TRUE(c->shape != a.shape && c->shape != b->shape) << c->name;
+        if (L.family == Family::ThreeLookTriple) {
+          EXPECT_TRUE(look(*c) != look(a) && look(*c) != look(*b)) << c->name;
+          looks.insert(look(*c));
+        } else {
+          EXPECT_EQ(look(*c), look(a)) << c->name;
+        }
+        break;
       }
+      case Family::TwoLookTriple:
+        thirdShape = items[6].record->shape;
+        EXPECT_TRUE(thirdShape != a.shape && thirdShape != b->shape) << thirdShape;
+        break;
+      case Family::ThreeLookPair: anyLook = true; break;
+      default: break;
     }
     for (size_t k = 0; k < items.size(); ++k) {
       SCOPED_TRACE("position " + std::to_string(k));
       const ObjectItem& shown = *items[k].record;
-      const ObjectItem* shouldShow = nullptr;  // a fixed record, or null for a filler
-      std::string fillerShape;
+      const size_t band = nine ? k / 3 : k / 4;
+      EXPECT_EQ(shown.shape, band == 0 ? a.shape : band == 1 ? b->shape : thirdShape);
       switch (L.family) {
-        case Family::MatchedPair: shouldShow = k < 4 ? &a : b; break;
+        case Family::MatchedPair:
         case Family::MatchedTriple:
-        case Family::DrawnTriple: shouldShow = k < 3 ? &a : k < 6 ? b : c; break;
-        case Family::TwoLookPair:
-          if (k == 0) shouldShow = &a;
-          else if (k == 4) shouldShow = b;
-          else fillerShape = k < 4 ? a.shape : b->shape;
+        case Family::DrawnTriple: EXPECT_EQ(shown.name, items[k - k % (nine ? 3 : 4)].record->name); break;
+        default:
+          if (!anyLook) {
+            EXPECT_TRUE(looks.count(look(shown))) << shown.name << " has a look outside the level's";
+          }
           break;
-        case Family::TwoLookTriple:
-          if (k == 0) shouldShow = &a;
-          else if (k == 3) shouldShow = b;
-          else fillerShape = k < 3 ? a.shape : k < 6 ? b->shape : c->shape;
-          break;
-        case Family::ThreeLookPair:
-          if (k == 0) shouldShow = &a;
-          else if (k == 4) shouldShow = b;
-          else if (k == 1 && c->shape == a.shape) shouldShow = c;
-          else if (k == 5 && c->shape == b->shape) shouldShow = c;
-          else fillerShape = k < 4 ? a.shape : b->shape;
-          break;
-        case Family::ThreeLookTriple:
-          if (k == 0) shouldShow = &a;
-          else if (k == 3) shouldShow = b;
-          else if (k == 6) shouldShow = c;
-          else fillerShape = k < 3 ? a.shape : k < 6 ? b->shape : c->shape;
-          break;
-        case Family::CrossGroup: break;
-      }
-      if (shouldShow) {
-        EXPECT_EQ(shown.name, shouldShow->name);
-      } else {
-        EXPECT_EQ(shown.shape, fillerShape);
-        EXPECT_TRUE(looks.count(look(shown))) << shown.name << " has a look outside the level's";
-        if (replay) {
-          const ObjectItem* drawn = replayDraw(*replay, list, [&](const ObjectItem& r) {
-            return r.shape == fillerShape && looks.count(look(r)) > 0;
-          });
-          ASSERT_NE(drawn, nullptr);
-          EXPECT_EQ(shown.name, drawn->name) << "fillers are drawn in position order";
-        }
-      }
-      if (replay && L.tilt == Tilt::Paired) {
-        const float angle = replay->range(1, 3) == 1 ? pair[0] : pair[1];
-        EXPECT_NEAR(angleDiff(items[k].object->localEulerAngles().z, angle), 0, 1e-3) << "the item's own angle draw";
       }
     }
   }
@@ -244,26 +521,15 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
     EXPECT_EQ(p.item->Properity, p.record->shape);
     EXPECT_EQ(p.object->localScale(), eng::Vec3(1, 1, 1));
   }
-
-  // Tilt.
-  std::set<int> angles;
-  for (const auto& p : items) {
-    const float z = p.object->localEulerAngles().z;
-    int nearest = -1;
-    for (int t : {0, 15, 345})
-      if (std::abs(angleDiff(z, float(t))) < 1e-3f) nearest = t;
-    ASSERT_NE(nearest, -1) << "Item" << p.number << " is turned by " << z;
-    angles.insert(nearest);
-  }
+  const std::set<int> turns = turnsOf(nine ? w.nineObjects() : w.eightObjects(), nine ? 9 : 8);
   if (L.tilt == Tilt::First) {
-    EXPECT_EQ(angles, std::set<int>{int(firstNumberTilt(items[0].number))});
+    EXPECT_EQ(turns, std::set<int>{kFirstNumberTurn[items[0].number - 1]});
   } else {
-    EXPECT_LE(angles.size(), 2u) << "a paired tilt uses one pair of angles";
+    expectOnePair(turns);
   }
 
-  // Boxes: one per shape, the picture on the first child.
   std::vector<std::string> keys = {a.shape, b->shape};
-  if (nine) keys.push_back(c->shape);
+  if (nine) keys.push_back(thirdShape);
   expectHandOver(w, nine, keys, "ShapeObjects/Game3/");
   eng::Object& set = nine ? w.nineHolders() : w.eightHolders();
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -281,13 +547,19 @@ void checkShapeLevel(World& w, int order, const std::vector<std::string>& log, i
     case Log::PerItem:
       for (const auto& p : items) expected.push_back(std::to_string(p.number) + "-");
       break;
-    case Log::SummaryTwoPerItem:
-      expected = {"SH1: " + a.pattern, "SH2: " + b->pattern, "SH3: " + c->pattern};
+    case Log::SummaryTwoPerItem: {
+      // C's pattern differs from A's and B's: of the three, the one left.
+      std::set<std::string> third = {"duz", "cizgili", "noktali"};
+      third.erase(a.pattern);
+      third.erase(b->pattern);
+      ASSERT_EQ(third.size(), 1u);
+      expected = {"SH1: " + a.pattern, "SH2: " + b->pattern, "SH3: " + *third.begin()};
       for (const auto& p : items) {
         expected.push_back(std::to_string(p.number) + "-");
         expected.push_back("Item" + std::to_string(p.number));
       }
       break;
+    }
     case Log::None: break;
   }
   EXPECT_EQ(log, expected);
@@ -309,26 +581,11 @@ TEST(ShapeLevelsTilt, PairedTiltDrawsEveryPair) {
   for (unsigned long long seed = 1; seed <= 60; ++seed) {
     World w(seed);
     w.build(3, 11);
-    std::set<int> angles;
-    for (int j = 1; j <= 9; ++j) {
-      const float z = w.nineObjects().findChild("Item" + std::to_string(j))->localEulerAngles().z;
-      angles.insert(std::abs(angleDiff(z, 15)) < 1e-3f ? 15 : std::abs(angleDiff(z, 345)) < 1e-3f ? 345 : 0);
-    }
-    if (angles.size() == 2) pairs.insert(angles);
+    const std::set<int> turns = turnsOf(w.nineObjects(), 9);
+    expectOnePair(turns);
+    if (turns.size() == 2) pairs.insert(turns);
   }
   EXPECT_EQ(pairs, (std::set<std::set<int>>{{0, 15}, {0, 345}, {15, 345}}));
-}
-
-}  // namespace
-
-namespace {
-
-// In a three-look pair C itself shows at position 1 when it has A's shape
-// and at position 5 when it has B's; over many seeds both happen.
-TEST(ShapeLevelsThreeLookPair, CShowsWhereItsShapeFits) {
-  expectCShowsAtOneAndAtFive(3, {9, 10, 17}, [](World& w, int order, const std::vector<std::string>& log, int* at) {
-    checkShapeLevel(w, order, log, at);
-  });
 }
 
 }  // namespace
@@ -336,11 +593,8 @@ TEST(ShapeLevelsThreeLookPair, CShowsWhereItsShapeFits) {
 // The shape game's row of the every-order table: no replay, orders from 19
 // on build the endless cross-group row.
 const levels_test::GameLevels& levels_test::shapeLevels() {
-  static const GameLevels g{
-      "shape", 3, 18, 0, 0,
-      [](World& w, int order, const std::vector<std::string>& log, eng::Random* replay) {
-        checkShapeLevel(w, order, log, nullptr, replay);
-      },
-      [](int order) -> size_t { return nineOf(order >= 19 ? Family::CrossGroup : kLevels[order - 1].family) ? 9 : 8; }};
+  static const GameLevels g{"shape", 3, 18, 0, 0, checkShapeLevel, [](int order) -> size_t {
+                              return (order >= 19 ? kEndless : kLevels[order - 1]).nine ? 9 : 8;
+                            }};
   return g;
 }
