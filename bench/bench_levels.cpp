@@ -96,7 +96,7 @@ void BM_ParseCatalogue(benchmark::State& state) {
   auto engine = makeEngine();
   size_t count = 0;
   for (auto _ : state) {
-    game::ParseObjects p;
+    game::ParseObjects p(engine->resources());
     count = p.parseObjects(path, group).size();
     benchmark::DoNotOptimize(count);
   }

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/engine.h"
+#include "engine/register_engine.h"
 
 namespace game {
 

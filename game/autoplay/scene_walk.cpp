@@ -199,7 +199,7 @@ void enterScene(Driver& d, eng::Engine& engine, int scene) {
   d.plan = planFor(d, scene);
   d.planStep = 0;
   d.waitLeft = 0;
-  if (scene == kMenuScene && PlayClock::timeIsUp()) {
+  if (scene == kMenuScene && PlayClock::timeIsUp(engine)) {
     // The goodbye: a child taps a game once more, hears that it is all for
     // today, and the run ends there.
     d.goodbye = true;

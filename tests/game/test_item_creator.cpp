@@ -62,8 +62,8 @@ TEST_F(ItemCreatorTest, ReferencePixelsBecomeWorldUnitsOnAnyScreen) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(c.x) + "," +
                    std::to_string(c.y));
-      EXPECT_NEAR(ItemCreator::worldX(c.x), c.wx, 1e-5f);
-      EXPECT_NEAR(ItemCreator::worldY(c.y), c.wy, 1e-5f);
+      EXPECT_NEAR(ItemCreator::worldX(engine_.camera(), c.x), c.wx, 1e-5f);
+      EXPECT_NEAR(ItemCreator::worldY(engine_.camera(), c.y), c.wy, 1e-5f);
     }
   }
 }

@@ -317,12 +317,12 @@ TEST_F(ShippedParentsZone, ChoicesAreSavedAndShown) {
   EXPECT_EQ(colour("Limit20"), zone->chosenColor);
   EXPECT_EQ(colour("Limit0"), zone->choiceColor);
   EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 20 min");
-  EXPECT_TRUE(game::PlayClock::timeIsUp());
+  EXPECT_TRUE(game::PlayClock::timeIsUp(eng::engine()));
   ASSERT_NE(engine_.scene().find("MoreTime"), nullptr);
   on<eng::Button>("MoreTime")->click();
   // The time given counts from now: 25 played, 10 more.
   EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 35 min");
-  EXPECT_FALSE(game::PlayClock::timeIsUp());
+  EXPECT_FALSE(game::PlayClock::timeIsUp(eng::engine()));
 
   on<eng::Button>("KeepLevels")->click();
   on<eng::Button>("MenuButtons")->click();

@@ -26,7 +26,7 @@ constexpr const char* kSpoken = "SOUND: Audio/say_";
 
 class VoiceGuideTest : public GameScene {
  protected:
-  game::VoiceGuide* guide() { return game::VoiceGuide::find(); }
+  game::VoiceGuide* guide() { return game::VoiceGuide::find(eng::scene()); }
 
   // The clips of the SOUND lines captured so far whose path starts with `prefix`.
   static std::vector<std::string> heard(const eng::LogCapture& log, const std::string& prefix) {
