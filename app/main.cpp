@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ int run(const app::CommandLine& cl) {
   }
 
   eng::Engine engine(config);
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
 
   for (const auto& [key, value] : cl.setInts) engine.prefs().setInt(key, value);
   for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);
@@ -86,7 +87,10 @@ int run(const app::CommandLine& cl) {
     return 1;
   }
 
-  if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
+  // It takes its frame hook off the engine when it goes: made after the
+  // engine, it goes first.
+  std::optional<game::Autoplay> autoplay;
+  if (cl.autoplayLevels > 0) autoplay.emplace(engine, cl.autoplayLevels);
   engine.run(cl.frames);
 
   // Both report their own failure in the log.
@@ -101,9 +105,9 @@ int run(const app::CommandLine& cl) {
   // After the quit notice, so the dump's saved keys are those the store keeps.
   if (!cl.dumpState.empty() && !eng::writeStateDump(engine, cl.dumpState)) status = 1;
 
-  if (cl.autoplayLevels > 0) {
-    game::printAutoplaySummary();
-    if (status == 0) status = game::autoplayExitStatus();
+  if (autoplay) {
+    autoplay->printSummary();
+    if (status == 0) status = autoplay->exitStatus();
   }
   if (!saved && status == 0) status = kUnsavedStatus;
   // Ended by SIGTERM, SIGINT or SIGHUP: the quit was an ordinary one, the

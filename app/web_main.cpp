@@ -38,6 +38,7 @@ constexpr const char* kDataDir = "/data";
 constexpr double kDecodeUntil = 0.010;
 
 eng::Engine* running = nullptr;
+game::Autoplay* autoplay = nullptr;  // as long as the engine, with --autoplay
 app::CommandLine* options = nullptr;
 int exitStatus = -1;
 std::string lastDump;
@@ -70,9 +71,9 @@ void done() {
   if (!engine.quitting()) engine.quit();
   engine.prefs().commit();
   if (engine.prefs().persistent()) eng::syncWebStorage(kDataDir, true);
-  if (options->autoplayLevels > 0) {
-    game::printAutoplaySummary();
-    if (status == 0) status = game::autoplayExitStatus();
+  if (autoplay) {
+    autoplay->printSummary();
+    if (status == 0) status = autoplay->exitStatus();
   }
   eng::Log::instance().flush();
   exitStatus = status;
@@ -108,7 +109,7 @@ int start(const app::CommandLine& cl) {
 
   running = new eng::Engine(config);
   eng::Engine& engine = *running;
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   for (const auto& [key, value] : cl.setInts) engine.prefs().setInt(key, value);
   for (const auto& [key, value] : cl.setStrings) engine.prefs().setString(key, value);
   engine.prefs().commit();
@@ -128,7 +129,7 @@ int start(const app::CommandLine& cl) {
   // clang-format off
   engine.setSceneLoadGate([] { return EM_ASM_INT({ return Module.kidsortAllAssets ? 1 : 0; }) != 0; });
   // clang-format on
-  if (cl.autoplayLevels > 0) game::startAutoplay(engine, cl.autoplayLevels);
+  if (cl.autoplayLevels > 0) autoplay = new game::Autoplay(engine, cl.autoplayLevels);
   eng::runWebHost({frame, finished, done});
   return 0;
 }

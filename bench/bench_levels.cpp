@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/registry.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
@@ -28,7 +29,7 @@ std::filesystem::path assetDir() {
 
 std::unique_ptr<eng::Engine> makeEngine() {
   eng::Log::instance().setStderr(false);
-  game::registerGameComponents();
+  game::registerGameComponents(eng::Registry::instance());
   eng::EngineConfig c;
   c.headless = true;
   c.render = false;
@@ -95,7 +96,7 @@ void BM_ParseCatalogue(benchmark::State& state) {
   auto engine = makeEngine();
   size_t count = 0;
   for (auto _ : state) {
-    game::ParseObjects p;
+    game::ParseObjects p(engine->resources());
     count = p.parseObjects(path, group).size();
     benchmark::DoNotOptimize(count);
   }

@@ -78,7 +78,7 @@ void BM_GameFrameDrawn(benchmark::State& state) {
   cfg.screenHeight = int(state.range(1));
   cfg.assetDir = assets();
   eng::Engine engine(cfg);
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   engine.prefs().setInt("game_type", 1);
   if (!engine.loadSceneNow(3)) {
     state.SkipWithError("the game scene did not load");

@@ -29,7 +29,7 @@ std::unique_ptr<eng::Engine> gameScene(int type) {
   const char* env = std::getenv("KIDSORT_ASSETS");
   cfg.assetDir = env && *env ? env : KIDSORT_ASSET_DIR;
   auto engine = std::make_unique<eng::Engine>(cfg);
-  game::registerGameComponents();
+  game::registerGameComponents(engine->registry());
   engine->prefs().setInt("game_type", type);
   if (!engine->loadSceneNow(3)) return nullptr;
   engine->step();

@@ -25,7 +25,7 @@ std::unique_ptr<eng::Engine> shellEngine(bool render) {
   c.memoryPrefs = true;
   c.assetDir = KIDSORT_ASSET_DIR;
   auto engine = std::make_unique<eng::Engine>(c);
-  game::registerGameComponents();
+  game::registerGameComponents(engine->registry());
   engine->prefs().setInt("game_type", 1);
   return engine;
 }

@@ -28,6 +28,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/context.h"
 #include "engine/core/services.h"
+#include "engine/register_engine.h"
 
 namespace eng {
 
@@ -245,10 +246,6 @@ class Engine final : public Context {
   std::function<void()> frameHook_;
   std::function<bool()> sceneLoadGate_;
 };
-
-// Registers the engine's own component types (sprite renderer, colliders, audio
-// source, animation, UI, particles). Idempotent.
-void registerEngineComponents();
 
 // --- shortcuts for tests and tools (components use their context) ----------
 inline Engine& engine() { return Engine::get(); }

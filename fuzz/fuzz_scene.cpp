@@ -28,7 +28,7 @@ eng::Engine& fuzzEngine() {
     config.memoryPrefs = true;
     config.seed = 1;
     auto* e = new eng::Engine(config);
-    game::registerGameComponents();
+    game::registerGameComponents(e->registry());
     return e;
   }();
   return *engine;

@@ -206,7 +206,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
   config.seed = seed;
   config.assetDir = opt.assets;
   eng::Engine engine(config);
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   Monkey monkey(seed);
   engine.prefs().setInt("game_type", 1 + monkey.pick(3));
   const std::vector<std::string> won = winToys(engine, monkey);
@@ -230,7 +230,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
   // The child walks away; the solver must still be able to finish the level.
   if (monkey.down) engine.input().release(monkey.point(engine));
   engine.step();
-  game::startAutoplay(engine, 1);
+  game::Autoplay solver(engine, 1);
   long long s = 0;
   for (; s < kSolverFrames && !engine.quitting(); ++s) {
     engine.step();
@@ -238,7 +238,7 @@ void oneRun(const Options& opt, int scene, unsigned long long seed, long long fr
   }
   totals.solverFrames += s;
   checkToys(engine, won, log, scene, seed, f + s);
-  if (game::autoplayExitStatus() != 0)
+  if (solver.exitStatus() != 0)
     finding(scene, seed, f + s, "the level left by the monkey cannot be finished");
   else
     ++totals.solved;

@@ -19,12 +19,8 @@ using autoplay::LevelRecord;
 
 namespace {
 
-std::unique_ptr<Driver> driver;
-
-void onFrame(eng::Engine& engine) {
+void onFrame(Driver& d, eng::Engine& engine) {
   using namespace autoplay;
-  if (!driver) return;
-  Driver& d = *driver;
   if (engine.quitting()) return;
   d.stats.record(engine, d.scene == kMenuScene);
 
@@ -46,21 +42,22 @@ void onFrame(eng::Engine& engine) {
 
 }  // namespace
 
-void startAutoplay(eng::Engine& engine, int levels) {
-  driver = std::make_unique<Driver>();
-  driver->levels = levels;
-  driver->gen = engine.random().newGenerator();
-  driver->wholeApp = engine.scene().number() != kGameScene;
+Autoplay::Autoplay(eng::Engine& engine, int levels) : engine_(engine), driver_(std::make_unique<Driver>()) {
+  Driver& d = *driver_;
+  d.levels = levels;
+  d.gen = engine.random().newGenerator();
+  d.wholeApp = engine.scene().number() != kGameScene;
   if (levels <= 0) {
     engine.quit();
     return;
   }
-  engine.setFrameHook([&engine] { onFrame(engine); });
+  engine.setFrameHook([&d, &engine] { onFrame(d, engine); });
 }
 
-void printAutoplaySummary() {
-  if (!driver) return;
-  const Driver& d = *driver;
+Autoplay::~Autoplay() { engine_.setFrameHook({}); }
+
+void Autoplay::printSummary() const {
+  const Driver& d = *driver_;
   int toys = int(std::count_if(d.done.begin(), d.done.end(), [](const LevelRecord& r) { return r.toy; }));
   int wrong = std::accumulate(d.done.begin(), d.done.end(), 0, [](int n, const LevelRecord& r) { return n + r.wrong; });
   std::printf("autoplay: %zu of %d levels finished, %d wrong drops, %d toys won, %d idle waits for the hint hand\n",
@@ -74,9 +71,9 @@ void printAutoplaySummary() {
   std::fflush(stdout);
 }
 
-int autoplayExitStatus() {
-  if (!driver) return 0;
-  return (!driver->gaveUp && (int(driver->done.size()) >= driver->levels || driver->goodbye)) ? 0 : 1;
+int Autoplay::exitStatus() const {
+  const Driver& d = *driver_;
+  return (!d.gaveUp && (int(d.done.size()) >= d.levels || d.goodbye)) ? 0 : 1;
 }
 
 }  // namespace game

@@ -9,18 +9,38 @@
 // One line per scene change and per finished level, and the run's frame-time
 // statistics, go to stdout.
 
+#include <memory>
+
 namespace eng {
 class Engine;
 }
 
 namespace game {
 
-// Installs the driver on the engine (as its frame hook). Call after the first
-// scene is loaded.
-void startAutoplay(eng::Engine& engine, int levels);
-// Prints the summary lines (called by main after the run).
-void printAutoplaySummary();
-// Exit status for the run: 0 when every requested level ended.
-int autoplayExitStatus();
+namespace autoplay {
+struct Driver;
+}
+
+// The driver of one run, on the engine the caller gives it. It drives the
+// whole engine, not a component's context: it runs as the engine's frame
+// hook, reads the frame times and ends the run. Make it after the first scene
+// is loaded and keep it while the engine runs; destroying it takes the hook
+// off again, so make it after the engine (it then goes first).
+class Autoplay {
+ public:
+  Autoplay(eng::Engine& engine, int levels);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Prints the summary lines (called by main after the run).
+  void printSummary() const;
+  // Exit status for the run: 0 when every requested level ended.
+  int exitStatus() const;
+
+ private:
+  eng::Engine& engine_;
+  std::unique_ptr<autoplay::Driver> driver_;
+};
 
 }  // namespace game

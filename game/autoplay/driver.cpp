@@ -21,8 +21,8 @@ const char* sceneWord(int n) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-eng::Vec2 toScreen(const eng::Vec3& world) {
-  eng::Vec3 s = eng::engine().camera().worldToScreen(world);
+eng::Vec2 toScreen(const eng::Camera& camera, const eng::Vec3& world) {
+  eng::Vec3 s = camera.worldToScreen(world);
   return {s.x, s.y};
 }
 

@@ -13,6 +13,7 @@
 #include "game/autoplay/frame_stats.h"
 
 namespace eng {
+class Camera;
 class Engine;
 class Object;
 }  // namespace eng
@@ -113,7 +114,8 @@ struct Driver {
 
 const char* sceneWord(int n);
 bool startsWith(const std::string& s, const char* prefix);
-eng::Vec2 toScreen(const eng::Vec3& world);
+// Where `world` shows on the screen, as the input layer takes touches.
+eng::Vec2 toScreen(const eng::Camera& camera, const eng::Vec3& world);
 // One line for the finished level; a run of the game scene alone quits after its last.
 void finishLevel(Driver& d, eng::Engine& engine);
 // One line saying why, and the run ends (with a failing exit status).

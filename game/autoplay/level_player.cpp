@@ -21,24 +21,24 @@ namespace game::autoplay {
 
 namespace {
 
-DragDrop* dragDrop() {
-  eng::Object* o = eng::find("GamePlay");
+DragDrop* dragDrop(const eng::Scene& scene) {
+  eng::Object* o = scene.find("GamePlay");
   return o ? o->getComponent<DragDrop>() : nullptr;
 }
 
-GameController* controller() {
-  eng::Object* o = eng::find("GamePlay");
+GameController* controller(const eng::Scene& scene) {
+  eng::Object* o = scene.find("GamePlay");
   return o ? o->getComponent<GameController>() : nullptr;
 }
 
-eng::Object* layout() {
-  eng::Object* g = eng::find("NineObjects");
-  return g ? g : eng::find("EightObjects");
+eng::Object* layout(const eng::Scene& scene) {
+  eng::Object* g = scene.find("NineObjects");
+  return g ? g : scene.find("EightObjects");
 }
 
-eng::Object* holderSet() {
-  eng::Object* h = eng::find("NineObjectsHolder");
-  return h ? h : eng::find("EightObjectsHolder");
+eng::Object* holderSet(const eng::Scene& scene) {
+  eng::Object* h = scene.find("NineObjectsHolder");
+  return h ? h : scene.find("EightObjectsHolder");
 }
 
 // An item a child could pick now: not placed, not locked, visible, touchable
@@ -54,28 +54,28 @@ bool pickable(eng::Object& o) {
   return std::fabs(p.x - it->FirstX) <= 0.1f && std::fabs(p.y - it->FirstY) <= 0.1f;
 }
 
-bool hasSlotAt(const eng::Vec2& p) {
-  for (eng::Collider2D* c : eng::engine().physics().collidersAt(p))
+bool hasSlotAt(eng::Physics& physics, const eng::Vec2& p) {
+  for (eng::Collider2D* c : physics.collidersAt(p))
     if (c->object().getComponent<Slot>()) return true;
   return false;
 }
 
 // Chooses where the held item goes and lays out the finger's path there.
-void planDrag(Driver& d, eng::Object& held) {
+void planDrag(Driver& d, eng::Engine& engine, eng::Object& held) {
   auto* it = held.getComponent<Item>();
   eng::Vec3 from = held.position();
   eng::Vec3 to = it->TrueSlot;
   d.wrongMove = false;
   if (d.chance(kWrongMovePercent)) {
     std::vector<eng::Vec3> wrong;
-    if (eng::Object* set = holderSet()) {
+    if (eng::Object* set = holderSet(engine.scene())) {
       for (const auto& h : set->children()) {
         auto* slot = h->getComponent<Slot>();
         if (slot && h->activeInHierarchy() && slot->Properity != it->Properity) wrong.push_back(h->position());
       }
     }
     eng::Vec3 ground{float(d.pick(1600) - 800) / 100.0f, kGroundY, 0};
-    bool groundFree = !hasSlotAt({ground.x, ground.y});
+    bool groundFree = !hasSlotAt(engine.physics(), {ground.x, ground.y});
     if (!wrong.empty() && (!groundFree || d.chance(60))) {
       to = wrong[size_t(d.pick(int(wrong.size())))];
       d.wrongMove = true;
@@ -95,6 +95,7 @@ void planDrag(Driver& d, eng::Object& held) {
 
 void playStep(Driver& d, eng::Engine& engine, DragDrop& dd) {
   eng::Input& input = engine.input();
+  const eng::Camera& camera = engine.camera();
   const float dt = std::max(engine.deltaTime(), 1e-3f);
   switch (d.phase) {
     case Driver::Phase::Pause:
@@ -118,14 +119,14 @@ void playStep(Driver& d, eng::Engine& engine, DragDrop& dd) {
         d.phase = Driver::Phase::Pause;
         return;
       }
-      eng::Object* group = layout();
+      eng::Object* group = layout(engine.scene());
       if (!group) return;
       std::vector<eng::Object*> candidates;
       for (const auto& c : group->children())
         if (pickable(*c)) candidates.push_back(c.get());
       if (candidates.empty()) return;  // items still sliding or locked: wait
       eng::Object* target = candidates[size_t(d.pick(int(candidates.size())))];
-      input.press(toScreen(target->position()));
+      input.press(toScreen(camera, target->position()));
       d.item = target->ref();
       d.phase = Driver::Phase::Pressed;
       return;
@@ -142,17 +143,17 @@ void playStep(Driver& d, eng::Engine& engine, DragDrop& dd) {
         return;
       }
       d.item = held->ref();  // the item on top under the finger
-      planDrag(d, *held);
+      planDrag(d, engine, *held);
       d.phase = Driver::Phase::Drag;
       [[fallthrough]];
     }
 
     case Driver::Phase::Drag: {
       if (d.pathStep < d.path.size()) {
-        input.move(toScreen(d.path[d.pathStep++]));
+        input.move(toScreen(camera, d.path[d.pathStep++]));
         return;
       }
-      input.release(toScreen(d.path.empty() ? eng::Vec3{} : d.path.back()));
+      input.release(toScreen(camera, d.path.empty() ? eng::Vec3{} : d.path.back()));
       if (d.wrongMove) ++d.level.wrong;
       d.judgeFrames = 0;
       d.phase = Driver::Phase::Judge;
@@ -191,8 +192,8 @@ void gameStep(Driver& d, eng::Engine& engine) {
     if (!runPlan(d, engine)) giveUp(d, engine, "the game did not go back to the menu");
     return;
   }
-  DragDrop* dd = dragDrop();
-  GameController* gc = controller();
+  DragDrop* dd = dragDrop(engine.scene());
+  GameController* gc = controller(engine.scene());
   if (!dd || !gc) {
     giveUp(d, engine, "the scene has no \"GamePlay\" with DragDrop and GameController");
     return;

@@ -42,13 +42,13 @@ void dragToy(Driver& d, std::vector<Action>& plan, const eng::Vec3& from, const 
 // In the toy room the child tidies up and plays: every toy that belongs on
 // the fridge or the bookshelf is put there, one or two others are moved about
 // the floor, and the fridge is tapped twice to look inside.
-std::vector<Action> playWithToys(Driver& d) {
+std::vector<Action> playWithToys(Driver& d, const eng::Scene& scene) {
   std::vector<Action> plan;
-  eng::Object* room = eng::find("ToyRoom");
+  eng::Object* room = scene.find("ToyRoom");
   auto* tc = room ? room->getComponent<ToyController>() : nullptr;
   if (!tc) return plan;
-  auto middle = [](const char* holder) {
-    eng::Object* o = eng::find(holder);
+  auto middle = [&scene](const char* holder) {
+    eng::Object* o = scene.find(holder);
     auto* box = o ? o->getComponent<eng::BoxCollider2D>() : nullptr;
     return box ? std::optional<eng::Vec3>(box->bounds().center) : std::nullopt;
   };
@@ -56,7 +56,7 @@ std::vector<Action> playWithToys(Driver& d) {
   int moved = 0, putAway = 0;
   for (int n = 0; n < tc->giftNum; ++n) {
     const std::string t = SavedKeys::toyName(tc->giftNamePattern, n);
-    eng::Object* toy = eng::find(t);
+    eng::Object* toy = scene.find(t);
     auto* box = toy ? toy->getComponent<eng::BoxCollider2D>() : nullptr;
     if (!box || !box->enabled()) continue;  // not won, or put away
     const eng::Vec3 from = toy->position();
@@ -123,9 +123,9 @@ std::vector<Action> planFor(Driver& d, int scene) {
   }
 }
 
-eng::Vec2 middleOf(eng::Object& o) {
+eng::Vec2 middleOf(const eng::Camera& camera, eng::Object& o) {
   auto* rect = o.getComponent<eng::UIRect>();
-  if (!rect) return toScreen(o.position());
+  if (!rect) return toScreen(camera, o.position());
   auto r = rect->screenRect();
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
@@ -155,7 +155,7 @@ bool runPlan(Driver& d, eng::Engine& engine) {
   switch (a.kind) {
     case Action::Wait: d.waitLeft = a.frames; break;
     case Action::Tap: {
-      eng::Object* o = eng::find(a.target);
+      eng::Object* o = engine.scene().find(a.target);
       if (!o) {
         std::printf("autoplay: scene %d has no \"%s\" to tap\n", engine.scene().number(), a.target.c_str());
         break;
@@ -163,7 +163,7 @@ bool runPlan(Driver& d, eng::Engine& engine) {
       if (a.target == "Characters") ++d.characterTaps;
       for (const char* b : kGameButtons)
         if (a.target == b) ++d.gamesChosen;
-      d.tapAt = middleOf(*o);
+      d.tapAt = middleOf(engine.camera(), *o);
       input.press(d.tapAt);
       d.released = false;
       break;
@@ -175,11 +175,11 @@ bool runPlan(Driver& d, eng::Engine& engine) {
     case Action::Quit:
       engine.quit();
       break;
-    case Action::Press: input.press(toScreen(a.point)); break;
-    case Action::Move: input.move(toScreen(a.point)); break;
-    case Action::Release: input.release(toScreen(a.point)); break;
+    case Action::Press: input.press(toScreen(engine.camera(), a.point)); break;
+    case Action::Move: input.move(toScreen(engine.camera(), a.point)); break;
+    case Action::Release: input.release(toScreen(engine.camera(), a.point)); break;
     case Action::ToyPlay: {
-      std::vector<Action> play = playWithToys(d);
+      std::vector<Action> play = playWithToys(d, engine.scene());
       d.plan.insert(d.plan.begin() + std::ptrdiff_t(d.planStep), play.begin(), play.end());
       break;
     }
@@ -199,7 +199,7 @@ void enterScene(Driver& d, eng::Engine& engine, int scene) {
   d.plan = planFor(d, scene);
   d.planStep = 0;
   d.waitLeft = 0;
-  if (scene == kMenuScene && PlayClock::timeIsUp()) {
+  if (scene == kMenuScene && PlayClock::timeIsUp(engine)) {
     // The goodbye: a child taps a game once more, hears that it is all for
     // today, and the run ends there.
     d.goodbye = true;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/ui/ui.h"
 #include "game/common/saved_keys.h"
 #include "engine/core/registry.h"
@@ -16,8 +17,8 @@ namespace {
 constexpr int kBackgroundMusic = 0;
 
 // The off mark over the music or sound button, when the scene has one.
-void setMark(const char* name, bool on) {
-  if (eng::Object* o = eng::find(name))
+void setMark(eng::Scene& scene, const char* name, bool on) {
+  if (eng::Object* o = scene.find(name))
     if (auto* img = o->getComponent<eng::Image>()) img->setEnabled(on);
 }
 
@@ -47,23 +48,24 @@ void AudioController::start() {
 }
 
 void AudioController::readStates() {
-  musicState = SavedKeys::musicState();
-  soundState = SavedKeys::soundState();
-  voiceState = SavedKeys::voiceState();
+  const eng::Prefs& prefs = context().prefs();
+  musicState = SavedKeys::musicState(prefs);
+  soundState = SavedKeys::soundState(prefs);
+  voiceState = SavedKeys::voiceState(prefs);
 }
 
 void AudioController::showOffMarks() const {
-  setMark("MusicOff", musicState == 0);
-  setMark("SoundOff", soundState == 0);
-  setMark("VoiceOff", voiceState == 0);
+  setMark(scene(), "MusicOff", musicState == 0);
+  setMark(scene(), "SoundOff", soundState == 0);
+  setMark(scene(), "VoiceOff", voiceState == 0);
 }
 
 void AudioController::update() {
   // Under a spoken line (until it ends or the sounds are stopped) the music
   // sits duckDb lower; the gain moves there and back in duckSeconds.
-  const bool speaking = soundSource && eng::engine().time() < voiceEndsAt_ && soundSource->isPlaying();
+  const bool speaking = soundSource && context().time() < voiceEndsAt_ && soundSource->isPlaying();
   const float target = speaking ? std::pow(10.0f, -std::max(duckDb, 0.0f) / 20.0f) : 1.0f;
-  const float step = duckSeconds > 0 ? eng::deltaTime() / duckSeconds : 1.0f;
+  const float step = duckSeconds > 0 ? context().deltaTime() / duckSeconds : 1.0f;
   if (musicGain_ < target)
     musicGain_ = std::min(target, musicGain_ + step);
   else
@@ -79,8 +81,8 @@ void AudioController::VoiceState() { changeVoiceState(voiceState == 0 ? 1 : 0); 
 
 void AudioController::changeVoiceState(int state) {
   voiceState = state;
-  SavedKeys::setVoiceState(state);
-  setMark("VoiceOff", voiceState == 0);
+  SavedKeys::setVoiceState(context().prefs(), state);
+  setMark(scene(), "VoiceOff", voiceState == 0);
 }
 
 void AudioController::MusicState() {
@@ -92,24 +94,24 @@ void AudioController::SoundState() { changeSoundState(soundState == 0 ? 1 : 0); 
 
 void AudioController::changeMusicState(int state) {
   musicState = state;
-  SavedKeys::setMusicState(state);
+  SavedKeys::setMusicState(context().prefs(), state);
   if (musicState != 0) {
     playMusicClip(kBackgroundMusic, 1.0f);
-    setMark("MusicOff", false);
+    setMark(scene(), "MusicOff", false);
   } else {
     if (musicSource) musicSource->stop();
-    setMark("MusicOff", true);
+    setMark(scene(), "MusicOff", true);
   }
 }
 
 void AudioController::changeSoundState(int state) {
   soundState = state;
-  SavedKeys::setSoundState(state);
+  SavedKeys::setSoundState(context().prefs(), state);
   if (soundState == 0) {
     if (soundSource) soundSource->stop();
-    setMark("SoundOff", true);
+    setMark(scene(), "SoundOff", true);
   } else {
-    setMark("SoundOff", false);
+    setMark(scene(), "SoundOff", false);
   }
 }
 
@@ -144,7 +146,7 @@ void AudioController::playSoundClip(int clipId, float volume) {
     return;
   }
   soundSource->playOneShot(*clip, volume);
-  if (voice) voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double((*clip)->length()));
+  if (voice) voiceEndsAt_ = std::max(voiceEndsAt_, context().time() + double((*clip)->length()));
   lastSoundClip = clipId;
   lastSoundVolume = volume;
   ++soundClipsPlayed;
@@ -153,7 +155,7 @@ void AudioController::playSoundClip(int clipId, float volume) {
 void AudioController::playVoiceClip(const std::shared_ptr<eng::AudioClip>& clip, float volume) {
   if (soundState != 1 || voiceState != 1 || !clip || !soundSource) return;
   soundSource->playOneShot(clip, volume);
-  voiceEndsAt_ = std::max(voiceEndsAt_, eng::engine().time() + double(clip->length()));
+  voiceEndsAt_ = std::max(voiceEndsAt_, context().time() + double(clip->length()));
 }
 
 void AudioController::stopSoundClip() {

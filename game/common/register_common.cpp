@@ -5,9 +5,9 @@
 
 namespace game {
 
-void registerCommonComponents() {
-  eng::Registry::instance().add<AudioController>("AudioController", &AudioController::describe);
-  eng::Registry::instance().add<TouchSize>("TouchSize", &TouchSize::describe);
+void registerCommonComponents(eng::Registry& r) {
+  r.add<AudioController>("AudioController", &AudioController::describe);
+  r.add<TouchSize>("TouchSize", &TouchSize::describe);
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include <utility>
 #include <variant>
 
-#include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs.h"
 #include "engine/resources/resources.h"
@@ -51,9 +50,8 @@ std::string SavedKeys::levelBestKey(int type) { return kLevelBestPrefix + std::t
 
 std::string SavedKeys::toyName(const std::string& pattern, int n) { return pattern + std::to_string(n); }
 
-int SavedKeys::toysThere(const std::string& who, const std::string& pattern, int giftNum) {
+int SavedKeys::toysThere(const eng::Resources& res, const std::string& who, const std::string& pattern, int giftNum) {
   if (giftNum <= 0) return giftNum;
-  eng::Resources& res = eng::engine().resources();
   int there = 0;
   while (there < giftNum && res.locate("ToyRoom/" + toyName(pattern, there), {".png"})) ++there;
   if (there < giftNum)
@@ -137,24 +135,24 @@ const SavedKeys::Entry* SavedKeys::describe(std::string_view key, std::string_vi
   return nullptr;
 }
 
-bool SavedKeys::has(const std::string& key) { return eng::engine().prefs().hasKey(key); }
-bool SavedKeys::holdsInt(const std::string& key) {
-  const auto& all = eng::engine().prefs().all();
+bool SavedKeys::has(const eng::Prefs& prefs, const std::string& key) { return prefs.hasKey(key); }
+bool SavedKeys::holdsInt(const eng::Prefs& prefs, const std::string& key) {
+  const auto& all = prefs.all();
   auto it = all.find(key);
   return it != all.end() && std::holds_alternative<int>(it->second);
 }
-int SavedKeys::getInt(const std::string& key) { return eng::engine().prefs().getInt(key); }
-std::string SavedKeys::getString(const std::string& key) { return eng::engine().prefs().getString(key); }
+int SavedKeys::getInt(const eng::Prefs& prefs, const std::string& key) { return prefs.getInt(key); }
+std::string SavedKeys::getString(const eng::Prefs& prefs, const std::string& key) { return prefs.getString(key); }
 
-void SavedKeys::setInt(const std::string& key, int value) {
-  if (writable(key, Type::Int)) eng::engine().prefs().setInt(key, value);
+void SavedKeys::setInt(eng::Prefs& prefs, const std::string& key, int value) {
+  if (writable(key, Type::Int)) prefs.setInt(key, value);
 }
 
-void SavedKeys::setString(const std::string& key, const std::string& value) {
-  if (writable(key, Type::String)) eng::engine().prefs().setString(key, value);
+void SavedKeys::setString(eng::Prefs& prefs, const std::string& key, const std::string& value) {
+  if (writable(key, Type::String)) prefs.setString(key, value);
 }
 
-void SavedKeys::remove(const std::string& key) { eng::engine().prefs().deleteKey(key); }
+void SavedKeys::remove(eng::Prefs& prefs, const std::string& key) { prefs.deleteKey(key); }
 
 std::string SavedKeys::floatText(float value) {
   char buf[64];
@@ -162,11 +160,13 @@ std::string SavedKeys::floatText(float value) {
   return std::string(buf, r.ptr);
 }
 
-void SavedKeys::setFloatText(const std::string& key, float value) { setString(key, floatText(value)); }
+void SavedKeys::setFloatText(eng::Prefs& prefs, const std::string& key, float value) {
+  setString(prefs, key, floatText(value));
+}
 
-std::optional<float> SavedKeys::getFloatText(const std::string& key) {
-  if (!has(key)) return std::nullopt;
-  std::string text = getString(key);
+std::optional<float> SavedKeys::getFloatText(const eng::Prefs& prefs, const std::string& key) {
+  if (!has(prefs, key)) return std::nullopt;
+  std::string text = getString(prefs, key);
   std::optional<float> v = parseFloatText(text);
   if (!v)
     eng::log("PREFS: " + eng::quoteForLog(key) + " holds " + eng::quoteForLog(text) +
@@ -182,8 +182,8 @@ std::optional<float> SavedKeys::parseFloatText(std::string_view text) {
   return v;
 }
 
-void SavedKeys::clearGameOrders() {
-  for (int type : kGameTypes) remove(gameOrderKey(type));
+void SavedKeys::clearGameOrders(eng::Prefs& prefs) {
+  for (int type : kGameTypes) remove(prefs, gameOrderKey(type));
 }
 
 namespace {
@@ -196,8 +196,8 @@ std::set<std::pair<std::string, std::string>>& reported() {
 
 bool SavedKeys::reportsOfThisRun = false;
 
-int SavedKeys::checkedInt(const std::string& key, int fallback, int lo, int hi) {
-  const auto& all = eng::engine().prefs().all();
+int SavedKeys::checkedInt(const eng::Prefs& prefs, const std::string& key, int fallback, int lo, int hi) {
+  const auto& all = prefs.all();
   auto it = all.find(key);
   if (it == all.end()) return fallback;
   std::string shown;
@@ -222,8 +222,14 @@ void SavedKeys::reportDamaged(const std::string& key, const std::string& shown, 
     eng::log("PREFS: \"" + key + "\" holds " + shown + ", not " + expected + "; taken as " + takenAs);
 }
 
-int SavedKeys::musicState() { return has(kMusicState) ? getInt(kMusicState) : kSwitchDefault; }
-int SavedKeys::soundState() { return has(kSoundState) ? getInt(kSoundState) : kSwitchDefault; }
-int SavedKeys::voiceState() { return has(kVoiceState) ? getInt(kVoiceState) : kSwitchDefault; }
+int SavedKeys::musicState(const eng::Prefs& prefs) {
+  return has(prefs, kMusicState) ? getInt(prefs, kMusicState) : kSwitchDefault;
+}
+int SavedKeys::soundState(const eng::Prefs& prefs) {
+  return has(prefs, kSoundState) ? getInt(prefs, kSoundState) : kSwitchDefault;
+}
+int SavedKeys::voiceState(const eng::Prefs& prefs) {
+  return has(prefs, kVoiceState) ? getInt(prefs, kVoiceState) : kSwitchDefault;
+}
 
 }  // namespace game

@@ -19,6 +19,11 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class Prefs;
+class Resources;
+}  // namespace eng
+
 namespace game {
 
 struct SavedKeys {
@@ -87,7 +92,8 @@ struct SavedKeys {
   // ("ToyRoom/<name>.png") and a saved key, so only toys with a picture count,
   // and a scene that claims more (a damaged `giftNum`) must not write keys for
   // toys that are not there. When it claims more, `who` logs one line.
-  static int toysThere(const std::string& who, const std::string& pattern, int giftNum);
+  static int toysThere(const eng::Resources& resources, const std::string& who, const std::string& pattern,
+                       int giftNum);
   // Key of one field of toy n: T, T + "_x", T + "_y", T + "_f_x", T + "_f_y".
   static std::string toyKey(const std::string& pattern, int n, ToyField field = ToyField::State);
   // The same from a toy name already made.
@@ -102,19 +108,19 @@ struct SavedKeys {
   // key the game does not keep. `pattern` is the toy-name prefix in use.
   static const Entry* describe(std::string_view key, std::string_view pattern = "a_toy_");
 
-  // --- typed access (through the running engine's preference store) ----------
-  static bool has(const std::string& key);
-  static bool holdsInt(const std::string& key);         // false when missing or a text
-  static int getInt(const std::string& key);            // 0 when missing
-  static std::string getString(const std::string& key);  // "" when missing
-  static void setInt(const std::string& key, int value);
-  static void setString(const std::string& key, const std::string& value);
-  static void remove(const std::string& key);
+  // --- typed access (through the preference store it is given) -------------
+  static bool has(const eng::Prefs& prefs, const std::string& key);
+  static bool holdsInt(const eng::Prefs& prefs, const std::string& key);          // false when missing or a text
+  static int getInt(const eng::Prefs& prefs, const std::string& key);             // 0 when missing
+  static std::string getString(const eng::Prefs& prefs, const std::string& key);  // "" when missing
+  static void setInt(eng::Prefs& prefs, const std::string& key, int value);
+  static void setString(eng::Prefs& prefs, const std::string& key, const std::string& value);
+  static void remove(eng::Prefs& prefs, const std::string& key);
 
   // Floats kept as decimal text (toy places). A value that is not a number
   // is reported in one log line and read as missing.
-  static void setFloatText(const std::string& key, float value);
-  static std::optional<float> getFloatText(const std::string& key);
+  static void setFloatText(eng::Prefs& prefs, const std::string& key, float value);
+  static std::optional<float> getFloatText(const eng::Prefs& prefs, const std::string& key);
   // The matching text-to-float conversion, without the log line: the whole
   // text must be one finite number.
   static std::optional<float> parseFloatText(std::string_view text);
@@ -123,29 +129,29 @@ struct SavedKeys {
   static std::string floatText(float value);
 
   // --- named helpers ------------------------------------------------------------
-  static int gameType() { return getInt(kGameType); }  // 0 when missing
-  static void setGameType(int type) { setInt(kGameType, type); }
-  static bool hasGameOrder(int type) { return has(gameOrderKey(type)); }
-  static int gameOrder(int type) { return getInt(gameOrderKey(type)); }
-  static void setGameOrder(int type, int order) { setInt(gameOrderKey(type), order); }
+  static int gameType(const eng::Prefs& prefs) { return getInt(prefs, kGameType); }  // 0 when missing
+  static void setGameType(eng::Prefs& prefs, int type) { setInt(prefs, kGameType, type); }
+  static bool hasGameOrder(const eng::Prefs& prefs, int type) { return has(prefs, gameOrderKey(type)); }
+  static int gameOrder(const eng::Prefs& prefs, int type) { return getInt(prefs, gameOrderKey(type)); }
+  static void setGameOrder(eng::Prefs& prefs, int type, int order) { setInt(prefs, gameOrderKey(type), order); }
   // Deletes "game_order_1", "_2" and "_3", one after the other (application quit).
-  static void clearGameOrders();
+  static void clearGameOrders(eng::Prefs& prefs);
   // Switch states: the stored value, or 1 when the key is missing (nothing written).
-  static int musicState();
-  static int soundState();
-  static void setMusicState(int state) { setInt(kMusicState, state); }
-  static void setSoundState(int state) { setInt(kSoundState, state); }
-  static int voiceState();
-  static void setVoiceState(int state) { setInt(kVoiceState, state); }
+  static int musicState(const eng::Prefs& prefs);
+  static int soundState(const eng::Prefs& prefs);
+  static void setMusicState(eng::Prefs& prefs, int state) { setInt(prefs, kMusicState, state); }
+  static void setSoundState(eng::Prefs& prefs, int state) { setInt(prefs, kSoundState, state); }
+  static int voiceState(const eng::Prefs& prefs);
+  static void setVoiceState(eng::Prefs& prefs, int state) { setInt(prefs, kVoiceState, state); }
 
   // An integer setting or count: the stored value when it is an integer in
   // [lo, hi]; else `fallback`. A damaged value (text where an integer
   // belongs, or out of range) is reported in one log line, once a run for
   // that key and value, and left as it is.
-  static int checkedInt(const std::string& key, int fallback, int lo, int hi);
-  static int playLimitMinutes() { return checkedInt(kPlayLimit, 0, 0, kMaxLimitMinutes); }
-  static bool keepLevels() { return checkedInt(kKeepLevels, 0, 0, 1) == 1; }
-  static bool menuSoundButtons() { return checkedInt(kMenuSoundButtons, 1, 0, 1) == 1; }
+  static int checkedInt(const eng::Prefs& prefs, const std::string& key, int fallback, int lo, int hi);
+  static int playLimitMinutes(const eng::Prefs& prefs) { return checkedInt(prefs, kPlayLimit, 0, 0, kMaxLimitMinutes); }
+  static bool keepLevels(const eng::Prefs& prefs) { return checkedInt(prefs, kKeepLevels, 0, 0, 1) == 1; }
+  static bool menuSoundButtons(const eng::Prefs& prefs) { return checkedInt(prefs, kMenuSoundButtons, 1, 0, 1) == 1; }
   // The one line for a damaged value, once a run for that key and value:
   // PREFS: "KEY" holds SHOWN, not EXPECTED; taken as TAKEN
   static void reportDamaged(const std::string& key, const std::string& shown, const std::string& expected,

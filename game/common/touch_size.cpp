@@ -5,7 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/camera.h"
 
@@ -18,7 +18,7 @@ void TouchSize::onDestroy() {
 }
 
 ScreenKind TouchSize::screenKind() const {
-  const float d = eng::Engine::get().camera().displayInches();
+  const float d = context().camera().displayInches();
   if (d <= 0) return ScreenKind::Desktop;
   if (d < phoneInches) return ScreenKind::Phone;
   if (d < desktopInches) return ScreenKind::Tablet;
@@ -27,7 +27,7 @@ ScreenKind TouchSize::screenKind() const {
 
 float TouchSize::minTouchUnits() const {
   if (screenKind() == ScreenKind::Desktop) return 0;
-  return std::max(minTouchCm, 0.0f) * eng::Engine::get().camera().unitsPerCentimetre();
+  return std::max(minTouchCm, 0.0f) * context().camera().unitsPerCentimetre();
 }
 
 void TouchSize::fitTouchBox(eng::Object& o) const {

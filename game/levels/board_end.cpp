@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "game/playfield/drag_drop.h"
@@ -22,7 +22,7 @@ void BoardEnd::update() {
 
 eng::Routine BoardEnd::leave() {
   co_await eng::wait(delay);
-  eng::engine().loadScene(nextScene);
+  context().loadScene(nextScene);
 }
 
 void BoardEnd::describe(eng::TypeBuilder<BoardEnd>& t) {

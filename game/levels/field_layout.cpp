@@ -7,7 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/camera.h"
 #include "engine/render/sprite.h"
@@ -57,8 +58,8 @@ float drawnTop(eng::Object& o) {
 
 }  // namespace
 
-FieldLayout* fieldLayout() {
-  eng::Object* gamePlay = eng::find("GamePlay");
+FieldLayout* fieldLayout(const eng::Scene& scene) {
+  eng::Object* gamePlay = scene.find("GamePlay");
   return gamePlay ? gamePlay->getComponent<FieldLayout>() : nullptr;
 }
 
@@ -70,7 +71,7 @@ FieldLayout::Target FieldLayout::target(bool nine, size_t holderCount) const {
   out.base = gc ? (nine ? &gc->positionsNine : &gc->positionsEight) : nullptr;
   const size_t count = nine ? 9 : 8;
   if (out.base && out.base->size() < count) out.base = nullptr;
-  const float t = eng::Engine::get().camera().shapeTowards(wideAspect, tallAspect);
+  const float t = context().camera().shapeTowards(wideAspect, tallAspect);
   out.k = std::fabs(t);
   if (out.k <= 0) return out;
   const bool wide = t > 0;
@@ -114,7 +115,7 @@ void FieldLayout::placeItems(bool nine) {
   const int count = nine ? 9 : 8;
   const Target to = target(nine, nine ? 3 : 2);
   for (int j = 1; j <= count; ++j) {
-    eng::Object* item = eng::find("Item" + std::to_string(j));
+    eng::Object* item = scene().find("Item" + std::to_string(j));
     if (!item) continue;
     if (to.k > 0) {
       const eng::Vec3 p = (*to.base)[size_t(j - 1)];
@@ -131,7 +132,7 @@ void FieldLayout::placeItems(bool nine) {
 
 void FieldLayout::settle(float itemGrow) {
   itemGrow_ = itemGrow;
-  const eng::Camera& cam = eng::Engine::get().camera();
+  const eng::Camera& cam = context().camera();
   seenW_ = cam.screenWidth();
   seenH_ = cam.screenHeight();
   parkProps();
@@ -139,7 +140,7 @@ void FieldLayout::settle(float itemGrow) {
 }
 
 void FieldLayout::update() {
-  const eng::Camera& cam = eng::Engine::get().camera();
+  const eng::Camera& cam = context().camera();
   if (seenW_ < 0 || (cam.screenWidth() == seenW_ && cam.screenHeight() == seenH_)) return;
   refit();
 }
@@ -153,7 +154,7 @@ void FieldLayout::refit() {
   const Target to = target(nine_, set->childCount());
   const int count = nine_ ? 9 : 8;
   for (int j = 1; j <= count; ++j) {
-    eng::Object* item = eng::find("Item" + std::to_string(j));
+    eng::Object* item = scene().find("Item" + std::to_string(j));
     auto* it = item ? item->getComponent<Item>() : nullptr;
     if (!it || it->Position == 3 || !to.base) continue;
     const eng::Vec3 p = (*to.base)[size_t(j - 1)];
@@ -181,17 +182,17 @@ void FieldLayout::refit() {
 }
 
 void FieldLayout::parkProps() {
-  const eng::ViewRect view = eng::Engine::get().camera().view();
+  const eng::ViewRect view = context().camera().view();
   const float floor = view.bottom - parkGap;
   // The hint hand carries item copies centred on its place: keep the largest
   // item out of sight too.
   float itemHalf = 0;
   for (int j = 1; j <= 9; ++j)
-    if (eng::Object* item = eng::find("Item" + std::to_string(j)))
+    if (eng::Object* item = scene().find("Item" + std::to_string(j)))
       if (auto* sr = item->getComponent<eng::SpriteRenderer>(); sr && sr->sprite)
         itemHalf = std::max(itemHalf, sr->bounds().extents.y);
   for (const char* name : {"TutorialOrigin", "Gift"}) {
-    eng::Object* o = eng::find(name);
+    eng::Object* o = scene().find(name);
     if (!o) continue;
     eng::Vec3 p = o->position();
     float above = drawnTop(*o) - p.y;
@@ -212,10 +213,10 @@ void FieldLayout::parkProps() {
 }
 
 void FieldLayout::coverBackground() {
-  eng::Object* bg = eng::find("MainBG");
+  eng::Object* bg = scene().find("MainBG");
   auto* sr = bg ? bg->getComponent<eng::SpriteRenderer>() : nullptr;
   if (!sr || !sr->sprite) return;
-  const eng::ViewRect view = eng::Engine::get().camera().view();
+  const eng::ViewRect view = context().camera().view();
   const eng::Vec3 s = bg->localScale();
   const eng::Bounds b = sr->bounds();
   if (b.extents.x <= 0 || b.extents.y <= 0 || s.x <= 0 || s.y <= 0) return;

@@ -20,6 +20,7 @@
 
 namespace eng {
 class Object;
+class Scene;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -81,7 +82,7 @@ class FieldLayout : public eng::Component {
   int seenW_ = -1, seenH_ = -1;      // the screen it was laid out for
 };
 
-// The game scene's FieldLayout on "GamePlay", or null.
-FieldLayout* fieldLayout();
+// The FieldLayout on "GamePlay" of `scene`, or null.
+FieldLayout* fieldLayout(const eng::Scene& scene);
 
 }  // namespace game

@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "engine/audio/audio.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -56,26 +57,27 @@ GameController::GameController()
 
 void GameController::start() {
   // The game scene is quiet: the music stops while a game is played.
-  if (eng::Object* audio = eng::find("AudioController")) {
+  if (eng::Object* audio = scene().find("AudioController")) {
     if (auto* ac = audio->getComponent<AudioController>()) {
       if (ac->musicSource) ac->musicSource->stop();
     }
   }
-  type = SavedKeys::gameType();
+  type = SavedKeys::gameType(context().prefs());
   // The store holds level orders from 1 upwards; anything else (a damaged
   // store, a --set) would build no level for the whole run, so it is taken
   // as missing.
   if (const std::string key = SavedKeys::gameOrderKey(type);
-      SavedKeys::has(key) && !(SavedKeys::holdsInt(key) && SavedKeys::getInt(key) >= 1)) {
+      SavedKeys::has(context().prefs(), key) &&
+      !(SavedKeys::holdsInt(context().prefs(), key) && SavedKeys::getInt(context().prefs(), key) >= 1)) {
     eng::log("LEVEL: \"" + key + "\" holds no level (they count from 1); game " + std::to_string(type) +
              " starts at level 1");
-    SavedKeys::remove(key);
+    SavedKeys::remove(context().prefs(), key);
   }
-  if (SavedKeys::hasGameOrder(type)) {
-    gameOrder = SavedKeys::gameOrder(type);
+  if (SavedKeys::hasGameOrder(context().prefs(), type)) {
+    gameOrder = SavedKeys::gameOrder(context().prefs(), type);
   } else {
     gameOrder = 1;
-    SavedKeys::setGameOrder(type, 1);
+    SavedKeys::setGameOrder(context().prefs(), type, 1);
   }
   if (type < 1 || type > 3)
     eng::log(type == 0 ? std::string("LEVEL: no game type saved; no level is built")
@@ -92,15 +94,15 @@ void GameController::createGame(int gameType, int gameOrder) {
     switch (gameType) {
       case 3:
         xmlPath = "ShapeObjects/shapeObjects";
-        built_ = GamePlay3(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay3(context(), &catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 2:
         xmlPath = "ShapeObjects/objects";
-        built_ = GamePlay2(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay2(context(), &catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       case 1:
         xmlPath = "ShapeObjects/objects";
-        built_ = GamePlay1(&catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
+        built_ = GamePlay1(context(), &catalogue_).createGame(xmlPath, gameOrder, myItemValues, objects);
         break;
       default: return;
     }
@@ -114,7 +116,7 @@ void GameController::setUpGameForNewLevel() {
   DragDrop* dragDrop = object().getComponent<DragDrop>();
   if (dragDrop) dragDrop->levelReset();
   myItemValues = freshItemValues();
-  gameOrder = SavedKeys::gameOrder(type);
+  gameOrder = SavedKeys::gameOrder(context().prefs(), type);
   eng::log(std::to_string(gameOrder));
 
   eng::Object* nine = nineObjects.get();
@@ -130,13 +132,13 @@ void GameController::setUpGameForNewLevel() {
   if (eng::Object* h = nineObjectsHolder.get()) h->setActive(false);
   if (eng::Object* h = eightObjectsHolder.get()) h->setActive(false);
 
-  for (int i = 0; i < 8; ++i) eng::destroy(eng::find("Particle" + std::to_string(i)));
-  eng::destroy(eng::find("ToyEffect"));
+  for (int i = 0; i < 8; ++i) scene().destroy(scene().find("Particle" + std::to_string(i)));
+  scene().destroy(scene().find("ToyEffect"));
 
-  if (eng::Object* effects = eng::find("EffectScript")) {
+  if (eng::Object* effects = scene().find("EffectScript")) {
     if (auto* ps = effects->getComponent<ParticleScript>()) ps->i = 0;
   }
-  if (eng::Object* origin = eng::find("TutorialOrigin")) {
+  if (eng::Object* origin = scene().find("TutorialOrigin")) {
     if (auto* t = origin->getComponent<Tutorial>()) {
       t->setEnabled(false);
       // A hint cut short by the level end leaves the hand on its way; the
@@ -146,7 +148,7 @@ void GameController::setUpGameForNewLevel() {
     // Child 0 is the hand itself; the rest are the previous level's hint copies.
     std::vector<eng::Object*> copies;
     for (size_t i = 1; i < origin->childCount(); ++i) copies.push_back(origin->child(i));
-    for (eng::Object* o : copies) eng::destroy(o);
+    for (eng::Object* o : copies) scene().destroy(o);
   }
 
   createGame(type, gameOrder);

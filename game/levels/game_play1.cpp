@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/resources/resources.h"
@@ -103,28 +104,28 @@ float scaleOf(ScaleRule rule, size_t k, int v) {
 
 bool GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            const LevelObjects& objects) {
-  fade = levels::refOf(eng::find("fade"));
+  fade = levels::refOf(ctx_.scene().find("fade"));
   nineHolder = levels::refOf(objects.nineObjectsHolder);
   eightHolder = levels::refOf(objects.eightObjectsHolder);
   gameOrder = order;
 
   if (order > kLastOrder) {
-    const int r = levels::range(7, 22);
+    const int r = levels::range(ctx_.random(), 7, 22);
     eng::log(std::to_string(r) + ":RND");
     return createGame(xmlPath, r, myItemValues, objects);
   }
   if (order <= 0) return false;
   const Row& row = kTable[order - 1];
 
-  const int n = levels::range(1, 5);
-  levels::setBackground(backgroundOf(n));
+  const int n = levels::range(ctx_.random(), 1, 5);
+  levels::setBackground(ctx_, backgroundOf(n));
   const std::string group = "g" + std::to_string(n);
-  ParseObjects parser(catalogue_);
+  ParseObjects parser(ctx_.resources(), catalogue_);
   const std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   if (row.log == LogKind::CountAB) eng::log(std::to_string(records.size()));
   levels::requireRecords(records, xmlPath, group);
 
-  const ObjectItem& a = records[levels::anchorIndex(records)];
+  const ObjectItem& a = records[levels::anchorIndex(ctx_.random(), records)];
   const ObjectItem& b = records[levels::partnerIndex(records, [&](const ObjectItem& r) {
     if (r.color == a.color) return false;
     return row.b == BRule::SameShape ? r.shape == a.shape : r.shape != a.shape;
@@ -165,7 +166,7 @@ bool GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
   if (!layout) throw LevelError("the item layouts are not assigned in the scene");
   layout->setActive(true);
   const int size = row.nine ? levels::kNine : levels::kEight;
-  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, size);
+  const std::vector<int> sequence = levels::makeItemSequence(ctx_.random(), myItemValues, size);
 
   const ObjectItem* bandRecord[3] = {&a, &b, c};
   const bool strict = row.plan == Plan::StrictFillers || row.plan == Plan::CIfFitsStrict;
@@ -189,12 +190,12 @@ bool GamePlay1::createGame(const std::string& xmlPath, int order, std::vector<in
           return r.shape == a.shape || r.shape == b.shape || (hasC && r.shape == c->shape);
         };
         const std::string what = "colour level " + std::to_string(order) + " filler of band " + std::to_string(band);
-        pick = &levels::drawRecord(records, fits, what);
+        pick = &levels::drawRecord(ctx_.random(), records, fits, what);
         if (row.log == LogKind::Fillers) levels::logFiller(*pick);
       }
     }
-    eng::Object& item = levels::itemObject(sequence[k]);
-    levels::dressItem(item, "ShapeObjects/", *pick, pick->color);
+    eng::Object& item = levels::itemObject(ctx_.scene(), sequence[k]);
+    levels::dressItem(ctx_.resources(), item, "ShapeObjects/", *pick, pick->color);
     const float s = scaleOf(row.scale, k, sequence[k]);
     item.setLocalScale({s, s, s});
   }
@@ -218,11 +219,11 @@ void GamePlay1::setHolders(int type, const std::string& color1, const std::strin
     auto* r = holder.getComponent<eng::SpriteRenderer>();
     auto* slot = holder.getComponent<Slot>();
     if (!r || !slot) throw LevelError("holder \"" + holder.name() + "\" lacks its sprite renderer or Slot");
-    r->sprite = eng::Engine::get().resources().sprite(prefix + keys[i]);
+    r->sprite = ctx_.resources().sprite(prefix + keys[i]);
     slot->Properity = keys[i];
     levels::addTrigger(holder);
   }
-  levels::handOver({nine, keys, &set, fade.get(), false});
+  levels::handOver(ctx_.scene(), {nine, keys, &set, fade.get(), false});
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/levels/level_builder.h"
 
 namespace eng {
+class Context;
 class Object;
 }
 
@@ -20,9 +21,10 @@ class CatalogueCache;
 
 class GamePlay1 {
  public:
-  // Reads the catalogue through `catalogue` (the game's records, read once),
-  // or, without one, from its file at every build.
-  explicit GamePlay1(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+  // Builds in the scene of `ctx` (the game controller's), with its random
+  // numbers and pictures. Reads the catalogue through `catalogue` (the
+  // game's records, read once), or, without one, from its file at every build.
+  explicit GamePlay1(eng::Context& ctx, CatalogueCache* catalogue = nullptr) : ctx_(ctx), catalogue_(catalogue) {}
 
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
@@ -39,6 +41,7 @@ class GamePlay1 {
   void setHolders(int type, const std::string& color1, const std::string& color2,
                   const std::optional<std::string>& color3, int group);
  private:
+  eng::Context& ctx_;  // the game controller's: its scene, random numbers and pictures
   CatalogueCache* catalogue_ = nullptr;
 };
 

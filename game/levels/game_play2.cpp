@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -67,38 +68,40 @@ constexpr float kHolderScaleEight[] = {1.0f, 0.5f};
 // Touch area of a small item, in the object's own units.
 constexpr eng::Vec2 kSmallColliderSize{5, 5};
 
-const char* houseOrForest() { return levels::range(0, 2) == 0 ? "Backgrounds/a_orman" : "Backgrounds/a_lumbo_ev"; }
+const char* houseOrForest(eng::Random& random) {
+  return levels::range(random, 0, 2) == 0 ? "Backgrounds/a_orman" : "Backgrounds/a_lumbo_ev";
+}
 
 }  // namespace
 
 bool GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            const LevelObjects& objects) {
-  fade = levels::refOf(eng::find("fade"));
+  fade = levels::refOf(ctx_.scene().find("fade"));
   nineHolder = levels::refOf(objects.nineObjectsHolder);
   eightHolder = levels::refOf(objects.eightObjectsHolder);
 
   if (order <= 0) return false;
   if (order > kLastOrder) {
-    const int r = levels::range(10, 19);
+    const int r = levels::range(ctx_.random(), 10, 19);
     eng::log(std::to_string(r) + ":RND");
     return createGame(xmlPath, r, myItemValues, objects);
   }
   const Row& row = kTable[order - 1];
   const bool nine = order % 2 == 0;
 
-  const int n = order == 1 ? 4 : levels::range(1, 5);
+  const int n = order == 1 ? 4 : levels::range(ctx_.random(), 1, 5);
   if (order == 1)
-    levels::setBackground(houseOrForest());
+    levels::setBackground(ctx_, houseOrForest(ctx_.random()));
   else
-    levels::setBackground(n == 3 ? "Backgrounds/a_hangar" : houseOrForest());
+    levels::setBackground(ctx_, n == 3 ? "Backgrounds/a_hangar" : houseOrForest(ctx_.random()));
 
   const std::string group = "g" + std::to_string(n);
-  ParseObjects parser(catalogue_);
+  ParseObjects parser(ctx_.resources(), catalogue_);
   const std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   if (order == 1 || order == 3 || order == 5 || order == 13) eng::log(std::to_string(records.size()));
   levels::requireRecords(records, xmlPath, group);
 
-  const size_t ia = row.a == First::LastRecord ? records.size() - 1 : levels::anchorIndex(records);
+  const size_t ia = row.a == First::LastRecord ? records.size() - 1 : levels::anchorIndex(ctx_.random(), records);
   const ObjectItem& a = records[ia];
   size_t ib = ia, ic = ia;
   if (row.b != BTest::None) {
@@ -151,7 +154,7 @@ bool GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
   const bool logFillers = row.log == LogKind::Fillers || row.log == LogKind::IndexesFillers;
 
   const int size = nine ? levels::kNine : levels::kEight;
-  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, size);
+  const std::vector<int> sequence = levels::makeItemSequence(ctx_.random(), myItemValues, size);
   const size_t bandSize = nine ? 3 : 4;
 
   for (size_t k = 0; k < sequence.size(); ++k) {
@@ -190,15 +193,15 @@ bool GamePlay2::createGame(const std::string& xmlPath, int order, std::vector<in
         return true;
       };
       const std::string what = "size level " + std::to_string(order) + " filler at position " + std::to_string(k);
-      pick = &levels::drawRecord(records, fits, what);
+      pick = &levels::drawRecord(ctx_.random(), records, fits, what);
       if (logFillers) levels::logFiller(*pick);
     }
 
     const size_t band = k / bandSize;
     const std::string key = nine ? kKeysNine[band] : kKeysEight[band];
     const float s = nine ? kItemScaleNine[band] : kItemScaleEight[band];
-    eng::Object& item = levels::itemObject(sequence[k]);
-    eng::BoxCollider2D& collider = levels::dressItem(item, "ShapeObjects/", *pick, key);
+    eng::Object& item = levels::itemObject(ctx_.scene(), sequence[k]);
+    eng::BoxCollider2D& collider = levels::dressItem(ctx_.resources(), item, "ShapeObjects/", *pick, key);
     item.setLocalScale({s, s, s});
     if (key == "s") collider.setSize(kSmallColliderSize);
   }
@@ -222,14 +225,14 @@ void GamePlay2::setHolders(int type, int group) {
     if (!r || !slot) throw LevelError("holder \"" + holder.name() + "\" lacks its sprite renderer or Slot");
     const float s = nine ? kHolderScaleNine[i] : kHolderScaleEight[i];
     keys.push_back(nine ? kKeysNine[i] : kKeysEight[i]);
-    r->sprite = eng::Engine::get().resources().sprite(picture);
+    r->sprite = ctx_.resources().sprite(picture);
     holder.setLocalScale({s, s, s});
     slot->Properity = keys.back();
     levels::addTrigger(holder);
   }
   // "g" goes to holder 0, "m" to holder 1 and "s" to the last holder: the
   // same as comparing with the holder keys in order.
-  levels::handOver({nine, keys, &set, fade.get(), false});
+  levels::handOver(ctx_.scene(), {nine, keys, &set, fade.get(), false});
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/levels/level_builder.h"
 
 namespace eng {
+class Context;
 class Object;
 }
 
@@ -20,9 +21,10 @@ class CatalogueCache;
 
 class GamePlay2 {
  public:
-  // Reads the catalogue through `catalogue` (the game's records, read once),
-  // or, without one, from its file at every build.
-  explicit GamePlay2(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+  // Builds in the scene of `ctx` (the game controller's), with its random
+  // numbers and pictures. Reads the catalogue through `catalogue` (the
+  // game's records, read once), or, without one, from its file at every build.
+  explicit GamePlay2(eng::Context& ctx, CatalogueCache* catalogue = nullptr) : ctx_(ctx), catalogue_(catalogue) {}
 
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
@@ -34,6 +36,7 @@ class GamePlay2 {
   // "g" "s") with one picture chosen by `group` and hands the field over.
   void setHolders(int type, int group);
  private:
+  eng::Context& ctx_;  // the game controller's: its scene, random numbers and pictures
   CatalogueCache* catalogue_ = nullptr;
 };
 

@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/resources/resources.h"
@@ -83,19 +84,19 @@ struct LevelTilt {
   Tilt kind = Tilt::FirstNumber;
   float fixed = 0;
   float pair[2] = {0, 0};
-  float next() const {
+  float next(eng::Random& random) const {
     if (kind == Tilt::FirstNumber) return fixed;
-    return levels::range(1, 3) == 1 ? pair[0] : pair[1];
+    return levels::range(random, 1, 3) == 1 ? pair[0] : pair[1];
   }
 };
 
-LevelTilt makeTilt(Tilt kind, const std::vector<int>& sequence) {
+LevelTilt makeTilt(eng::Random& random, Tilt kind, const std::vector<int>& sequence) {
   LevelTilt t;
   t.kind = kind;
   if (kind == Tilt::FirstNumber) {
     t.fixed = firstNumberTilt(sequence.front());
   } else {
-    switch (levels::range(1, 4)) {
+    switch (levels::range(random, 1, 4)) {
       case 1: t.pair[0] = 0, t.pair[1] = 15; break;
       case 2: t.pair[0] = 0, t.pair[1] = 345; break;
       default: t.pair[0] = 15, t.pair[1] = 345; break;
@@ -104,13 +105,14 @@ LevelTilt makeTilt(Tilt kind, const std::vector<int>& sequence) {
   return t;
 }
 
-void fill(eng::Object& item, const ObjectItem& record, float angle) {
-  levels::dressItem(item, kFolder, record, record.shape);
+void fill(eng::Resources& resources, eng::Object& item, const ObjectItem& record, float angle) {
+  levels::dressItem(resources, item, kFolder, record, record.shape);
   item.setLocalEulerAngles({0, 0, angle});
 }
 
-std::vector<ObjectItem> readGroup(CatalogueCache* catalogue, const std::string& xmlPath, const std::string& group) {
-  ParseObjects parser(catalogue);
+std::vector<ObjectItem> readGroup(eng::Resources& resources, CatalogueCache* catalogue, const std::string& xmlPath,
+                                  const std::string& group) {
+  ParseObjects parser(resources, catalogue);
   std::vector<ObjectItem> records = parser.parseObjects(xmlPath, group);
   levels::requireRecords(records, xmlPath, group);
   return records;
@@ -126,8 +128,8 @@ struct Picks {
 
 // B by the family's rule: the same look as A in the matched families (drawn
 // at random in the drawn triple), another look everywhere else.
-const ObjectItem* pickSecond(const std::vector<ObjectItem>& records, const Row& row, Look look, const ObjectItem& a,
-                             const std::string& level) {
+const ObjectItem* pickSecond(eng::Random& random, const std::vector<ObjectItem>& records, const Row& row, Look look,
+                             const ObjectItem& a, const std::string& level) {
   const auto differentShape = [&](const ObjectItem& r) { return r.shape != a.shape; };
   switch (row.family) {
     case Family::MatchedPair:
@@ -136,9 +138,9 @@ const ObjectItem* pickSecond(const std::vector<ObjectItem>& records, const Row& 
         return differentShape(r) && r.*look == a.*look;
       })];
     case Family::DrawnTriple:
-      return &levels::drawRecord(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look == a.*look;
-      }, level + " second record");
+      return &levels::drawRecord(
+          random, records, [&](const ObjectItem& r) { return differentShape(r) && r.*look == a.*look; },
+          level + " second record");
     default:
       return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
         return differentShape(r) && r.*look != a.*look;
@@ -147,8 +149,8 @@ const ObjectItem* pickSecond(const std::vector<ObjectItem>& records, const Row& 
 }
 
 // C by the family's rule (none for the matched and two-look pairs).
-const ObjectItem* pickThird(const std::vector<ObjectItem>& records, const Row& row, Look look, const ObjectItem& a,
-                            const ObjectItem& b, const std::string& level) {
+const ObjectItem* pickThird(eng::Random& random, const std::vector<ObjectItem>& records, const Row& row, Look look,
+                            const ObjectItem& a, const ObjectItem& b, const std::string& level) {
   const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b.shape; };
   switch (row.family) {
     case Family::MatchedTriple:
@@ -156,9 +158,9 @@ const ObjectItem* pickThird(const std::vector<ObjectItem>& records, const Row& r
         return newShape(r) && r.*look == a.*look && r.*look == b.*look;
       })];
     case Family::DrawnTriple:
-      return &levels::drawRecord(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look == a.*look && r.*look == b.*look;
-      }, level + " third record");
+      return &levels::drawRecord(
+          random, records, [&](const ObjectItem& r) { return newShape(r) && r.*look == a.*look && r.*look == b.*look; },
+          level + " third record");
     case Family::TwoLookTriple:
       return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
         return newShape(r) && (r.*look == a.*look || r.*look == b.*look);
@@ -212,7 +214,7 @@ const ObjectItem& recordAt(Family family, size_t k, const Picks& p, const Filler
 
 bool GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                            const LevelObjects& objects) {
-  fade = levels::refOf(eng::find("fade"));
+  fade = levels::refOf(ctx_.scene().find("fade"));
   nineHolder = levels::refOf(objects.nineObjectsHolder);
   eightHolder = levels::refOf(objects.eightObjectsHolder);
   if (order < 1) return false;
@@ -227,11 +229,11 @@ bool GamePlay3::createGame(const std::string& xmlPath, int order, std::vector<in
 void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vector<int>& myItemValues,
                                  const LevelObjects& objects) {
   // One shape from each of the three groups.
-  const std::vector<ObjectItem> groups[3] = {readGroup(catalogue_, xmlPath, "g5"),
-                                             readGroup(catalogue_, xmlPath, "g6"),
-                                             readGroup(catalogue_, xmlPath, "g7")};
-  levels::setBackground(kBackground);
-  const ObjectItem& a = groups[0][levels::anchorIndex(groups[0])];
+  const std::vector<ObjectItem> groups[3] = {readGroup(ctx_.resources(), catalogue_, xmlPath, "g5"),
+                                             readGroup(ctx_.resources(), catalogue_, xmlPath, "g6"),
+                                             readGroup(ctx_.resources(), catalogue_, xmlPath, "g7")};
+  levels::setBackground(ctx_, kBackground);
+  const ObjectItem& a = groups[0][levels::anchorIndex(ctx_.random(), groups[0])];
   const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
     return r.shape != a.shape;
   })];
@@ -239,22 +241,22 @@ void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vec
     return r.shape != a.shape && r.shape != b.shape;
   })];
   objects.nineObjects->setActive(true);
-  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, levels::kNine);
-  const LevelTilt tilt = makeTilt(Tilt::FirstNumber, sequence);
+  const std::vector<int> sequence = levels::makeItemSequence(ctx_.random(), myItemValues, levels::kNine);
+  const LevelTilt tilt = makeTilt(ctx_.random(), Tilt::FirstNumber, sequence);
   const ObjectItem* picks[3] = {&a, &b, &c};
   for (size_t k = 0; k < sequence.size(); ++k) {
     eng::log(std::to_string(sequence[k]) + "-");
     const ObjectItem& own = *picks[k / 3];
     const ObjectItem* record = &own;
     if (k % 3 != 0) {
-      const std::vector<ObjectItem>& from = groups[levels::range(1, 4) - 1];
+      const std::vector<ObjectItem>& from = groups[levels::range(ctx_.random(), 1, 4) - 1];
       const std::string what = "shape level " + std::to_string(order) + " filler at position " + std::to_string(k);
       // A group without this shape falls back on the three groups in
       // order, so the item always shows a shape that has a box.
-      record = &levels::drawRecord(from, [&](const ObjectItem& r) { return r.shape == own.shape; }, what,
+      record = &levels::drawRecord(ctx_.random(), from, [&](const ObjectItem& r) { return r.shape == own.shape; }, what,
                                    {&groups[0], &groups[1], &groups[2]});
     }
-    fill(levels::itemObject(sequence[k]), *record, tilt.next());
+    fill(ctx_.resources(), levels::itemObject(ctx_.scene(), sequence[k]), *record, tilt.next(ctx_.random()));
   }
   setHolders(1, a.shape, b.shape, c.shape);
 }
@@ -265,15 +267,15 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
   const bool nine = isNine(row.family);
   const Look look = lookOf(row.group);
   if (row.log == LogKind::Test) eng::log("TEST");
-  const std::vector<ObjectItem> records = readGroup(catalogue_, xmlPath, row.group);
-  levels::setBackground(kBackground);
+  const std::vector<ObjectItem> records = readGroup(ctx_.resources(), catalogue_, xmlPath, row.group);
+  levels::setBackground(ctx_, kBackground);
 
   // A, then B, then C: the order of the random draws is part of the level.
   const std::string level = "shape level " + std::to_string(order);
   Picks p;
-  p.a = &records[levels::anchorIndex(records)];
-  p.b = pickSecond(records, row, look, *p.a, level);
-  p.c = pickThird(records, row, look, *p.a, *p.b, level);
+  p.a = &records[levels::anchorIndex(ctx_.random(), records)];
+  p.b = pickSecond(ctx_.random(), records, row, look, *p.a, level);
+  p.c = pickThird(ctx_.random(), records, row, look, *p.a, *p.b, level);
   const ObjectItem &a = *p.a, &b = *p.b;
 
   if (row.log == LogKind::SummaryTwoPerItem) {
@@ -287,8 +289,9 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
     eng::log(b.name);
   }
 
-  const std::vector<int> sequence = levels::makeItemSequence(myItemValues, nine ? levels::kNine : levels::kEight);
-  const LevelTilt tilt = makeTilt(row.tilt, sequence);
+  const std::vector<int> sequence =
+      levels::makeItemSequence(ctx_.random(), myItemValues, nine ? levels::kNine : levels::kEight);
+  const LevelTilt tilt = makeTilt(ctx_.random(), row.tilt, sequence);
 
   // Looks a filler may show: A's and B's in the two-look pair, A's, B's and
   // C's in every other family with fillers.
@@ -298,18 +301,17 @@ void GamePlay3::createDesigned(const std::string& xmlPath, int order, std::vecto
   };
   const Filler filler = [&](const std::string& shape, size_t k) -> const ObjectItem& {
     const std::string what = level + " filler at position " + std::to_string(k);
-    return levels::drawRecord(records, [&](const ObjectItem& r) {
-      return r.shape == shape && lookAllowed(r);
-    }, what);
+    return levels::drawRecord(
+        ctx_.random(), records, [&](const ObjectItem& r) { return r.shape == shape && lookAllowed(r); }, what);
   };
 
   for (size_t k = 0; k < sequence.size(); ++k) {
     const int number = sequence[k];
     if (row.log == LogKind::PerItem || row.log == LogKind::SummaryTwoPerItem) eng::log(std::to_string(number) + "-");
     const ObjectItem& record = recordAt(row.family, k, p, filler);
-    eng::Object& item = levels::itemObject(number);
+    eng::Object& item = levels::itemObject(ctx_.scene(), number);
     if (row.log == LogKind::SummaryTwoPerItem) eng::log(item.name());
-    fill(item, record, tilt.next());
+    fill(ctx_.resources(), item, record, tilt.next(ctx_.random()));
   }
 
   if (nine)
@@ -334,14 +336,14 @@ void GamePlay3::setHolders(int type, const std::string& shape1, const std::strin
       throw LevelError("holder \"" + holder.name() + "\" lacks its sprite renderer, Slot or picture child");
     // The box's own renderer stays off: its first child shows the picture.
     // The sprite is still set on the box so that its collider fits it.
-    auto sprite = eng::Engine::get().resources().sprite("Holders/a_kutu_" + keys[i]);
+    auto sprite = ctx_.resources().sprite("Holders/a_kutu_" + keys[i]);
     r->sprite = sprite;
     r->setEnabled(false);
     faceRenderer->sprite = sprite;
     slot->Properity = keys[i];
     levels::addTrigger(holder);
   }
-  levels::handOver({nine, keys, &set, fade.get(), true});
+  levels::handOver(ctx_.scene(), {nine, keys, &set, fade.get(), true});
 }
 
 }  // namespace game

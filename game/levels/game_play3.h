@@ -12,6 +12,7 @@
 #include "game/levels/level_builder.h"
 
 namespace eng {
+class Context;
 class Object;
 }
 
@@ -21,9 +22,10 @@ class CatalogueCache;
 
 class GamePlay3 {
  public:
-  // Reads the catalogue through `catalogue` (the game's records, read once),
-  // or, without one, from its file at every build.
-  explicit GamePlay3(CatalogueCache* catalogue = nullptr) : catalogue_(catalogue) {}
+  // Builds in the scene of `ctx` (the game controller's), with its random
+  // numbers and pictures. Reads the catalogue through `catalogue` (the
+  // game's records, read once), or, without one, from its file at every build.
+  explicit GamePlay3(eng::Context& ctx, CatalogueCache* catalogue = nullptr) : ctx_(ctx), catalogue_(catalogue) {}
 
   eng::Ref<eng::Object> fade;
   eng::Ref<eng::Object> nineHolder;
@@ -36,6 +38,7 @@ class GamePlay3 {
                   const std::optional<std::string>& shape3);
 
  private:
+  eng::Context& ctx_;  // the game controller's: its scene, random numbers and pictures
   CatalogueCache* catalogue_ = nullptr;
 
   // Orders past the table: one shape from each of the three groups.

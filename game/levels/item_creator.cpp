@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/platform/camera.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -26,10 +27,8 @@ constexpr float kSpecificShrink = 1.5f;  // 2 x extent / 1.5: two thirds of the 
 // The reference picture the points of a listed board are given in.
 constexpr float kPictureWidth = 2048, kPictureHeight = 1536;
 
-float screenWidth() { return float(eng::engine().camera().screenWidth()); }
-float screenHeight() { return float(eng::engine().camera().screenHeight()); }
-
-std::shared_ptr<eng::Sprite> picture(const std::string& path) { return eng::engine().resources().sprite(path); }
+float screenWidth(const eng::Camera& camera) { return float(camera.screenWidth()); }
+float screenHeight(const eng::Camera& camera) { return float(camera.screenHeight()); }
 
 bool inPicture(const std::vector<float>& p) {
   return p[0] >= 0 && p[0] <= kPictureWidth && p[1] >= 0 && p[1] <= kPictureHeight;
@@ -84,12 +83,12 @@ void readBoard(eng::Component& c, const pugi::xml_node& node, eng::LoadContext& 
 
 // Written out as the conversion has always been done, in single precision and
 // in this order; the screen size cancels out within rounding.
-float ItemCreator::worldX(float x) {
-  return x * screenWidth() * 0.00048828125f / (screenWidth() / 20.48f) - 10.24f;
+float ItemCreator::worldX(const eng::Camera& camera, float x) {
+  return x * screenWidth(camera) * 0.00048828125f / (screenWidth(camera) / 20.48f) - 10.24f;
 }
 
-float ItemCreator::worldY(float y) {
-  return (1536.0f - y) * screenHeight() / 1536.0f / (screenHeight() / 15.36f) - 7.68f;
+float ItemCreator::worldY(const eng::Camera& camera, float y) {
+  return (1536.0f - y) * screenHeight(camera) / 1536.0f / (screenHeight(camera) / 15.36f) - 7.68f;
 }
 
 void ItemCreator::start() {
@@ -106,17 +105,18 @@ void ItemCreator::start() {
 
 void ItemCreator::createItems(std::vector<ItemProperities>& itemList, int level, int type) {
   if (type >= 0 && type <= 2) {
-    eng::Scene& scene = eng::scene();
+    eng::Scene& scene = this->scene();
+    const eng::Camera& camera = context().camera();
     for (size_t i = 0; i < itemList.size(); ++i) {
       ItemProperities& record = itemList[i];
       eng::Object* o = scene.createObject("Item" + std::to_string(i));
       auto* sr = o->addComponent<eng::SpriteRenderer>();
-      sr->setSprite(picture(sourcePath + record.name));
+      sr->setSprite(context().resources().sprite(sourcePath + record.name));
 
-      record.setCoordinateX1(worldX(record.getCoordinateX1()));
-      record.setCoordinateY1(worldY(record.getCoordinateY1()));
-      record.setCoordinateX2(worldX(record.getCoordinateX2()));
-      record.setCoordinateY2(worldY(record.getCoordinateY2()));
+      record.setCoordinateX1(worldX(camera, record.getCoordinateX1()));
+      record.setCoordinateY1(worldY(camera, record.getCoordinateY1()));
+      record.setCoordinateX2(worldX(camera, record.getCoordinateX2()));
+      record.setCoordinateY2(worldY(camera, record.getCoordinateY2()));
       o->setPosition({record.getCoordinateX1(), record.getCoordinateY1(), 0});
 
       auto* collider = o->addComponent<eng::BoxCollider2D>();
@@ -139,13 +139,14 @@ void ItemCreator::createItems(std::vector<ItemProperities>& itemList, int level,
 void ItemCreator::createFinalImages(std::vector<ItemProperities>& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string itemName = "Item" + std::to_string(i);
-    eng::Object* item = eng::find(itemName);
+    eng::Object* item = scene().find(itemName);
     if (!item) {
       eng::log("ITEMCREATOR: no \"" + itemName + "\" for its final image; skipped");
       continue;
     }
-    eng::Object* final = eng::scene().createObject("FinalItem" + std::to_string(i));
-    final->addComponent<eng::SpriteRenderer>()->setSprite(picture(sourcePath + list[i].getName() + TrueImageTag));
+    eng::Object* final = scene().createObject("FinalItem" + std::to_string(i));
+    final->addComponent<eng::SpriteRenderer>()->setSprite(
+        context().resources().sprite(sourcePath + list[i].getName() + TrueImageTag));
     final->setParent(item, true);
     eng::Vec3 p = item->position();
     final->setPosition({p.x, p.y, kFinalImageZ});

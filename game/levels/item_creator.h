@@ -22,6 +22,7 @@
 #include "game/levels/item_properities.h"
 
 namespace eng {
+class Camera;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -53,9 +54,9 @@ class ItemCreator : public eng::Component {
   void createFinalImages(std::vector<ItemProperities>& list);
   void createTutorialImages(std::vector<ItemProperities>& list);  // does nothing
 
-  // Reference pixels to world units on the current screen.
-  static float worldX(float x);
-  static float worldY(float y);
+  // Reference pixels to world units on the screen `camera` shows.
+  static float worldX(const eng::Camera& camera, float x);
+  static float worldY(const eng::Camera& camera, float y);
 
   static void describe(eng::TypeBuilder<ItemCreator>& t);
 };

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "engine/animation/animation.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
@@ -25,13 +26,13 @@ namespace game::levels {
 
 eng::Ref<eng::Object> refOf(eng::Object* o) { return o ? o->ref() : eng::Ref<eng::Object>(); }
 
-eng::Object& require(const std::string& name) {
-  eng::Object* o = eng::find(name);
+eng::Object& require(const eng::Scene& scene, const std::string& name) {
+  eng::Object* o = scene.find(name);
   if (!o) throw LevelError("no active scene object \"" + name + "\"");
   return *o;
 }
 
-eng::Object& itemObject(int number) { return require("Item" + std::to_string(number)); }
+eng::Object& itemObject(const eng::Scene& scene, int number) { return require(scene, "Item" + std::to_string(number)); }
 
 eng::Object& childOf(eng::Object& parent, size_t index) {
   eng::Object* c = parent.child(index);
@@ -39,20 +40,22 @@ eng::Object& childOf(eng::Object& parent, size_t index) {
   return *c;
 }
 
-int range(int a, int b) { return eng::Engine::get().random().range(a, b); }
+int range(eng::Random& random, int a, int b) { return random.range(a, b); }
 
-void setBackground(const std::string& spritePath) {
-  eng::Object& bg = require("MainBG");
+void setBackground(eng::Context& ctx, const std::string& spritePath) {
+  eng::Object& bg = require(ctx.scene(), "MainBG");
   auto* r = bg.getComponent<eng::SpriteRenderer>();
   if (!r) throw LevelError("\"MainBG\" has no sprite renderer");
-  r->sprite = eng::Engine::get().resources().sprite(spritePath);
+  r->sprite = ctx.resources().sprite(spritePath);
 }
 
 void requireRecords(const std::vector<ObjectItem>& records, const std::string& xmlPath, const std::string& group) {
   if (records.empty()) throw CatalogueError(xmlPath, "group \"" + group + "\" has no records");
 }
 
-size_t anchorIndex(const std::vector<ObjectItem>& records) { return size_t(range(0, int(records.size()))); }
+size_t anchorIndex(eng::Random& random, const std::vector<ObjectItem>& records) {
+  return size_t(range(random, 0, int(records.size())));
+}
 
 size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test) {
   for (size_t i = 0; i < records.size(); ++i)
@@ -60,12 +63,12 @@ size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test) {
   return records.empty() ? 0 : records.size() - 1;
 }
 
-const ObjectItem& drawRecord(const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
-                             std::initializer_list<const std::vector<ObjectItem>*> wider) {
+const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test,
+                             const std::string& what, std::initializer_list<const std::vector<ObjectItem>*> wider) {
   if (records.empty()) throw LevelError(what + ": no records to draw from");
   size_t pick = 0;
   for (int n = 0; n < kDrawBound; ++n) {
-    pick = size_t(range(0, int(records.size())));
+    pick = size_t(range(random, 0, int(records.size())));
     if (test(records[pick])) return records[pick];
   }
   // The catalogue cannot give what this draw looks for (or only rarely): take
@@ -87,8 +90,8 @@ const ObjectItem& drawRecord(const std::vector<ObjectItem>& records, const Test&
   return records[pick];
 }
 
-std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {
-  eng::Generator gen = eng::Engine::get().random().newGenerator();
+std::vector<int> makeItemSequence(eng::Random& random, std::vector<int>& myItemValues, int size) {
+  eng::Generator gen = random.newGenerator();
   if (size == kEight && myItemValues.size() > 8) myItemValues.erase(myItemValues.begin() + 8);
   std::vector<std::pair<int, int>> keyed;  // (shuffle key, number)
   keyed.reserve(myItemValues.size());
@@ -102,11 +105,12 @@ std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size) {
   return sequence;
 }
 
-eng::BoxCollider2D& dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key) {
+eng::BoxCollider2D& dressItem(eng::Resources& resources, eng::Object& item, const std::string& folder,
+                              const ObjectItem& record, const std::string& key) {
   auto* r = item.getComponent<eng::SpriteRenderer>();
   auto* it = item.getComponent<Item>();
   if (!r || !it) throw LevelError("\"" + item.name() + "\" lacks its sprite renderer or Item");
-  r->sprite = eng::Engine::get().resources().sprite(folder + record.name);
+  r->sprite = resources.sprite(folder + record.name);
   it->Properity = key;
   it->imageName = record.name;
   eng::BoxCollider2D* collider = item.addComponent<eng::BoxCollider2D>();
@@ -131,12 +135,12 @@ void addTrigger(eng::Object& holder) {
   holder.addComponent<eng::BoxCollider2D>()->isTrigger = true;
 }
 
-void handOver(const HandOver& h) {
+void handOver(eng::Scene& scene, const HandOver& h) {
   const int count = h.nine ? kNine : kEight;
-  FieldLayout* layout = fieldLayout();
+  FieldLayout* layout = fieldLayout(scene);
   if (layout && h.holderSet) layout->placeHolders(h.nine, *h.holderSet);
   for (int j = 1; j <= count; ++j) {
-    eng::Object& item = itemObject(j);
+    eng::Object& item = itemObject(scene, j);
     if (auto* it = item.getComponent<Item>()) {
       for (size_t k = 0; k < h.keys.size(); ++k) {
         if (it->Properity == h.keys[k]) {
@@ -155,21 +159,21 @@ void handOver(const HandOver& h) {
   if (layout) layout->placeItems(h.nine);
 
   DragDrop::Score = DragDrop::MaxScore = count;
-  eng::Object* gamePlay = eng::find("GamePlay");
+  eng::Object* gamePlay = scene.find("GamePlay");
   if (gamePlay) {
     if (auto* dd = gamePlay->getComponent<DragDrop>()) {
       dd->FinishFlag = false;
       dd->LastObjFlag = false;
     }
   }
-  if (eng::Object* origin = eng::find("TutorialOrigin")) {
+  if (eng::Object* origin = scene.find("TutorialOrigin")) {
     if (auto* t = origin->getComponent<Tutorial>()) t->Rebase();
   }
   if (gamePlay) {
     if (auto* sc = gamePlay->getComponent<ShadowCreator>()) sc->Loop();
   }
   // After the hints are prepared: the task line names the first hint's item.
-  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelStarted(h.keys, h.holderSet);
+  if (VoiceGuide* guide = VoiceGuide::find(scene)) guide->levelStarted(h.keys, h.holderSet);
 
   // The fade cover is rewound only when it has a width (a collapsed cover
   // means the scene does not use it).

@@ -3,7 +3,9 @@
 // sequence, dressing an item, the partner search and the bounded filler
 // draw, activating a holder set and handing the laid-out field over to the
 // drag-and-drop controller. The builders themselves are plain classes
-// (GamePlay1..3); this is helper code, not a base class.
+// (GamePlay1..3); this is helper code, not a base class. The builders are
+// given the game controller's context; each helper takes the scene or the
+// service it uses.
 
 #include <functional>
 #include <initializer_list>
@@ -16,9 +18,13 @@
 #include "game/levels/object_item.h"
 
 namespace eng {
-class Object;
 class BoxCollider2D;
-}
+class Context;
+class Object;
+class Random;
+class Resources;
+class Scene;
+}  // namespace eng
 
 namespace game {
 
@@ -52,40 +58,41 @@ using Test = std::function<bool(const ObjectItem&)>;
 
 // A handle to `o` (empty for null).
 eng::Ref<eng::Object> refOf(eng::Object* o);
-// The active scene object `name`; throws LevelError when there is none.
-eng::Object& require(const std::string& name);
+// The active object `name` of `scene`; throws LevelError when there is none.
+eng::Object& require(const eng::Scene& scene, const std::string& name);
 // The item object "Item" + number in the active layout; throws LevelError.
-eng::Object& itemObject(int number);
+eng::Object& itemObject(const eng::Scene& scene, int number);
 // Child `index` of `parent`; throws LevelError naming both.
 eng::Object& childOf(eng::Object& parent, size_t index);
 
-// Engine random integer in [a, b).
-int range(int a, int b);
+// A random integer in [a, b) from the engine's generator.
+int range(eng::Random& random, int a, int b);
 
-// The sprite of "MainBG" becomes `spritePath`.
-void setBackground(const std::string& spritePath);
+// The sprite of the scene's "MainBG" becomes `spritePath`.
+void setBackground(eng::Context& ctx, const std::string& spritePath);
 
 // Throws CatalogueError when the group has no record to pick from.
 void requireRecords(const std::vector<ObjectItem>& records, const std::string& xmlPath, const std::string& group);
 // Anchor: a uniformly random index in [0, count).
-size_t anchorIndex(const std::vector<ObjectItem>& records);
+size_t anchorIndex(eng::Random& random, const std::vector<ObjectItem>& records);
 // Partner: the first index in catalogue order passing `test`, else the last index.
 size_t partnerIndex(const std::vector<ObjectItem>& records, const Test& test);
 // Filler: the record at random indices until one passes `test`. After
 // kDrawBound draws it falls back to the first passing record of `records`,
 // then of each list of `wider` in turn, else keeps its last draw; the
 // fallback is logged with `what` naming the draw.
-const ObjectItem& drawRecord(const std::vector<ObjectItem>& records, const Test& test, const std::string& what,
-                             std::initializer_list<const std::vector<ObjectItem>*> wider = {});
+const ObjectItem& drawRecord(eng::Random& random, const std::vector<ObjectItem>& records, const Test& test,
+                             const std::string& what, std::initializer_list<const std::vector<ObjectItem>*> wider = {});
 
 // The item sequence: eight layout first removes the 9 (index 8) from
 // `myItemValues`; every number gets one shuffle key from a fresh generator,
 // the numbers are ordered by key (stable) and the first `size` taken.
-std::vector<int> makeItemSequence(std::vector<int>& myItemValues, int size);
+std::vector<int> makeItemSequence(eng::Random& random, std::vector<int>& myItemValues, int size);
 
 // Dresses an item object: sprite `folder` + name, Item.Properity := key,
 // Item.imageName := name, a new box collider (returned), local scale (1, 1, 1).
-eng::BoxCollider2D& dressItem(eng::Object& item, const std::string& folder, const ObjectItem& record, const std::string& key);
+eng::BoxCollider2D& dressItem(eng::Resources& resources, eng::Object& item, const std::string& folder,
+                              const ObjectItem& record, const std::string& key);
 // Filler log line: name + "--" + colorWeight.
 void logFiller(const ObjectItem& record);
 
@@ -104,7 +111,7 @@ struct HandOver {
 };
 // TrueSlot of every item, its animations, the score, the drag controller's
 // flags, the hint hand's rebase, the drop shadows and the fade rewind.
-void handOver(const HandOver& h);
+void handOver(eng::Scene& scene, const HandOver& h);
 
 }  // namespace levels
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/levels/level_pictures.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/resources/resources.h"
@@ -9,12 +9,12 @@
 
 namespace game {
 
-void LevelPictures::askForPictures() { requestFor(SavedKeys::gameType()); }
+void LevelPictures::askForPictures() { requestFor(SavedKeys::gameType(context().prefs())); }
 
 void LevelPictures::update() {
   const DragDrop* dd = object().getComponent<DragDrop>();
   const bool finishing = dd && dd->FinishFlag;
-  if (finishing && !finishing_) requestFor(SavedKeys::gameType());
+  if (finishing && !finishing_) requestFor(SavedKeys::gameType(context().prefs()));
   finishing_ = finishing;
 }
 
@@ -26,7 +26,7 @@ void LevelPictures::requestFor(int gameType) {
     if (end == std::string::npos) end = list.size();
     std::string entry = list.substr(start, end - start);
     const size_t first = entry.find_first_not_of(" \t\n"), last = entry.find_last_not_of(" \t\n");
-    if (first != std::string::npos) eng::engine().resources().preload(entry.substr(first, last - first + 1));
+    if (first != std::string::npos) context().resources().preload(entry.substr(first, last - first + 1));
     start = end + 1;
   }
 }

@@ -9,7 +9,6 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "engine/engine.h"
 #include "engine/resources/resources.h"
 
 namespace game {
@@ -205,8 +204,8 @@ void forEachRecord(const std::string& text, const std::string& where, const std:
   }
 }
 
-std::string loadText(const std::string& xmlPath) {
-  std::optional<std::string> text = eng::Engine::get().resources().text(xmlPath);
+std::string loadText(eng::Resources& resources, const std::string& xmlPath) {
+  std::optional<std::string> text = resources.text(xmlPath);
   if (!text) throw CatalogueError(xmlPath, "no text resource at this path");
   return std::move(*text);
 }
@@ -215,7 +214,8 @@ std::string loadText(const std::string& xmlPath) {
 
 std::vector<ObjectItem> ParseObjects::parseObjects(const std::string& xmlPath, const std::string& groupName) {
   itemList = {};
-  itemList = cache_ ? cache_->group(xmlPath, groupName) : parseText(loadText(xmlPath), xmlPath, groupName);
+  itemList = cache_ ? cache_->group(resources_, xmlPath, groupName)
+                    : parseText(loadText(resources_, xmlPath), xmlPath, groupName);
   return itemList;
 }
 
@@ -238,12 +238,15 @@ CatalogueGroups ParseObjects::parseGroups(const std::string& text, const std::st
   return groups;
 }
 
-CatalogueGroups ParseObjects::parseFile(const std::string& xmlPath) { return parseGroups(loadText(xmlPath), xmlPath); }
+CatalogueGroups ParseObjects::parseFile(eng::Resources& resources, const std::string& xmlPath) {
+  return parseGroups(loadText(resources, xmlPath), xmlPath);
+}
 
-const std::vector<ObjectItem>& CatalogueCache::group(const std::string& xmlPath, const std::string& groupName) {
+const std::vector<ObjectItem>& CatalogueCache::group(eng::Resources& resources, const std::string& xmlPath,
+                                                     const std::string& groupName) {
   auto file = files_.find(xmlPath);
   // A failed parse throws before anything is stored.
-  if (file == files_.end()) file = files_.emplace(xmlPath, ParseObjects::parseFile(xmlPath)).first;
+  if (file == files_.end()) file = files_.emplace(xmlPath, ParseObjects::parseFile(resources, xmlPath)).first;
   static const std::vector<ObjectItem> kNone;
   auto g = file->second.find(groupName);
   return g == file->second.end() ? kNone : g->second;

@@ -12,6 +12,10 @@
 
 #include "game/levels/object_item.h"
 
+namespace eng {
+class Resources;
+}  // namespace eng
+
 namespace game {
 
 // A catalogue that cannot be read. what() is "<resource path>: <reason>".
@@ -33,9 +37,10 @@ using CatalogueGroups = std::map<std::string, std::vector<ObjectItem>, std::less
 // life, so a new game reads the files afresh.
 class CatalogueCache {
  public:
-  // The records of `groupName` in the text resource `xmlPath`, as
-  // ParseObjects::parseObjects gives them. Throws CatalogueError.
-  const std::vector<ObjectItem>& group(const std::string& xmlPath, const std::string& groupName);
+  // The records of `groupName` in the text resource `xmlPath` of `resources`,
+  // as ParseObjects::parseObjects gives them. Throws CatalogueError.
+  const std::vector<ObjectItem>& group(eng::Resources& resources, const std::string& xmlPath,
+                                       const std::string& groupName);
 
  private:
   std::map<std::string, CatalogueGroups, std::less<>> files_;
@@ -43,9 +48,10 @@ class CatalogueCache {
 
 class ParseObjects {
  public:
-  ParseObjects() = default;
-  // A reader that asks `cache` (which may be null: read the file each time).
-  explicit ParseObjects(CatalogueCache* cache) : cache_(cache) {}
+  // A reader of the text resources of `resources` that asks `cache` (which
+  // may be null: read the file each time).
+  explicit ParseObjects(eng::Resources& resources, CatalogueCache* cache = nullptr)
+      : resources_(resources), cache_(cache) {}
 
   // Result of the last parseObjects call.
   std::vector<ObjectItem> itemList;
@@ -60,9 +66,10 @@ class ParseObjects {
   // Every group of the text at once; all or nothing like parseText.
   static CatalogueGroups parseGroups(const std::string& text, const std::string& where);
   // The text resource `xmlPath`, every group; throws CatalogueError.
-  static CatalogueGroups parseFile(const std::string& xmlPath);
+  static CatalogueGroups parseFile(eng::Resources& resources, const std::string& xmlPath);
 
  private:
+  eng::Resources& resources_;
   CatalogueCache* cache_ = nullptr;
 };
 

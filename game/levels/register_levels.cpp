@@ -8,13 +8,13 @@
 
 namespace game {
 
-void registerLevelComponents() {
-  eng::Registry::instance().add<GameController>("GameController", &GameController::describe);
-  eng::Registry::instance().add<LevelPictures>("LevelPictures", &LevelPictures::describe);
-  eng::Registry::instance().add<FieldLayout>("FieldLayout", &FieldLayout::describe);
+void registerLevelComponents(eng::Registry& r) {
+  r.add<GameController>("GameController", &GameController::describe);
+  r.add<LevelPictures>("LevelPictures", &LevelPictures::describe);
+  r.add<FieldLayout>("FieldLayout", &FieldLayout::describe);
   // The custom board's own level set-up.
-  eng::Registry::instance().add<ItemCreator>("ItemCreator", &ItemCreator::describe);
-  eng::Registry::instance().add<BoardEnd>("BoardEnd", &BoardEnd::describe);
+  r.add<ItemCreator>("ItemCreator", &ItemCreator::describe);
+  r.add<BoardEnd>("BoardEnd", &BoardEnd::describe);
 }
 
 }  // namespace game

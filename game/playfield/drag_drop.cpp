@@ -8,7 +8,8 @@
 
 #include "engine/animation/animation.h"
 #include "engine/platform/camera.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -54,28 +55,29 @@ constexpr float kHeldZ = -1.0f;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void playSound(int clip) {
-  if (eng::Object* o = eng::find("AudioController"))
+void playSound(const eng::Scene& scene, int clip) {
+  if (eng::Object* o = scene.find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
 }
 
-eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate) {
-  float k = std::clamp(eng::deltaTime() * rate, 0.0f, 1.0f);
+// One frame of `dt` seconds toward `target`.
+eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate, float dt) {
+  float k = std::clamp(dt * rate, 0.0f, 1.0f);
   return current + (target - current) * k;
 }
 
-Tutorial* tutorial() {
-  eng::Object* o = eng::find("TutorialOrigin");
+Tutorial* tutorial(const eng::Scene& scene) {
+  eng::Object* o = scene.find("TutorialOrigin");
   return o ? o->getComponent<Tutorial>() : nullptr;
 }
 
-LevelHost* levelHost() {
-  eng::Object* o = eng::find("GamePlay");
+LevelHost* levelHost(const eng::Scene& scene) {
+  eng::Object* o = scene.find("GamePlay");
   return o ? o->getComponent<LevelHost>() : nullptr;
 }
 
-eng::Vec3 touchWorld(const eng::Touch& t) {
-  return eng::engine().camera().screenToWorld({t.position.x, t.position.y, 0});
+eng::Vec3 touchWorld(const eng::Camera& camera, const eng::Touch& t) {
+  return camera.screenToWorld({t.position.x, t.position.y, 0});
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ void DragDrop::start() {
 void DragDrop::boundToyCount() {
   // A toy number names a picture and a saved key: only toys that have a
   // picture can be given.
-  giftNum = SavedKeys::toysThere("DragDrop", giftNamePattern, giftNum);
+  giftNum = SavedKeys::toysThere(context().resources(), "DragDrop", giftNamePattern, giftNum);
 }
 
 void DragDrop::releaseHeld() {
@@ -132,7 +134,7 @@ void DragDrop::uncover() {
 void DragDrop::update() {
   // With no level on the board there is nothing to finish and nothing to
   // hint at, whatever the class-wide score says.
-  LevelHost* host = levelHost();
+  LevelHost* host = levelHost(scene());
   const bool level = !host || host->levelBuilt();
   if (level && Score == 0 && !FinishFlag) {
     FinishLevel();
@@ -143,7 +145,7 @@ void DragDrop::update() {
 }
 
 void DragDrop::touchStep(bool level) {
-  eng::Input& input = eng::engine().input();
+  eng::Input& input = context().input();
   if (input.touchCount() == 0) {
     if (level) hintTimer();
     return;
@@ -153,9 +155,9 @@ void DragDrop::touchStep(bool level) {
   switch (touch.phase) {
     case eng::TouchPhase::Began: {
       DragFlag = true;
-      eng::Vec3 w = touchWorld(touch);
+      eng::Vec3 w = touchWorld(context().camera(), touch);
       // Bottom to top: the last matching hit is the item the child sees on top.
-      for (eng::Collider2D* hit : eng::engine().physics().collidersAt({w.x, w.y})) {
+      for (eng::Collider2D* hit : context().physics().collidersAt({w.x, w.y})) {
         eng::Object& o = hit->object();
         if (!startsWith(o.name(), "Item")) continue;
         eng::log(o.name());
@@ -164,7 +166,7 @@ void DragDrop::touchStep(bool level) {
         ++grabs_;
         eng::log(o.path());
         if (auto* item = o.getComponent<Item>(); item && item->Position != 3) {
-          playSound(15);
+          playSound(scene(), 15);
           item->Position = 2;
         }
       }
@@ -184,13 +186,13 @@ void DragDrop::touchStep(bool level) {
       item->TouchFlag = true;
       if (auto* anim = held->getComponent<ObjectAnimations>()) anim->objectSwing = false;
       if (auto* sr = held->getComponent<eng::SpriteRenderer>()) sr->sortingOrder = kHeldSortingOrder;
-      eng::Vec3 w = touchWorld(touch);
+      eng::Vec3 w = touchWorld(context().camera(), touch);
       held->setPosition({w.x, w.y, kHeldZ});
       break;
     }
     case eng::TouchPhase::Ended:
       if (CurrentItem) {
-        TouchPosition = touchWorld(touch);
+        TouchPosition = touchWorld(context().camera(), touch);
         startRoutine(BaseDelay(grabs_));
       }
       break;
@@ -212,14 +214,14 @@ eng::Routine DragDrop::BaseDelay(unsigned grab) {
 }
 
 void DragDrop::hintTimer() {
-  const float dt = eng::deltaTime();
+  const float dt = context().deltaTime();
   if (Score == MaxScore) {
     TutorialCounter += dt;
     int n = int(TutorialCounter);
     if (n != 0 && n % kHintEvery == 0) {
-      Tutorial* hand = tutorial();
+      Tutorial* hand = tutorial(scene());
       if (hand) hand->setEnabled(true);
-      if (VoiceGuide* guide = VoiceGuide::find()) guide->firstHint();
+      if (VoiceGuide* guide = VoiceGuide::find(scene())) guide->firstHint();
       TutorialCounter = kHintRestart;
       Tutorial::TutorialFlag = true;
       Tutorial::RandomItemNum = Tutorial::RandomItemNum >= 3 ? 1 : Tutorial::RandomItemNum + 1;
@@ -234,7 +236,7 @@ void DragDrop::hintTimer() {
       // after a wrong drop does not count); otherwise it comes after the
       // next idle spell.
       bool shown = false;
-      if (Tutorial* hand = tutorial()) {
+      if (Tutorial* hand = tutorial(scene())) {
         const bool wasEnabled = hand->enabled();
         hand->setEnabled(true);
         shown = hand->findLastObjects();
@@ -259,7 +261,7 @@ void DragDrop::helpAgain(float dt) {
   helpIdle_ += dt;
   if (helpIdle_ < float(kHintEvery)) return;
   helpIdle_ = 0;
-  if (Tutorial* hand = tutorial()) {
+  if (Tutorial* hand = tutorial(scene())) {
     const bool wasEnabled = hand->enabled();
     hand->setEnabled(true);
     if (!hand->freeItemHint(helpTurn_++)) hand->setEnabled(wasEnabled);
@@ -289,37 +291,39 @@ void DragDrop::FinishLevel() {
 }
 
 eng::Routine DragDrop::FinishDelay() {
-  if (VoiceGuide* guide = VoiceGuide::find()) guide->levelEnd();
+  if (VoiceGuide* guide = VoiceGuide::find(scene())) guide->levelEnd();
   // The drop shadows go with the level.
-  eng::Object* group = eng::find("NineObjects");
-  if (!group) group = eng::find("EightObjects");
+  eng::Object* group = scene().find("NineObjects");
+  if (!group) group = scene().find("EightObjects");
   if (group) {
     for (size_t i = 0; i < group->childCount(); ++i) {
       eng::Object* item = group->child(i);
-      if (item && item->childCount() > 0) eng::destroy(item->child(0));
+      if (item && item->childCount() > 0) scene().destroy(item->child(0));
     }
   }
 
-  LevelHost* host = levelHost();
+  LevelHost* host = levelHost(scene());
   // Orders stop at the largest integer; the level there is a far level like any other.
-  if (host) SavedKeys::setGameOrder(host->gameType(), host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
+  if (host)
+    SavedKeys::setGameOrder(context().prefs(), host->gameType(),
+                            host->levelOrder() < INT_MAX ? host->levelOrder() + 1 : INT_MAX);
 
   gift -= 1;
   if (gift == 0 && giftNum <= 0) {
     // No toys to give: a toy number would name a toy that does not exist.
-    gift = eng::engine().random().range(2, 5);
+    gift = context().random().range(2, 5);
     eng::log("DragDrop: giftNum is " + std::to_string(giftNum) + "; no toy can be won");
   } else if (gift == 0) {
-    gift = eng::engine().random().range(2, 5);
-    int b = eng::engine().random().range(0, giftNum);
-    SavedKeys::setInt(SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
-    if (eng::Object* giftObj = eng::find("Gift")) {
+    gift = context().random().range(2, 5);
+    int b = context().random().range(0, giftNum);
+    SavedKeys::setInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, b), SavedKeys::kToyFree);
+    if (eng::Object* giftObj = scene().find("Gift")) {
       if (eng::Object* shown = giftObj->child(0)) {
         if (auto* sr = shown->getComponent<eng::SpriteRenderer>())
-          sr->setSprite(eng::engine().resources().sprite("ToyRoom/" + SavedKeys::toyName(giftNamePattern, b)));
+          sr->setSprite(context().resources().sprite("ToyRoom/" + SavedKeys::toyName(giftNamePattern, b)));
       }
     }
-    SavedKeys::setInt(SavedKeys::kNewToy, 1);
+    SavedKeys::setInt(context().prefs(), SavedKeys::kNewToy, 1);
     if (lumbo_gift && toy) {
       giftAnim = true;
     } else {
@@ -339,18 +343,18 @@ eng::Routine DragDrop::FinishDelay() {
     length = state->length;
   }
   eng::log("WAIT: " + SavedKeys::floatText(length));
-  playSound(4);
+  playSound(scene(), 4);
 
   co_await eng::wait(length + 0.5f);
 
   // The day's play time is over: the level was let finish, and the menu
   // says goodbye instead of a next level.
-  if (PlayTime::levelEndOpensMenu()) {
-    eng::engine().loadScene(kMenuScene);
+  if (PlayTime::levelEndOpensMenu(context())) {
+    context().loadScene(kMenuScene);
     co_return;
   }
   eng::log("CONT");
-  if (LevelHost* host = levelHost()) host->setUpGameForNewLevel();
+  if (LevelHost* host = levelHost(scene())) host->setUpGameForNewLevel();
 }
 
 void DragDrop::rewardStep() {
@@ -364,14 +368,14 @@ void DragDrop::rewardStep() {
     return;
   }
   auto moveLumbo = [&](const eng::Vec3& target) {
-    eng::Vec3 p = easeToward(lumbo->position(), target, kLumboRate);
+    eng::Vec3 p = easeToward(lumbo->position(), target, kLumboRate, context().deltaTime());
     if (p.y < lumbo_first.y)
       p.y = lumbo_first.y;
     else if (p.y > lumbo_last.y)
       p.y = lumbo_last.y;
     lumbo->setPosition(p);
   };
-  const float now = eng::timeSinceLevelLoad();
+  const float now = context().timeSinceLevelLoad();
 
   if (giftAnimForward) {
     moveLumbo(lumbo_last);
@@ -392,20 +396,20 @@ void DragDrop::rewardStep() {
       }
       giftAnimTime = now + kTopPause;
       // The character's line for the moment, where the scene has one.
-      VoiceGuide* guide = VoiceGuide::find();
+      VoiceGuide* guide = VoiceGuide::find(scene());
       if (guide && guide->rewardClip >= 0)
         guide->reward();
       else
-        playSound(7);
+        playSound(scene(), 7);
     }
     if (consVal == 1) showToy(true);
     return;
   }
 
   if (toyAnimHouse) {
-    toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate));
+    toyObj->setPosition(easeToward(toyObj->position(), toy_last, kToyRate, context().deltaTime()));
     showToy(false);
-    trailClock_ += eng::deltaTime();
+    trailClock_ += context().deltaTime();
     if (trailEvery > 0 && trailClock_ >= trailEvery) {
       trailClock_ = 0;
       emitTrail();
@@ -440,9 +444,9 @@ void DragDrop::showToy(bool big) {
   const float height = sr->sprite->worldSize().y * std::fabs(toyObj->lossyScale().y);
   if (height <= 0) return;
   // Sized by the camera's view, so the toy is as big a share of any screen.
-  const float viewHeight = eng::engine().camera().halfExtents().y * 2.0f;
+  const float viewHeight = context().camera().halfExtents().y * 2.0f;
   const float target = big ? std::max(1.0f, toyViewShare * viewHeight / height) : 1.0f;
-  const float k = std::clamp(eng::deltaTime() * (big ? kLumboRate : kToyRate), 0.0f, 1.0f);
+  const float k = std::clamp(context().deltaTime() * (big ? kLumboRate : kToyRate), 0.0f, 1.0f);
   sr->drawScale += (target - sr->drawScale) * k;
   // Standing on the box: grown upward from its lower edge.
   sr->drawOffset = {0, (sr->drawScale - 1.0f) * height * 0.5f};
@@ -475,7 +479,7 @@ void DragDrop::endRewardLook() {
 
 eng::Routine DragDrop::showHomeAnim() {
   eng::Object* house = lumbo_house.get();
-  eng::Object* effects = eng::find("EffectScript");
+  eng::Object* effects = scene().find("EffectScript");
   ParticleScript* sparks = effects ? effects->getComponent<ParticleScript>() : nullptr;
   if (sparks && house) {
     eng::Vec3 h = house->position();

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/animation/animation.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -28,13 +29,14 @@ constexpr float kEaseRate = 5.0f;
 // Colour a shadow is given back when its item comes home (its creation colour).
 constexpr eng::Color kShadowColor{12 / 255.0f, 12 / 255.0f, 12 / 255.0f, 128 / 255.0f};
 
-eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate) {
-  float k = std::clamp(eng::deltaTime() * rate, 0.0f, 1.0f);
+// One frame of `dt` seconds toward `target`.
+eng::Vec3 easeToward(const eng::Vec3& current, const eng::Vec3& target, float rate, float dt) {
+  float k = std::clamp(dt * rate, 0.0f, 1.0f);
   return current + (target - current) * k;
 }
 
-void playSound(int clip) {
-  if (eng::Object* o = eng::find("AudioController"))
+void playSound(const eng::Scene& scene, int clip) {
+  if (eng::Object* o = scene.find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
 }
 
@@ -52,7 +54,7 @@ void Item::start() {
   TrueSlotFlag = false;
   ControlDragFlag = false;
   BackFlag = false;
-  eng::Object* effects = eng::find("EffectScript");
+  eng::Object* effects = scene().find("EffectScript");
   sparkAnim = effects ? effects->ref() : eng::Ref<eng::Object>();
 }
 
@@ -60,7 +62,7 @@ void Item::update() {
   showHeld();
   if (ControlDragFlag) BackDistance();
   // A refused item wobbles on the holder before it goes home.
-  if (Position == 2 && BackFlag && eng::engine().time() < wobbleUntil_) return;
+  if (Position == 2 && BackFlag && context().time() < wobbleUntil_) return;
   // An unheld item away from its start place goes home, whatever left it
   // marked as untouched there (a drag begun before the level was laid out,
   // or carried across a level reset).
@@ -82,7 +84,7 @@ void Item::refused() {
   s->time = 0;
   s->speed = 1;
   anim->play(wobbleState);
-  wobbleUntil_ = eng::engine().time() + double(s->length);
+  wobbleUntil_ = context().time() + double(s->length);
 }
 
 void Item::setPositions() {
@@ -100,7 +102,7 @@ bool Item::awayFromHome() const {
 
 void Item::MoveBack() {
   eng::Object& o = object();
-  eng::Vec3 p = easeToward(o.position(), {FirstX, FirstY, 0}, kEaseRate);
+  eng::Vec3 p = easeToward(o.position(), {FirstX, FirstY, 0}, kEaseRate, context().deltaTime());
   o.setPosition(p);
   eng::Object* shadow = o.child(0);
 
@@ -133,18 +135,18 @@ void Item::MoveBack() {
 void Item::MoveTrueSlot() {
   eng::Object& o = object();
   const float sx = TrueSlot.x, sy = TrueSlot.y;
-  eng::Vec3 p = easeToward(o.position(), {sx, sy, 0}, kEaseRate);
+  eng::Vec3 p = easeToward(o.position(), {sx, sy, 0}, kEaseRate, context().deltaTime());
   o.setPosition(p);
   if (std::fabs(p.x - sx) > 0.1f || std::fabs(p.y - sy) > 0.1f) return;
 
   // Come to rest in the right slot: count it and take it off the board.
-  playSound(2);
+  playSound(scene(), 2);
   TrueSlotFlag = false;
   o.setPosition(TrueSlot);
   if (eng::Object* shadow = o.child(0)) shadow->setActive(false);
   if (auto* collider = o.getComponent<eng::BoxCollider2D>()) collider->setEnabled(false);
   DragDrop::Score -= 1;
-  if (VoiceGuide* guide = VoiceGuide::find()) guide->rightDrop(*this);
+  if (VoiceGuide* guide = VoiceGuide::find(scene())) guide->rightDrop(*this);
   if (auto* anim = o.getComponent<ObjectAnimations>()) anim->turn_smaller_changeAlpha = true;
   ParticleScript* sparks = sparkAnim ? sparkAnim->getComponent<ParticleScript>() : nullptr;
   if (sparks) {

@@ -1,6 +1,7 @@
 #include "game/playfield/object_animations.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "engine/core/registry.h"
@@ -44,10 +45,10 @@ void ObjectAnimations::addScale(float amount) {
 
 void ObjectAnimations::spin(float degrees) { object().rotate(eng::Vec3(0, 0, degrees)); }
 
-void ObjectAnimations::destroySelf() { eng::destroy(&object()); }
+void ObjectAnimations::destroySelf() { scene().destroy(&object()); }
 
 void ObjectAnimations::update() {
-  const float dt = eng::deltaTime();
+  const float dt = context().deltaTime();
   const float scaleX = object().localScale().x;
 
   if (objectSwing) {

@@ -1,6 +1,7 @@
 #include "game/playfield/particle_destroyer.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/registry.h"
 
 namespace game {
@@ -9,7 +10,7 @@ void ParticleDestroyer::start() { startRoutine(Destroyer()); }
 
 eng::Routine ParticleDestroyer::Destroyer() {
   co_await eng::wait(Timer);
-  eng::destroy(&object());
+  scene().destroy(&object());
 }
 
 void ParticleDestroyer::describe(eng::TypeBuilder<ParticleDestroyer>& t) { t.field("Timer", &ParticleDestroyer::Timer); }

@@ -1,6 +1,7 @@
 #include "game/playfield/particle_script.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 
@@ -18,7 +19,7 @@ eng::Object* ParticleScript::spawn(const std::string& name) {
              "\" not spawned");
     return nullptr;
   }
-  eng::Object* copy = eng::instantiate(*tmpl, eng::Vec3(positionX, positionY, 0), eng::identityQuat(), nullptr);
+  eng::Object* copy = scene().instantiate(*tmpl, eng::Vec3(positionX, positionY, 0), eng::identityQuat(), nullptr);
   copy->setName(name);
   // A template kept in the scene is usually switched off so that it neither
   // bursts nor times out by itself; the copy is the effect that is wanted.

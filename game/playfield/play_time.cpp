@@ -1,6 +1,6 @@
 #include "game/playfield/play_time.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui.h"
 #include "game/common/play_clock.h"
@@ -14,18 +14,18 @@ void PlayTime::update() {
   const int type = host ? host->gameType() : 0;
   if (host && host->levelBuilt() && host->levelOrder() != notedOrder_) {
     notedOrder_ = host->levelOrder();
-    PlayClock::noteLevel(type, notedOrder_);
+    PlayClock::noteLevel(context(), type, notedOrder_);
   }
-  const bool shown = eng::engine().shown();
+  const bool shown = context().shown();
   if (shown) {
-    PlayClock::add(eng::deltaTime(), type);
+    PlayClock::add(context(), context().deltaTime(), type);
   } else if (!hidden_) {
     // Hidden: the system may end the run without a word.
-    PlayClock::flush();
+    PlayClock::flush(context());
   }
   hidden_ = !shown;
   // A game lets the level finish; elsewhere the child is taken to the goodbye.
-  if (!host && !leaving_ && PlayClock::timeIsUp()) {
+  if (!host && !leaving_ && PlayClock::timeIsUp(context())) {
     if (eng::Button* b = back.get()) {
       leaving_ = true;
       b->click();
@@ -33,10 +33,10 @@ void PlayTime::update() {
   }
 }
 
-void PlayTime::onDestroy() { PlayClock::flush(); }
-void PlayTime::onApplicationQuit() { PlayClock::flush(); }
+void PlayTime::onDestroy() { PlayClock::flush(context()); }
+void PlayTime::onApplicationQuit() { PlayClock::flush(context()); }
 
-bool PlayTime::levelEndOpensMenu() { return PlayClock::timeIsUp(); }
+bool PlayTime::levelEndOpensMenu(eng::Context& ctx) { return PlayClock::timeIsUp(ctx); }
 
 void PlayTime::describe(eng::TypeBuilder<PlayTime>& t) {
   t.field("game", &PlayTime::game)

@@ -13,6 +13,7 @@
 
 namespace eng {
 class Button;
+class Context;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -35,7 +36,7 @@ class PlayTime : public eng::Component {
 
   // Asked by a game's level end: the time is up, so the menu opens instead
   // of the next level.
-  static bool levelEndOpensMenu();
+  static bool levelEndOpensMenu(eng::Context& ctx);
 
   static void describe(eng::TypeBuilder<PlayTime>& t);
 

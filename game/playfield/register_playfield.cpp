@@ -8,8 +8,7 @@
 
 namespace game {
 
-void registerPlayfieldComponents() {
-  auto& r = eng::Registry::instance();
+void registerPlayfieldComponents(eng::Registry& r) {
   r.add<DragDrop>("DragDrop", &DragDrop::describe);
   r.add<Item>("Item", &Item::describe);
   r.add<Slot>("Slot", &Slot::describe);

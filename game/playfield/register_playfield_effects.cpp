@@ -9,8 +9,7 @@
 
 namespace game {
 
-void registerPlayfieldEffectsComponents() {
-  auto& r = eng::Registry::instance();
+void registerPlayfieldEffectsComponents(eng::Registry& r) {
   r.add<ObjectAnimations>("ObjectAnimations", &ObjectAnimations::describe);
   r.add<Tutorial>("Tutorial", &Tutorial::describe);
   r.add<ShadowCreator>("ShadowCreator", &ShadowCreator::describe);

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
@@ -23,8 +24,8 @@ constexpr float kShadowZ = 1.0f;
 
 void ShadowCreator::Loop() {
   eng::log("SHADOW");
-  eng::Object* group = eng::find("NineObjects");
-  if (!group) group = eng::find("EightObjects");
+  eng::Object* group = scene().find("NineObjects");
+  if (!group) group = scene().find("EightObjects");
   if (group)
     holder = group->ref();
   else
@@ -37,18 +38,18 @@ void ShadowCreator::Loop() {
     // Names are unique among active objects while one group is shown; looking
     // in the chosen group first keeps that true even if both were left active.
     eng::Object* item = group->findChild(name);
-    if (!item) item = eng::find(name);
+    if (!item) item = scene().find(name);
     list[i] = item;
     if (!item) {
       eng::log("SHADOW: no active \"" + name + "\"; it gets no shadow");
       continue;
     }
-    eng::Object* shadow = eng::instantiate(*item, item->position(), eng::identityQuat(), nullptr);
+    eng::Object* shadow = scene().instantiate(*item, item->position(), eng::identityQuat(), nullptr);
     // A shadow is one flat picture. Whatever the item already carried below it
     // (an earlier shadow, when a level is laid out again without the level end
     // having removed it) is not copied along, or shadows would nest and double
     // at every rebuild.
-    while (shadow->childCount() > 0) eng::destroy(shadow->child(0));
+    while (shadow->childCount() > 0) scene().destroy(shadow->child(0));
     // The shadow is only a picture: it cannot be touched, takes part in no
     // contact and does not animate.
     if (auto* c = shadow->getComponent<Item>()) shadow->destroyComponent(c);
@@ -69,7 +70,7 @@ void ShadowCreator::Loop() {
     shadow->setActive(false);
   }
 
-  eng::Object* origin = eng::find("TutorialOrigin");
+  eng::Object* origin = scene().find("TutorialOrigin");
   Tutorial* tutorial = origin ? origin->getComponent<Tutorial>() : nullptr;
   if (!tutorial) {
     eng::log("SHADOW: no active \"TutorialOrigin\" with a Tutorial; no hints this level");

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/animation/animation.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -20,8 +21,8 @@ namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void playSound(int clip) {
-  if (eng::Object* o = eng::find("AudioController"))
+void playSound(const eng::Scene& scene, int clip) {
+  if (eng::Object* o = scene.find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
 }
 
@@ -82,10 +83,10 @@ void Slot::onTriggerStay(eng::Collider2D& other) {
       item->TrueSlotFlag = true;
       react(object(), "take");
     } else {
-      playSound(3);
+      playSound(scene(), 3);
       eng::log("BLOCK");
       react(object(), "refuse");
-      if (VoiceGuide* guide = VoiceGuide::find()) guide->wrongDrop(*item);
+      if (VoiceGuide* guide = VoiceGuide::find(scene())) guide->wrongDrop(*item);
       lock(o);
       startRoutine(Invoker(o.ref()));
       item->BackFlag = true;

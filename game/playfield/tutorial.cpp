@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/core/random.h"
@@ -67,7 +68,7 @@ bool onStage(eng::Vec2 p) {
 void Tutorial::start() { startStep(); }
 
 void Tutorial::startStep() {
-  RandomItemNum = eng::engine().random().range(1, 4);
+  RandomItemNum = context().random().range(1, 4);
   FirstPosition = object().position();
   BaseFlag = true;
   TutorialFlag = true;
@@ -102,7 +103,7 @@ eng::Vec3 Tutorial::targetSlot(int k) const {
 
 eng::Object* Tutorial::copyItem(eng::Object& item, int index, bool scaleFirst, int logKind) {
   Item* data = item.getComponent<Item>();
-  eng::Object* copy = eng::scene().createObject("CloneItem" + std::to_string(index));
+  eng::Object* copy = scene().createObject("CloneItem" + std::to_string(index));
   TutorialObj1 = copy->ref();
   if (logKind == 1)
     eng::log("POS: " + SavedKeys::floatText(data->FirstX) + "-" + SavedKeys::floatText(data->FirstY));
@@ -110,7 +111,7 @@ eng::Object* Tutorial::copyItem(eng::Object& item, int index, bool scaleFirst, i
     eng::log(Path + data->imageName);
 
   auto* sr = copy->addComponent<eng::SpriteRenderer>();
-  sr->sprite = eng::engine().resources().sprite(Path + data->imageName);
+  sr->sprite = context().resources().sprite(Path + data->imageName);
   // Drawn just under the hand picture, so it shows above the items it passes.
   if (eng::Object* hand = object().child(0))
     if (auto* handSr = hand->getComponent<eng::SpriteRenderer>()) sr->sortingOrder = handSr->sortingOrder - 1;
@@ -127,11 +128,11 @@ eng::Object* Tutorial::copyItem(eng::Object& item, int index, bool scaleFirst, i
 }
 
 void Tutorial::GetValues(const std::vector<eng::Object*>& list, bool flag) {
-  auto& rnd = eng::engine().random();
+  auto& rnd = context().random();
   RandomValue1 = rnd.range(1, 3);
   RandomValue2 = rnd.range(3, 5);
   RandomValue3 = rnd.range(5, int(list.size()));
-  if (SavedKeys::gameType() == kShapeGameType) Path = kShapePath;
+  if (SavedKeys::gameType(context().prefs()) == kShapeGameType) Path = kShapePath;
 
   levelItems_.clear();
   for (eng::Object* o : list)
@@ -341,8 +342,8 @@ std::string Tutorial::nextHintKey() const {
 }
 
 bool Tutorial::freeItemHint(int turn) {
-  eng::Object* group = eng::find("EightObjects");
-  if (!group) group = eng::find("NineObjects");
+  eng::Object* group = scene().find("EightObjects");
+  if (!group) group = scene().find("NineObjects");
   if (!group) return false;
   // Free: shown, not locked after a wrong drop, not placed, not in a finger.
   std::vector<eng::Object*> free;
@@ -358,7 +359,7 @@ bool Tutorial::freeItemHint(int turn) {
   if (free.empty()) return false;
   eng::Object* obj = free[size_t(std::max(turn, 0)) % free.size()];
   Item* data = obj->getComponent<Item>();
-  if (eng::Object* old = againCopy_.get()) eng::destroy(old);
+  if (eng::Object* old = againCopy_.get()) scene().destroy(old);
   againCopy_ = copyItem(*obj, RandomValue3, true, 0)->ref();
   TargetItemLast = eng::Vec3(data->FirstX, data->FirstY, 0);
   TargetSlotLast = eng::Vec3(data->TrueSlot.x, data->TrueSlot.y, 0);
@@ -374,10 +375,10 @@ bool Tutorial::freeItemHint(int turn) {
 bool Tutorial::findLastObjects() {
   eng::log("LAST OBJ-----------------------------");
   allObjects.clear();
-  eng::Object* group = eng::find("EightObjects");
+  eng::Object* group = scene().find("EightObjects");
   size_t count = 8;
   if (!group) {
-    group = eng::find("NineObjects");
+    group = scene().find("NineObjects");
     count = 9;
   }
   if (!group) {

@@ -7,7 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/item.h"
@@ -19,8 +20,8 @@ namespace game {
 
 namespace {
 
-AudioController* audio() {
-  eng::Object* o = eng::find("AudioController");
+AudioController* audio(const eng::Scene& scene) {
+  eng::Object* o = scene.find("AudioController");
   return o ? o->getComponent<AudioController>() : nullptr;
 }
 
@@ -43,14 +44,14 @@ void restLook(eng::Object& holder) {
 
 }  // namespace
 
-VoiceGuide* VoiceGuide::find() {
-  eng::Object* o = eng::find("GamePlay");
+VoiceGuide* VoiceGuide::find(const eng::Scene& scene) {
+  eng::Object* o = scene.find("GamePlay");
   return o ? o->getComponent<VoiceGuide>() : nullptr;
 }
 
 void VoiceGuide::say(int clip) {
   if (clip < 0) return;
-  if (AudioController* a = audio()) a->playSoundClip(clip, volume);
+  if (AudioController* a = audio(scene())) a->playSoundClip(clip, volume);
 }
 
 void VoiceGuide::sayInTurn(const std::vector<int>& clips, int& turn) {
@@ -85,7 +86,7 @@ int VoiceGuide::promptClip() const {
   for (size_t i = 0; i < n; ++i)
     if (promptKeys[i] == all) return promptClips[i];
   std::string key;
-  if (eng::Object* origin = eng::find("TutorialOrigin"))
+  if (eng::Object* origin = scene().find("TutorialOrigin"))
     if (auto* hand = origin->getComponent<Tutorial>()) key = hand->nextHintKey();
   if (key.empty() && !holderKeys_.empty()) key = holderKeys_.front();
   for (size_t i = 0; i < n; ++i)

@@ -24,6 +24,7 @@
 
 namespace eng {
 class Object;
+class Scene;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -49,8 +50,8 @@ class VoiceGuide : public eng::Component {
 
   void update() override;
 
-  // The guide on "GamePlay", or nullptr (a scene without one says nothing).
-  static VoiceGuide* find();
+  // The guide on "GamePlay" of `scene`, or nullptr (a scene without one says nothing).
+  static VoiceGuide* find(const eng::Scene& scene);
 
   // A level was laid out with these holders (in holder order) under `holders`.
   void levelStarted(const std::vector<std::string>& holderKeys, eng::Object* holders);

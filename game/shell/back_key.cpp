@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/platform/input.h"
 #include "engine/core/log.h"
 #include "game/shell/load_level.h"
@@ -11,7 +11,7 @@
 namespace game {
 
 void BackKey::update() {
-  eng::Input& in = eng::engine().input();
+  eng::Input& in = context().input();
   if (!in.backHeld() && !in.backUp()) {
     held_ = 0;
     return;
@@ -29,11 +29,11 @@ void BackKey::update() {
   }
   if (quitHold <= 0 || !in.backHeld()) return;
   // Each press counts from zero in its own frame: held_ is the time since then.
-  held_ = in.backDown() ? 0 : held_ + eng::deltaTime();
+  held_ = in.backDown() ? 0 : held_ + context().deltaTime();
   if (held_ + 1e-4f >= quitHold) {
     used_ = true;
     eng::log("BACKKEY: the back key was held in the menu; quitting");
-    eng::engine().quit();
+    context().quit();
   }
 }
 

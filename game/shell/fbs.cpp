@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/data/push.h"
 #include "engine/core/registry.h"
@@ -22,7 +22,7 @@ std::string printable(const std::string& s) {
 }  // namespace
 
 void FBS::start() {
-  eng::PushClient& client = eng::engine().push();
+  eng::PushClient& client = context().push();
   client_ = &client;
   // The continuation keeps nothing of this component: it may run after the
   // component is gone, on the client's thread.
@@ -50,7 +50,7 @@ void FBS::start() {
 
 void FBS::onDestroy() {
   // Only while the engine still has the client that was subscribed to.
-  if (!client_ || !eng::Engine::exists() || &eng::engine().push() != client_) return;
+  if (!client_ || &context().push() != client_) return;
   client_->tokenReceived.unsubscribe(tokenSubscription_);
   client_->messageReceived.unsubscribe(messageSubscription_);
   client_ = nullptr;

@@ -2,7 +2,8 @@
 
 #include "engine/animation/animation.h"
 #include "engine/audio/audio.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/platform/input.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr int kCharacters = 3;
 constexpr int kGoodbyeCharacter = 0;  // lumbo says goodbye
 
-AudioController* findController() {
-  eng::Object* o = eng::find("AudioController");
+AudioController* findController(const eng::Scene& scene) {
+  eng::Object* o = scene.find("AudioController");
   return o ? o->getComponent<AudioController>() : nullptr;
 }
 
@@ -32,7 +33,7 @@ void setTalking(eng::Object* o, int value) {
 }  // namespace
 
 void Goodbye::start() {
-  if (!PlayClock::timeIsUp()) {
+  if (!PlayClock::timeIsUp(context())) {
     if (eng::Object* o = shownObjects.get()) o->setActive(false);
     return;
   }
@@ -60,15 +61,15 @@ void Goodbye::show() {
     }
   }
   for (const std::string& name : tiles) {
-    eng::Object* o = eng::find(name);
+    eng::Object* o = scene().find(name);
     if (!o) continue;
     if (auto* b = o->getComponent<eng::Button>()) b->interactable = false;
     if (auto* img = o->getComponent<eng::Image>()) img->color = restColor;
   }
-  if (eng::Object* o = eng::find("Characters"))
+  if (eng::Object* o = scene().find("Characters"))
     if (auto* b = o->getComponent<eng::Button>()) b->interactable = false;
   if (eng::Object* o = thatsAll.get()) o->setActive(false);
-  if (AudioController* ac = findController()) ac->stopSoundClip();
+  if (AudioController* ac = findController(scene())) ac->stopSoundClip();
   startRoutine(sayGoodbye());
 }
 
@@ -82,7 +83,7 @@ eng::Routine Goodbye::sayGoodbye() {
 // as long as it lasts.
 eng::Routine Goodbye::say(std::shared_ptr<eng::AudioClip> clip) {
   if (!clip) co_return;
-  if (AudioController* ac = findController()) {
+  if (AudioController* ac = findController(scene())) {
     ac->stopSoundClip();
     ac->playVoiceClip(clip, volume);
   }
@@ -104,21 +105,21 @@ void Goodbye::tileTapped() {
 void Goodbye::update() {
   if (!showing_) return;
   // A new day (or more time given elsewhere): the menu opens afresh.
-  if (!PlayClock::timeIsUp()) {
+  if (!PlayClock::timeIsUp(context())) {
     showing_ = false;
     eng::log("PLAYTIME: play time again; the menu opens its games");
-    eng::engine().loadScene(kMenuScene);
+    context().loadScene(kMenuScene);
     return;
   }
   if (textLeft_ > 0) {
-    textLeft_ -= eng::deltaTime();
+    textLeft_ -= context().deltaTime();
     if (textLeft_ <= 0)
       if (eng::Object* o = thatsAll.get()) o->setActive(false);
   }
-  eng::Input& input = eng::engine().input();
+  eng::Input& input = context().input();
   if (!input.pointerDown()) return;
   for (const std::string& name : tiles) {
-    eng::Object* o = eng::find(name);
+    eng::Object* o = scene().find(name);
     auto* rect = o ? o->getComponent<eng::UIRect>() : nullptr;
     if (rect && rect->containsScreenPoint(input.pointerPosition())) {
       tileTapped();

@@ -1,6 +1,7 @@
 #include "game/shell/loading_script.h"
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 
@@ -18,16 +19,16 @@ bool LoadingScript::claim() {
   return true;
 }
 
-LoadingScript* LoadingScript::ofScene() {
+LoadingScript* LoadingScript::ofScene(const eng::Scene& scene) {
   LoadingScript* found = nullptr;
-  eng::scene().forEach([&](eng::Object& o) {
+  scene.forEach([&](eng::Object& o) {
     if (!found) found = o.getComponent<LoadingScript>();
   });
   return found;
 }
 
 void LoadingScript::setActive() {
-  time = eng::timeSinceLevelLoad();
+  time = context().timeSinceLevelLoad();
   isActive = true;
   if (bgImg) bgImg->setEnabled(true);
   if (outImg) outImg->setEnabled(true);
@@ -39,7 +40,7 @@ void LoadingScript::update() {
   auto* fill = btn->object().getComponent<eng::Image>();
   if (!fill || fill->fillAmount >= 1) return;
   // A zero delay means the next scene is due at once: show the overlay full.
-  fill->fillAmount = treshold > 0 ? (eng::timeSinceLevelLoad() - time) / treshold : 1.0f;
+  fill->fillAmount = treshold > 0 ? (context().timeSinceLevelLoad() - time) / treshold : 1.0f;
 }
 
 void LoadingScript::describe(eng::TypeBuilder<LoadingScript>& t) {

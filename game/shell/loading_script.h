@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 
 namespace eng {
+class Scene;
 template <class C>
 class TypeBuilder;
 }  // namespace eng
@@ -33,8 +34,8 @@ class LoadingScript : public eng::Component {
   // nothing until the scene changes. False when it was claimed already.
   bool claim();
   bool claimed() const { return claimed_ || isActive; }
-  // The current scene's overlay (the first one found), or nullptr.
-  static LoadingScript* ofScene();
+  // The overlay of `scene` (the first one found), or nullptr.
+  static LoadingScript* ofScene(const eng::Scene& scene);
 
   // Its scene binding: the public fields and operations by name (defined in its own source).
   static void describe(eng::TypeBuilder<LoadingScript>& t);

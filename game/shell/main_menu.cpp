@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/common/audio_controller.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr int kCharacters = 3;
 
-AudioController* findController() {
-  eng::Object* o = eng::find("AudioController");
+AudioController* findController(const eng::Scene& scene) {
+  eng::Object* o = scene.find("AudioController");
   return o ? o->getComponent<AudioController>() : nullptr;
 }
 
@@ -32,8 +33,8 @@ int choiceClip(int character) {
 }
 
 // Easing step shared by everything that glides: current + (target - current) * clamp(dt * rate, 0, 1).
-eng::Vec3 ease(const eng::Vec3& current, const eng::Vec3& target, float rate) {
-  float k = std::clamp(eng::deltaTime() * rate, 0.0f, 1.0f);
+eng::Vec3 ease(const eng::Vec3& current, const eng::Vec3& target, float rate, float dt) {
+  float k = std::clamp(dt * rate, 0.0f, 1.0f);
   return current + (target - current) * k;
 }
 
@@ -59,18 +60,18 @@ void MainMenu::start() {
   state = 0;
   firstTime = true;
 
-  if (!SavedKeys::has(SavedKeys::kNewToy)) {
-    SavedKeys::setInt(SavedKeys::kNewToy, 0);
-  } else if (SavedKeys::getInt(SavedKeys::kNewToy) == 1) {
-    eng::Object* glow = eng::find("isima");
+  if (!SavedKeys::has(context().prefs(), SavedKeys::kNewToy)) {
+    SavedKeys::setInt(context().prefs(), SavedKeys::kNewToy, 0);
+  } else if (SavedKeys::getInt(context().prefs(), SavedKeys::kNewToy) == 1) {
+    eng::Object* glow = scene().find("isima");
     if (auto* animator = glow ? glow->getComponent<eng::Animator>() : nullptr) animator->setBool("play", true);
   }
 
   lumboSpr = lumbo ? eng::refTo(lumbo->getComponent<eng::SpriteRenderer>()) : eng::Ref<eng::SpriteRenderer>{};
 
-  if (SavedKeys::has(SavedKeys::kCharacter)) return;
+  if (SavedKeys::has(context().prefs(), SavedKeys::kCharacter)) return;
   lastCharacter = "lumbo";
-  SavedKeys::setString(SavedKeys::kCharacter, "lumbo");
+  SavedKeys::setString(context().prefs(), SavedKeys::kCharacter, "lumbo");
   if (lumbo) {
     lumbo->setPosition(objectStart);
     lumbo->setLocalScale(front);
@@ -83,7 +84,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-  const float now = eng::timeSinceLevelLoad();
+  const float now = context().timeSinceLevelLoad();
   if (moveRight || moveLeft) slide();
 
   const bool waiting = (!firstTime && randomTimer - now > 0) || state != 0;
@@ -95,9 +96,9 @@ void MainMenu::update() {
     return;
   }
 
-  if (!eng::engine().splashShowing() && !gameOpening_) {
+  if (!context().splashShowing() && !gameOpening_) {
     int clip = -1;
-    eng::Random& random = eng::engine().random();
+    eng::Random& random = context().random();
     switch (currentCharacter) {
       case 0: clip = random.range(0, 2) == 0 ? 7 : 8; break;
       case 1: clip = random.range(0, 2) == 0 ? 10 : 11; break;
@@ -113,7 +114,7 @@ void MainMenu::update() {
       startRoutine(playSoundDelay(clip));
     }
   }
-  int a = eng::engine().random().range(4, 6);
+  int a = context().random().range(4, 6);
   firstTime = false;
   state = 1;
   randomTimer = now + float(a);
@@ -125,7 +126,7 @@ void MainMenu::setTalking(int n, int value) const {
 }
 
 eng::Routine MainMenu::playSoundDelay(int clipId) {
-  AudioController* ac = findController();
+  AudioController* ac = findController(scene());
   if (!ac) co_return;
   eng::Ref<AudioController> held = eng::refTo(ac);
   ac->stopSoundClip();
@@ -144,7 +145,7 @@ void MainMenu::openGame(std::string type) {
 
 eng::Routine MainMenu::openGameAsync(std::string type) {
   gameOpening_ = true;
-  if (AudioController* ac = findController()) {
+  if (AudioController* ac = findController(scene())) {
     int clip = choiceClip(currentCharacter);
     if (clip >= 0) {
       ac->stopSoundClip();
@@ -155,17 +156,20 @@ eng::Routine MainMenu::openGameAsync(std::string type) {
       co_await eng::wait(length);
     }
   }
-  if (type == "renk") SavedKeys::setGameType(1);
-  else if (type == "boyut") SavedKeys::setGameType(2);
-  else if (type == "sekil") SavedKeys::setGameType(3);
+  if (type == "renk")
+    SavedKeys::setGameType(context().prefs(), 1);
+  else if (type == "boyut")
+    SavedKeys::setGameType(context().prefs(), 2);
+  else if (type == "sekil")
+    SavedKeys::setGameType(context().prefs(), 3);
   // The game scene's pictures, with those its first level may show (chosen
   // by the game type just stored), decode while the overlay fills.
-  eng::engine().prefetchScene(kGameScene);
+  context().prefetchScene(kGameScene);
 
   LoadingScript* overlay = objectLoading ? objectLoading->getComponent<LoadingScript>() : nullptr;
   if (!overlay) {
     eng::log("MAINMENU: objectLoading carries no LoadingScript; the game opens without the overlay");
-    eng::engine().loadScene(kGameScene);
+    context().loadScene(kGameScene);
     co_return;
   }
   overlay->setActive();
@@ -174,7 +178,7 @@ eng::Routine MainMenu::openGameAsync(std::string type) {
 
 eng::Routine MainMenu::openSceneAsync(float treshold) {
   co_await eng::wait(treshold);
-  eng::engine().loadScene(kGameScene);
+  context().loadScene(kGameScene);
 }
 
 void MainMenu::nextCharacter() {
@@ -195,7 +199,7 @@ void MainMenu::nextCharacter() {
     if (sr) sr->sortingOrder = n == currentCharacter ? kFrontOrder : kBackOrder;
   }
   // The newcomer calls on the next frame.
-  AudioController* ac = findController();
+  AudioController* ac = findController(scene());
   if (ac) ac->stopSoundClip();
   stopAllRoutines();
   firstTime = true;
@@ -212,8 +216,8 @@ void MainMenu::slide() {
     int place = (n - currentCharacter + kCharacters) % kCharacters;
     eng::Vec3 where = place == 0 ? objectStart : place == 1 ? objectRight : objectLeft;
     eng::Vec3 scale = place == 0 ? front : back;
-    eng::Vec3 p = ease(o->position(), where, kSlideRate);
-    eng::Vec3 s = ease(o->localScale(), scale, kSlideRate);
+    eng::Vec3 p = ease(o->position(), where, kSlideRate, context().deltaTime());
+    eng::Vec3 s = ease(o->localScale(), scale, kSlideRate, context().deltaTime());
     if (distance(p, where) < 0.01f && distance(s, scale) < 0.005f) {
       p = where;
       s = scale;

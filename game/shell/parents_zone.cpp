@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -31,8 +32,8 @@ std::string fill(std::string format, std::initializer_list<std::string> values) 
   return format;
 }
 
-void setMark(const char* name, bool on) {
-  if (eng::Object* o = eng::find(name))
+void setMark(const eng::Scene& scene, const char* name, bool on) {
+  if (eng::Object* o = scene.find(name))
     if (auto* img = o->getComponent<eng::Image>()) img->setEnabled(on);
 }
 
@@ -57,7 +58,7 @@ eng::Image* buttonImage(eng::Text* t) {
 void ParentsZone::start() {
   // Progress and clearing walk every toy: a damaged count must not make them
   // count or clear keys of toys that do not exist.
-  giftNum = SavedKeys::toysThere("PARENTSZONE", giftNamePattern, giftNum);
+  giftNum = SavedKeys::toysThere(context().resources(), "PARENTSZONE", giftNamePattern, giftNum);
   clearCounter_ = 0;
   clearWasHeld_ = false;
   ClearActivity = false;
@@ -74,11 +75,11 @@ void ParentsZone::start() {
   showObject(clearStep.get(), false);
   showObject(undo.get(), false);
   // The switches show the controller's states, as on the menu.
-  eng::Object* audio = eng::find("AudioController");
+  eng::Object* audio = scene().find("AudioController");
   const AudioController* ac = audio ? audio->getComponent<AudioController>() : nullptr;
-  setMark("MusicOff", (ac ? ac->musicState : SavedKeys::musicState()) == 0);
-  setMark("SoundOff", (ac ? ac->soundState : SavedKeys::soundState()) == 0);
-  setMark("VoiceOff", (ac ? ac->voiceState : SavedKeys::voiceState()) == 0);
+  setMark(scene(), "MusicOff", (ac ? ac->musicState : SavedKeys::musicState(context().prefs())) == 0);
+  setMark(scene(), "SoundOff", (ac ? ac->soundState : SavedKeys::soundState(context().prefs())) == 0);
+  setMark(scene(), "VoiceOff", (ac ? ac->voiceState : SavedKeys::voiceState(context().prefs())) == 0);
   showProgress();
   showChoices();
 }
@@ -94,13 +95,13 @@ void ParentsZone::showProgress() {
     eng::Text* text = progress_[i].text.get();
     if (!text) continue;
     const int type = SavedKeys::kGameTypes[i];
-    const bool thisRun = SavedKeys::hasGameOrder(type);
+    const bool thisRun = SavedKeys::hasGameOrder(context().prefs(), type);
     const std::string run =
-        thisRun ? fill(levelText, {std::to_string(SavedKeys::gameOrder(type))}) : notThisRunText;
-    const int best = PlayClock::bestLevel(type);
+        thisRun ? fill(levelText, {std::to_string(SavedKeys::gameOrder(context().prefs(), type))}) : notThisRunText;
+    const int best = PlayClock::bestLevel(context(), type);
     std::string value;
     if (best > 0)
-      value = fill(gameText, {run, std::to_string(best), duration(PlayClock::gameSecondsToday(type))});
+      value = fill(gameText, {run, std::to_string(best), duration(PlayClock::gameSecondsToday(context(), type))});
     else
       value = thisRun ? run : notPlayedText;
     text->text = fill(progress_[i].format, {value});
@@ -108,12 +109,13 @@ void ParentsZone::showProgress() {
   if (eng::Text* text = toys_.text.get()) {
     int won = 0;
     for (int n = 0; n < giftNum; ++n) {
-      int state = SavedKeys::getInt(SavedKeys::toyKey(giftNamePattern, n));
+      int state = SavedKeys::getInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, n));
       if (state == SavedKeys::kToyFree || state == SavedKeys::kToyPutAway) ++won;
     }
     text->text = fill(toys_.format, {std::to_string(won), std::to_string(giftNum > 0 ? giftNum : 0)});
   }
-  if (eng::Text* text = week_.text.get()) text->text = fill(week_.format, {duration(PlayClock::secondsThisWeek())});
+  if (eng::Text* text = week_.text.get())
+    text->text = fill(week_.format, {duration(PlayClock::secondsThisWeek(context()))});
 }
 
 void ParentsZone::showSwitch(eng::Text* state, bool on) const {
@@ -123,51 +125,51 @@ void ParentsZone::showSwitch(eng::Text* state, bool on) const {
 }
 
 void ParentsZone::showChoices() {
-  const int limit = PlayClock::limitMinutes();
+  const int limit = PlayClock::limitMinutes(context());
   for (const std::string& choice : limitChoices) {
-    eng::Object* o = eng::find(limitPrefix + choice);
+    eng::Object* o = scene().find(limitPrefix + choice);
     auto* img = o ? o->getComponent<eng::Image>() : nullptr;
     if (img) img->color = choice == std::to_string(limit) ? chosenColor : choiceColor;
   }
   showObject(moreTime.get(), limit > 0);
   if (eng::Text* t = todayTotal.get()) {
-    const std::string today = duration(PlayClock::secondsToday());
-    t->text = limit > 0 ? fill(todayLimitText, {today, duration((limit + PlayClock::moreMinutesToday()) * 60)})
+    const std::string today = duration(PlayClock::secondsToday(context()));
+    t->text = limit > 0 ? fill(todayLimitText, {today, duration((limit + PlayClock::moreMinutesToday(context())) * 60)})
                         : fill(todayText, {today});
   }
-  showSwitch(keepLevelsState.get(), SavedKeys::keepLevels());
-  showSwitch(menuButtonsState.get(), SavedKeys::menuSoundButtons());
+  showSwitch(keepLevelsState.get(), SavedKeys::keepLevels(context().prefs()));
+  showSwitch(menuButtonsState.get(), SavedKeys::menuSoundButtons(context().prefs()));
 }
 
 void ParentsZone::setPlayLimit(int minutes) {
   if (minutes < 0 || minutes > SavedKeys::kMaxLimitMinutes) return;
-  SavedKeys::setInt(SavedKeys::kPlayLimit, minutes);
+  SavedKeys::setInt(context().prefs(), SavedKeys::kPlayLimit, minutes);
   eng::log("ParentsZone: play-time limit " + (minutes > 0 ? std::to_string(minutes) + " min a day" : std::string("off")));
   showChoices();
 }
 
 void ParentsZone::giveMoreTime() {
-  if (moreTimeMinutes <= 0 || PlayClock::limitMinutes() <= 0) return;
-  PlayClock::giveMore(moreTimeMinutes);
+  if (moreTimeMinutes <= 0 || PlayClock::limitMinutes(context()) <= 0) return;
+  PlayClock::giveMore(context(), moreTimeMinutes);
   showChoices();
 }
 
 void ParentsZone::toggleKeepLevels() {
-  const bool on = !SavedKeys::keepLevels();
-  SavedKeys::setInt(SavedKeys::kKeepLevels, on ? 1 : 0);
+  const bool on = !SavedKeys::keepLevels(context().prefs());
+  SavedKeys::setInt(context().prefs(), SavedKeys::kKeepLevels, on ? 1 : 0);
   eng::log(std::string("ParentsZone: levels ") + (on ? "kept between runs" : "start at 1 every run"));
   showChoices();
 }
 
 void ParentsZone::toggleMenuSoundButtons() {
-  const bool on = !SavedKeys::menuSoundButtons();
-  SavedKeys::setInt(SavedKeys::kMenuSoundButtons, on ? 1 : 0);
+  const bool on = !SavedKeys::menuSoundButtons(context().prefs());
+  SavedKeys::setInt(context().prefs(), SavedKeys::kMenuSoundButtons, on ? 1 : 0);
   eng::log(std::string("ParentsZone: the menu's music and sound buttons ") + (on ? "shown" : "hidden"));
   showChoices();
 }
 
 void ParentsZone::update() {
-  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, eng::deltaTime(), ClearActivity);
+  HoldFrame f = holdStep(clearCounter_, clearWasHeld_, context().deltaTime(), ClearActivity);
   if (eng::Image* slider = ClearSlider.get()) slider->fillAmount = f.fill;
   if (eng::Text* hold = ClearHoldText.get(); hold && f.text != HoldFrame::Text::Keep)
     hold->setEnabled(f.text == HoldFrame::Text::Show);
@@ -183,7 +185,7 @@ void ParentsZone::ClearButtonDown() { ClearActivity = true; }
 void ParentsZone::ClearButtonUp() { ClearActivity = false; }
 
 void ParentsZone::askClear() {
-  eng::Random& random = eng::engine().random();
+  eng::Random& random = context().random();
   const int lo = std::max(sumLow, 0), hi = std::max(sumHigh, lo);
   const int a = random.range(lo, hi + 1), b = random.range(lo, hi + 1);
   const int sum = a + b;
@@ -222,7 +224,7 @@ void ParentsZone::ClearToyRoom() {
   using F = SavedKeys::ToyField;
   // What the clear changes, kept for an undo: each key with its value, or
   // none when it was not there.
-  const eng::Prefs& prefs = eng::engine().prefs();
+  const eng::Prefs& prefs = context().prefs();
   Saved saved;
   auto keep = [&](const std::string& key) {
     auto it = prefs.all().find(key);
@@ -234,10 +236,11 @@ void ParentsZone::ClearToyRoom() {
   snapshot_ = std::move(saved);
 
   for (int n = 0; n < giftNum; ++n) {
-    SavedKeys::setInt(SavedKeys::toyKey(giftNamePattern, n), SavedKeys::kToyNotWon);
-    for (F field : {F::X, F::Y, F::ParkX, F::ParkY}) SavedKeys::remove(SavedKeys::toyKey(giftNamePattern, n, field));
+    SavedKeys::setInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, n), SavedKeys::kToyNotWon);
+    for (F field : {F::X, F::Y, F::ParkX, F::ParkY})
+      SavedKeys::remove(context().prefs(), SavedKeys::toyKey(giftNamePattern, n, field));
   }
-  SavedKeys::remove(SavedKeys::kRef);
+  SavedKeys::remove(context().prefs(), SavedKeys::kRef);
   eng::log("ParentsZone: toy room cleared, " + std::to_string(giftNum > 0 ? giftNum : 0) + " toys set to not won");
   showText(ClearedText.get(), true);
   showObject(undo.get(), true);
@@ -246,7 +249,7 @@ void ParentsZone::ClearToyRoom() {
 
 void ParentsZone::undoClear() {
   if (!snapshot_) return;
-  eng::Prefs& prefs = eng::engine().prefs();
+  eng::Prefs& prefs = context().prefs();
   int won = 0;
   for (const auto& [key, value] : *snapshot_) {
     if (!value) {
@@ -258,7 +261,7 @@ void ParentsZone::undoClear() {
     }
   }
   for (int n = 0; n < giftNum; ++n) {
-    const int state = SavedKeys::getInt(SavedKeys::toyKey(giftNamePattern, n));
+    const int state = SavedKeys::getInt(context().prefs(), SavedKeys::toyKey(giftNamePattern, n));
     if (state == SavedKeys::kToyFree || state == SavedKeys::kToyPutAway) ++won;
   }
   snapshot_.reset();

@@ -3,30 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene.h"
 #include "engine/platform/camera.h"
 #include "engine/ui/ui.h"
 
 namespace game {
 
 namespace {
-eng::Vec2 screenSize() {
-  const eng::Camera& c = eng::engine().camera();
-  return {float(c.screenWidth()), float(c.screenHeight())};
-}
+eng::Vec2 screenSize(const eng::Camera& c) { return {float(c.screenWidth()), float(c.screenHeight())}; }
 }  // namespace
 
 void PortraitShift::start() {
   portrait_ = false;
   scale_ = {1, 1};
   remember();
-  screen_ = screenSize();
+  screen_ = screenSize(context().camera());
   if (screen_.y > screen_.x) place(true);
 }
 
 void PortraitShift::update() {
-  const eng::Vec2 s = screenSize();
+  const eng::Vec2 s = screenSize(context().camera());
   const bool p = s.y > s.x;
   if (p != portrait_ || (p && (s.x != screen_.x || s.y != screen_.y))) {
     screen_ = s;

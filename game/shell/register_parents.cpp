@@ -7,8 +7,7 @@
 
 namespace game {
 
-void registerParentsComponents() {
-  auto& r = eng::Registry::instance();
+void registerParentsComponents(eng::Registry& r) {
   r.add<SliderButton>("SliderButton", &SliderButton::describe);
   r.add<ParentsZone>("ParentsZone", &ParentsZone::describe);
   r.add<FBS>("FBS", &FBS::describe);

@@ -10,8 +10,7 @@
 
 namespace game {
 
-void registerShellComponents() {
-  auto& r = eng::Registry::instance();
+void registerShellComponents(eng::Registry& r) {
   r.add<LoadingScript>("LoadingScript", &LoadingScript::describe);
   r.add<LoadLevel>("LoadLevel", &LoadLevel::describe);
   r.add<Splash>("Splash", &Splash::describe);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui.h"
@@ -16,8 +17,8 @@ constexpr int kFullWholePart = 2;    // 0.2 + 1.8 s of holding
 constexpr float kSlowDrain = 3.0f;   // below 0.2 the slider drains at a third of the speed
 constexpr float kFillPerSecond = 0.5f;
 
-void showHoldText(bool on) {
-  if (eng::Object* o = eng::find("Hold"))
+void showHoldText(const eng::Scene& scene, bool on) {
+  if (eng::Object* o = scene.find("Hold"))
     if (auto* text = o->getComponent<eng::Text>()) text->setEnabled(on);
 }
 }  // namespace
@@ -56,9 +57,9 @@ void SliderButton::start() {
 }
 
 void SliderButton::update() {
-  HoldFrame f = holdStep(ParentZoneCounter, wasHeld_, eng::deltaTime(), ParentZoneActivity);
+  HoldFrame f = holdStep(ParentZoneCounter, wasHeld_, context().deltaTime(), ParentZoneActivity);
   if (eng::Image* slider = ParentSlider.get()) slider->fillAmount = f.fill;
-  if (f.text != HoldFrame::Text::Keep) showHoldText(f.text == HoldFrame::Text::Show);
+  if (f.text != HoldFrame::Text::Keep) showHoldText(object().scene(), f.text == HoldFrame::Text::Show);
   if (f.held) eng::log(std::to_string(f.whole));
   if (f.full) openScene(scene);
 }
@@ -71,8 +72,8 @@ void SliderButton::ExitToParentZone() {}
 
 void SliderButton::openScene(int number) {
   // Not while another button of the scene is changing it.
-  if (LoadingScript* overlay = LoadingScript::ofScene(); overlay && !overlay->claim()) return;
-  eng::engine().loadScene(number);
+  if (LoadingScript* overlay = LoadingScript::ofScene(object().scene()); overlay && !overlay->claim()) return;
+  context().loadScene(number);
 }
 
 void SliderButton::describe(eng::TypeBuilder<SliderButton>& t) {

@@ -1,7 +1,8 @@
 #include "game/toyroom/holders.h"
 
 #include "engine/animation/animation.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -29,10 +30,10 @@ void Holders::onTriggerStay(eng::Collider2D& other) {
   }
   // With no picture on the holder to show it by, the toy would vanish: it
   // stays free instead (the room logged the missing picture when it opened).
-  if (!eng::find(name + toyroom::kPutAwaySuffix)) return;
+  if (!scene().find(name + toyroom::kPutAwaySuffix)) return;
   putAway(toy);
   if (!shelf) openRef();
-  toyroom::showPicture(name + toyroom::kPutAwaySuffix, true);
+  toyroom::showPicture(scene(), name + toyroom::kPutAwaySuffix, true);
   play(putAwayClip);
   if (auto* anim = object().getComponent<eng::Animation>()) {
     if (eng::AnimationState* s = takeState.empty() ? nullptr : anim->state(takeState)) {
@@ -52,22 +53,24 @@ void Holders::refuse(eng::Object& toy) {
 
 void Holders::play(int clip) const {
   if (clip < 0) return;
-  if (eng::Object* o = eng::find("AudioController"))
+  if (eng::Object* o = scene().find("AudioController"))
     if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(clip, 1.0f);
 }
 
 void Holders::putAway(eng::Object& toy) {
   eng::log(object().name());
   toyroom::showToy(toy, false);
-  const auto x = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkX));
-  const auto y = SavedKeys::getFloatText(SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkY));
+  const auto x = SavedKeys::getFloatText(context().prefs(), SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkX));
+  const auto y = SavedKeys::getFloatText(context().prefs(), SavedKeys::toyKey(toy.name(), SavedKeys::ToyField::ParkY));
   if (x && y) toy.setPosition({*x, *y, 0});
-  SavedKeys::setInt(toy.name(), SavedKeys::kToyPutAway);
+  SavedKeys::setInt(context().prefs(), toy.name(), SavedKeys::kToyPutAway);
 }
 
 void Holders::openRef() {
-  if (eng::Object* fridge = eng::find(toyroom::kFridge)) toyroom::setPicture(*fridge, toyroom::kFridgeOpenPicture);
-  toyroom::showPutAwayPictures(giftNamePattern, toyroom::toysInScene("", giftNamePattern, giftNum), holdItemsLib,
+  if (eng::Object* fridge = scene().find(toyroom::kFridge))
+    toyroom::setPicture(context().resources(), *fridge, toyroom::kFridgeOpenPicture);
+  toyroom::showPutAwayPictures(scene(), context().prefs(), giftNamePattern,
+                               toyroom::toysInScene(scene(), "", giftNamePattern, giftNum), holdItemsLib,
                                toyroom::PutAway::All);
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/platform/camera.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
+#include "engine/core/scene.h"
 #include "engine/platform/input.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
@@ -26,13 +27,13 @@ constexpr int kHeldOrder = 5;
 constexpr int kOthersOrder = 4;
 constexpr int kPickSound = 15;
 
-eng::Vec3 pointerWorld() {
-  const eng::Vec2 s = eng::engine().input().pointerPosition();
-  return eng::engine().camera().screenToWorld({s.x, s.y, 0});
+eng::Vec3 pointerWorld(eng::Context& ctx) {
+  const eng::Vec2 s = ctx.input().pointerPosition();
+  return ctx.camera().screenToWorld({s.x, s.y, 0});
 }
 
-bool hitsObjectNamed(const eng::Vec3& p, const std::string& name) {
-  for (eng::Collider2D* hit : eng::engine().physics().collidersAt({p.x, p.y}))
+bool hitsObjectNamed(eng::Physics& physics, const eng::Vec3& p, const std::string& name) {
+  for (eng::Collider2D* hit : physics.collidersAt({p.x, p.y}))
     if (hit->object().name() == name) return true;
   return false;
 }
@@ -43,28 +44,29 @@ void MoveToys::start() {
   moveFlag = false;
   // Every toy carries this component; the controller already said it once
   // when the count is more than the room holds.
-  giftNum = toyroom::toysInScene("", giftNamePattern, giftNum);
+  giftNum = toyroom::toysInScene(scene(), "", giftNamePattern, giftNum);
   TouchSize::fit(object());
 }
 
 void MoveToys::update() {
-  eng::Input& input = eng::engine().input();
+  eng::Input& input = context().input();
   const std::string& self = object().name();
   if (input.pointerDown()) {
-    pos = pointerWorld();
-    for (eng::Collider2D* hit : eng::engine().physics().collidersAt({pos.x, pos.y}))
+    pos = pointerWorld(context());
+    for (eng::Collider2D* hit : context().physics().collidersAt({pos.x, pos.y}))
       if (hit->object().name() == self) grab();
   } else if (input.pointerHeld()) {
-    pos = pointerWorld();
+    pos = pointerWorld(context());
     // A toy that was picked follows from the first held frame, however far
     // the finger has already run; a finger sliding onto a toy takes it too.
-    if (grabbed_ || hitsObjectNamed(pos, self)) moveFlag = true;
+    if (grabbed_ || hitsObjectNamed(context().physics(), pos, self)) moveFlag = true;
   }
   if (input.pointerUp()) letGo();
-  if (moveFlag) object().setPosition(toyroom::keepInView(object(), {pos.x, pos.y, object().position().z}));
+  if (moveFlag)
+    object().setPosition(toyroom::keepInView(context().camera(), object(), {pos.x, pos.y, object().position().z}));
   if (bouncing_ && !held()) {
     const eng::Vec3 p = object().position();
-    const float k = std::clamp(eng::deltaTime() * bounceRate_, 0.0f, 1.0f);
+    const float k = std::clamp(context().deltaTime() * bounceRate_, 0.0f, 1.0f);
     object().setPosition(p + (bounceTo_ - p) * k);
     if (glm::distance(object().position(), bounceTo_) < 0.05f) {
       object().setPosition(bounceTo_);
@@ -82,15 +84,15 @@ void MoveToys::bounceOff(float below, float rate) {
   const eng::Vec3 p = object().position();
   float half = 0;
   if (auto* box = object().getComponent<eng::BoxCollider2D>()) half = box->bounds().extents.y;
-  bounceTo_ = toyroom::keepInView(object(), {p.x, below - half, p.z});
+  bounceTo_ = toyroom::keepInView(context().camera(), object(), {p.x, below - half, p.z});
 }
 
 void MoveToys::storePlace() {
   const std::string& t = object().name();
-  if (SavedKeys::getInt(t) != SavedKeys::kToyFree) return;
+  if (SavedKeys::getInt(context().prefs(), t) != SavedKeys::kToyFree) return;
   const eng::Vec3 p = object().position();
-  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
-  SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
+  SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+  SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
 }
 
 void MoveToys::grab() {
@@ -99,14 +101,14 @@ void MoveToys::grab() {
   bouncing_ = false;
   const std::string& self = object().name();
   for (int n = 0; n < giftNum; ++n) {
-    eng::Object* toy = eng::find(SavedKeys::toyName(giftNamePattern, n));
+    eng::Object* toy = scene().find(SavedKeys::toyName(giftNamePattern, n));
     if (!toy) continue;
     auto* box = toy->getComponent<eng::BoxCollider2D>();
     auto* sr = toy->getComponent<eng::SpriteRenderer>();
     if (toy->name() == self) {
       if (box) box->setSize(kHeldCollider);
       if (sr) sr->sortingOrder = kHeldOrder;
-      if (eng::Object* o = eng::find("AudioController"))
+      if (eng::Object* o = scene().find("AudioController"))
         if (auto* audio = o->getComponent<AudioController>()) audio->playSoundClip(kPickSound, 1.0f);
     } else {
       if (box) box->setEnabled(false);
@@ -123,15 +125,15 @@ void MoveToys::letGo() {
   const std::string& self = object().name();
   for (int n = 0; n < giftNum; ++n) {
     const std::string t = SavedKeys::toyName(giftNamePattern, n);
-    if (t != self || SavedKeys::getInt(t) != SavedKeys::kToyFree) continue;
+    if (t != self || SavedKeys::getInt(context().prefs(), t) != SavedKeys::kToyFree) continue;
     if (auto* box = object().getComponent<eng::BoxCollider2D>()) {
       box->setEnabled(true);
       box->setSize(kRestingCollider);
       TouchSize::fit(object());
     }
     const eng::Vec3 p = object().position();
-    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
-    SavedKeys::setFloatText(SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
+    SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::X), p.x);
+    SavedKeys::setFloatText(context().prefs(), SavedKeys::toyKey(t, SavedKeys::ToyField::Y), p.y);
   }
 }
 

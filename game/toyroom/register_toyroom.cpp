@@ -7,8 +7,7 @@
 
 namespace game {
 
-void registerToyroomComponents() {
-  auto& r = eng::Registry::instance();
+void registerToyroomComponents(eng::Registry& r) {
   r.add<ToyController>("ToyController", &ToyController::describe);
   r.add<Holders>("Holders", &Holders::describe);
   r.add<MoveToys>("MoveToys", &MoveToys::describe);

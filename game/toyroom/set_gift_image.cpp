@@ -1,7 +1,7 @@
 #include "game/toyroom/set_gift_image.h"
 
 #include "engine/platform/camera.h"
-#include "engine/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "engine/core/registry.h"
@@ -9,14 +9,14 @@
 namespace game {
 
 void SetGiftImage::start() {
-  const eng::Camera& cam = eng::engine().camera();
+  const eng::Camera& cam = context().camera();
   screen_width = float(cam.screenWidth());
   screen_height = float(cam.screenHeight());
   setImage();
 }
 
 void SetGiftImage::setImage() {
-  const eng::Camera& cam = eng::engine().camera();
+  const eng::Camera& cam = context().camera();
   // The top-right corner of the screen. Screen y runs downwards here, so
   // that corner is (width, 0); `screen_height` is kept with the width as the
   // screen size taken at start.

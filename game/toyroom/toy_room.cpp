@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/platform/camera.h"
-#include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -24,10 +23,10 @@ bool listed(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-int toysInScene(const std::string& who, const std::string& pattern, int giftNum) {
+int toysInScene(const eng::Scene& scene, const std::string& who, const std::string& pattern, int giftNum) {
   if (giftNum <= 0) return giftNum;
   int highest = -1;
-  eng::engine().scene().forEach(
+  scene.forEach(
       [&](const eng::Object& o) {
         const std::string& name = o.name();
         if (name.size() <= pattern.size() || name.compare(0, pattern.size(), pattern) != 0) return;
@@ -48,30 +47,29 @@ void showToy(eng::Object& toy, bool shown) {
   if (auto* box = toy.getComponent<eng::BoxCollider2D>()) box->setEnabled(shown);
 }
 
-void showPicture(const std::string& name, bool shown) {
-  eng::Object* o = eng::find(name);
+void showPicture(eng::Scene& scene, const std::string& name, bool shown) {
+  eng::Object* o = scene.find(name);
   if (auto* sr = o ? o->getComponent<eng::SpriteRenderer>() : nullptr) sr->setEnabled(shown);
 }
 
-void setPicture(eng::Object& o, const std::string& picture) {
-  if (auto* sr = o.getComponent<eng::SpriteRenderer>()) sr->setSprite(eng::engine().resources().sprite(picture));
+void setPicture(eng::Resources& resources, eng::Object& o, const std::string& picture) {
+  if (auto* sr = o.getComponent<eng::SpriteRenderer>()) sr->setSprite(resources.sprite(picture));
 }
 
-void showPutAwayPictures(const std::string& pattern, int count, const std::vector<std::string>& shelf,
-                         PutAway which) {
+void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count,
+                         const std::vector<std::string>& shelf, PutAway which) {
   for (int n = 0; n < count; ++n) {
     const std::string t = SavedKeys::toyName(pattern, n);
-    if (SavedKeys::getInt(t) != SavedKeys::kToyPutAway) continue;
+    if (SavedKeys::getInt(prefs, t) != SavedKeys::kToyPutAway) continue;
     const bool onShelf = listed(shelf, t);
     if (which == PutAway::All || onShelf)
-      showPicture(t + kPutAwaySuffix, true);
+      showPicture(scene, t + kPutAwaySuffix, true);
     else if (which == PutAway::ShelfOnly)
-      showPicture(t + kPutAwaySuffix, false);
+      showPicture(scene, t + kPutAwaySuffix, false);
   }
 }
 
-eng::Vec3 keepInView(const eng::Object& toy, eng::Vec3 p) {
-  const eng::Camera& cam = eng::engine().camera();
+eng::Vec3 keepInView(const eng::Camera& cam, const eng::Object& toy, eng::Vec3 p) {
   const eng::Vec2 half = cam.halfExtents();
   const eng::Vec3 centre = cam.position();
   eng::Vec3 e{0, 0, 0};

@@ -9,7 +9,11 @@
 #include "engine/core/math.h"
 
 namespace eng {
+class Camera;
 class Object;
+class Prefs;
+class Resources;
+class Scene;
 }  // namespace eng
 
 namespace game::toyroom {
@@ -35,15 +39,15 @@ bool listed(const std::vector<std::string>& list, const std::string& name);
 // damaged count neither writes keys for toys that do not exist nor makes a
 // loop run billions of times. When the count is cut and `who` is not empty,
 // `who` logs one line.
-int toysInScene(const std::string& who, const std::string& pattern, int giftNum);
+int toysInScene(const eng::Scene& scene, const std::string& who, const std::string& pattern, int giftNum);
 
 // Shows (or hides) the free toy: its sprite renderer and its box collider.
 void showToy(eng::Object& toy, bool shown);
 // Enables or disables the sprite renderer of the scene object `name`;
 // nothing when there is no such object.
-void showPicture(const std::string& name, bool shown);
-// Sets the picture of the scene object `name`.
-void setPicture(eng::Object& o, const std::string& picture);
+void showPicture(eng::Scene& scene, const std::string& name, bool shown);
+// Sets the picture of the object `o`.
+void setPicture(eng::Resources& resources, eng::Object& o, const std::string& picture);
 
 // Which put-away pictures show for the toys that are put away (key 2).
 enum class PutAway {
@@ -51,11 +55,11 @@ enum class PutAway {
   ShelfOnly,       // the fridge is shut: only the bookshelf toys show, the others are hidden
   ShelfOnlyLeaveOthers,  // the bookshelf toys show; the others stay as they are
 };
-void showPutAwayPictures(const std::string& pattern, int count, const std::vector<std::string>& shelf,
-                         PutAway which);
+void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count,
+                         const std::vector<std::string>& shelf, PutAway which);
 
 // `p` moved as little as needed for the whole of `toy` (its picture's bounds)
 // to be seen on the screen as it is now shaped.
-eng::Vec3 keepInView(const eng::Object& toy, eng::Vec3 p);
+eng::Vec3 keepInView(const eng::Camera& camera, const eng::Object& toy, eng::Vec3 p);
 
 }  // namespace game::toyroom

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/platform/camera.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
@@ -63,7 +64,7 @@ class GameScene : public ::testing::Test {
     eng::EngineConfig cfg = test_paths::headlessConfig(seed);
     cfg.render = drawn;
     engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     engine->prefs().setInt("game_type", type);
     ASSERT_TRUE(engine->loadSceneNow(3)) << "scene 3 did not load from " << cfg.assetDir;
     step();
@@ -74,7 +75,7 @@ class GameScene : public ::testing::Test {
   // Class-wide play state lives for the whole process; every new engine
   // runs the resets the game registers, so each test starts clean. Registering
   // first makes that hold for the first engine of the process too.
-  static void resetShared() { game::registerGameComponents(); }
+  static void resetShared() { game::registerGameComponents(eng::Registry::instance()); }
 
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
+#include "engine/core/registry.h"
 #include "engine/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -164,7 +165,7 @@ class World {
         std::filesystem::path assets = assetDir())
       : seed_(seed) {
     eng::Log::instance().setStderr(false);  // the lines are checked through captures
-    game::registerGameComponents();
+    game::registerGameComponents(eng::Registry::instance());
     engine_ = std::make_unique<eng::Engine>(test_paths::headlessConfig(seed, std::move(assets)));
     if (source == SceneSource::Shipped) {
       loaded_ = engine_->loadSceneNow(3);

@@ -28,7 +28,7 @@ bool markShown(const char* name) {
 class AudioControllerTest : public ::testing::Test {
  protected:
   AudioControllerTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     assets_.writeScene(4, shell_test::audioControllerXml(true) + shell_test::menuButtonsXml());
     assets_.writeScene(5, shell_test::audioControllerXml(true) + "  <object name=\"Other\"/>\n");
     // A controller that does not live on, so that each load reads the switches afresh.

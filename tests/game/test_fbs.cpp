@@ -26,7 +26,7 @@ const std::string kToken = "dQw4w9WgXcQ:APA91bF3kq8ZyVbX0pL7nM2sR5tU9wE1cA6hJ4gK
 class FbsTest : public ::testing::Test {
  protected:
   FbsTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     assets_.writeScene(1, "  <object name=\"Push\"><FBS/></object>\n");
     assets_.writeScene(7, "  <object name=\"Push\"><FBS/></object>\n  <object name=\"Push2\"><FBS/></object>\n");
     assets_.writeScene(3, "  <object name=\"GamePlay\"/>\n");

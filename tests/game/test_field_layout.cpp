@@ -22,6 +22,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 #include "engine/data/prefs.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
@@ -90,13 +91,13 @@ struct Field {
 
 // A headless engine with the game's types, on the screen's pixels and density.
 std::unique_ptr<eng::Engine> engineOn(const Screen& s) {
-  game::registerGameComponents();
+  game::registerGameComponents(eng::Registry::instance());
   eng::EngineConfig cfg = test_paths::headlessConfig(11);
   cfg.screenWidth = s.w;
   cfg.screenHeight = s.h;
   if (s.inches > 0) cfg.pixelsPerInch = std::hypot(float(s.w), float(s.h)) / s.inches;
   auto engine = std::make_unique<eng::Engine>(cfg);
-  game::registerGameComponents();
+  game::registerGameComponents(engine->registry());
   return engine;
 }
 

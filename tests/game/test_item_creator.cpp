@@ -41,7 +41,7 @@ class ItemCreatorTest : public ::testing::Test {
     return test_paths::headlessConfig(5);
   }
   ItemCreatorTest() : engine_(config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     creator_ = engine_.scene().createObject("Creator")->addComponent<ItemCreator>();
     creator_->sourcePath = "ToyRoom/";
   }
@@ -62,8 +62,8 @@ TEST_F(ItemCreatorTest, ReferencePixelsBecomeWorldUnitsOnAnyScreen) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(c.x) + "," +
                    std::to_string(c.y));
-      EXPECT_NEAR(ItemCreator::worldX(c.x), c.wx, 1e-5f);
-      EXPECT_NEAR(ItemCreator::worldY(c.y), c.wy, 1e-5f);
+      EXPECT_NEAR(ItemCreator::worldX(engine_.camera(), c.x), c.wx, 1e-5f);
+      EXPECT_NEAR(ItemCreator::worldY(engine_.camera(), c.y), c.wy, 1e-5f);
     }
   }
 }
@@ -309,7 +309,7 @@ class ShippedBoard : public kidsort_test::GameScene {
   void loadBoard() {
     resetShared();
     engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(11));
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     ASSERT_TRUE(engine->loadSceneNow(5));
     step();
   }

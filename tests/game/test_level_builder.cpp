@@ -30,7 +30,7 @@ TEST(LevelFrame, ItemSequenceIsASeededShuffleOfTheLayoutsNumbers) {
     for (int size : {8, 9}) {
       World w(seed);
       std::vector<int> values = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-      const std::vector<int> seq = lv::makeItemSequence(values, size);
+      const std::vector<int> seq = lv::makeItemSequence(eng::engine().random(), values, size);
       EXPECT_EQ(seq, expectedSequence(seed, size));
       std::vector<int> sorted = seq;
       std::sort(sorted.begin(), sorted.end());
@@ -55,7 +55,10 @@ TEST(LevelFrame, DrawsAreBoundedAndFallBack) {
   {
     // Passes at once for "c" only: found by drawing.
     eng::LogCapture log;
-    EXPECT_EQ(lv::drawRecord(list, [](const ObjectItem& r) { return r.name == "c"; }, "test draw").name, "c");
+    EXPECT_EQ(lv::drawRecord(
+                  eng::engine().random(), list, [](const ObjectItem& r) { return r.name == "c"; }, "test draw")
+                  .name,
+              "c");
     EXPECT_FALSE(log.containsSubstring("LEVEL:"));
   }
   {
@@ -63,24 +66,31 @@ TEST(LevelFrame, DrawsAreBoundedAndFallBack) {
     // passing record in catalogue order is taken.
     int calls = 0;
     eng::LogCapture log;
-    const auto& r = lv::drawRecord(list, [&](const ObjectItem& x) { return ++calls > lv::kDrawBound && x.name != "a"; },
-                                   "test draw");
+    const auto& r = lv::drawRecord(
+        eng::engine().random(), list, [&](const ObjectItem& x) { return ++calls > lv::kDrawBound && x.name != "a"; },
+        "test draw");
     EXPECT_EQ(r.name, "b");
     EXPECT_TRUE(log.contains("LEVEL: test draw found nothing in 1000 draws; taking the first fitting record b"));
   }
   {
     // Nothing fits anywhere: the last draw stands.
     eng::LogCapture log;
-    const auto& r = lv::drawRecord(list, [](const ObjectItem&) { return false; }, "test draw");
+    const auto& r = lv::drawRecord(
+        eng::engine().random(), list, [](const ObjectItem&) { return false; }, "test draw");
     EXPECT_TRUE(log.contains("LEVEL: test draw: no record fits; keeping the last draw " + r.name));
   }
   {
     // A wider list is searched when the drawn one has nothing.
     const auto other = records({"x", "y"});
     eng::LogCapture log;
-    EXPECT_EQ(lv::drawRecord(list, [](const ObjectItem& x) { return x.name == "y"; }, "test draw", {&other}).name, "y");
+    EXPECT_EQ(lv::drawRecord(eng::engine().random(), list, [](const ObjectItem& x) { return x.name == "y"; },
+                             "test draw", {&other})
+                  .name,
+              "y");
   }
-  EXPECT_THROW(lv::drawRecord({}, [](const ObjectItem&) { return true; }, "test draw"), game::LevelError);
+  EXPECT_THROW(lv::drawRecord(
+                   eng::engine().random(), {}, [](const ObjectItem&) { return true; }, "test draw"),
+               game::LevelError);
 }
 
 // Items dressed by hand, handed over with holder keys of our choosing.
@@ -92,7 +102,7 @@ void handOverWith(World& w, const std::vector<std::string>& itemKeys, const std:
     it->Properity = itemKeys[j - 1];
     it->TrueSlot = {100, 200, 0};
   }
-  lv::handOver({true, holderKeys, &set, eng::find("fade"), false});
+  lv::handOver(eng::scene(), {true, holderKeys, &set, eng::find("fade"), false});
 }
 
 TEST(LevelFrame, TrueSlotIsTheFirstHolderWithAnEqualKey) {

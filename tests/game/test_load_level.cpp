@@ -37,7 +37,7 @@ bool markShown(const char* name) {
 class LoadLevelTest : public ::testing::Test {
  protected:
   LoadLevelTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     const std::string shell = shell_test::audioControllerXml(true) + shell_test::loadingXml();
     assets_.writeScene(1, shell + shell_test::menuButtonsXml());
     assets_.writeScene(2, shell);

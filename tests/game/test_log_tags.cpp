@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "game/register.h"
 
 namespace {
 
 TEST(GameLogTags, WarningsAreTaggedTraceLinesAreNot) {
-  game::registerGameComponents();
+  game::registerGameComponents(eng::Registry::instance());
   const eng::Log& log = eng::Log::instance();
   for (const char* warning : {"LEVEL: cannot build level 3 of game 1", "SHADOW: no active \"Shadows\"",
                               "TUTORIAL: neither list", "LOADLEVEL: scene 9", "DragDrop: giftNum is 0",

@@ -51,7 +51,7 @@ std::string menuXml(const std::string& menuAttrs = "") {
 class MainMenuTest : public ::testing::Test {
  protected:
   MainMenuTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     // The three game-choice lines last differently, so each wait shows.
     shell_test::writeWav(assets_.root() / "Audio" / "s6.wav", 0.5f);
     shell_test::writeWav(assets_.root() / "Audio" / "s9.wav", 1.25f);
@@ -92,7 +92,7 @@ class MainMenuTest : public ::testing::Test {
 TEST(SplashTest, PopsTheLogoAndOpensTheMenuAfterTwoPointThreeSeconds) {
   shell_test::AssetDir assets;
   eng::Engine engine(assets.config());
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   assets.writeScene(0, shell_test::audioControllerXml(true) +
                            "  <object name=\"Logo\">\n"
                            "    <Animation><state name=\"pop\" length=\"0.5\"><key t=\"0\" scale=\"0.2\"/>"
@@ -115,7 +115,7 @@ TEST(SplashTest, PopsTheLogoAndOpensTheMenuAfterTwoPointThreeSeconds) {
 TEST(SplashTest, TheBubbleIsSilentWithSoundsOff) {
   shell_test::AssetDir assets;
   eng::Engine engine(assets.config());
-  game::registerGameComponents();
+  game::registerGameComponents(engine.registry());
   engine.prefs().setInt("soundState", 0);
   assets.writeScene(0, shell_test::audioControllerXml(true) + "  <object name=\"Logo\"><Splash Bubble=\"Audio/s5\"/></object>\n");
   ASSERT_TRUE(engine.loadSceneNow(0));

@@ -47,7 +47,7 @@ std::string zoneScene(const std::string& giftNum = "37") {
 class ParentsZoneTest : public ::testing::Test {
  protected:
   ParentsZoneTest() : engine_(assets_.config()) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     assets_.writeToyPictures("a_toy_", 37);
     assets_.writeScene(2, zoneScene());
   }
@@ -260,7 +260,7 @@ class ShippedParentsZone : public ::testing::Test {
   static eng::EngineConfig config() {
     return test_paths::headlessConfig(5);
   }
-  ShippedParentsZone() : engine_(config()) { game::registerGameComponents(); }
+  ShippedParentsZone() : engine_(config()) { game::registerGameComponents(engine_.registry()); }
   template <class T>
   T* on(const char* path) {
     eng::Object* o = engine_.scene().findPath(path);
@@ -317,12 +317,12 @@ TEST_F(ShippedParentsZone, ChoicesAreSavedAndShown) {
   EXPECT_EQ(colour("Limit20"), zone->chosenColor);
   EXPECT_EQ(colour("Limit0"), zone->choiceColor);
   EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 20 min");
-  EXPECT_TRUE(game::PlayClock::timeIsUp());
+  EXPECT_TRUE(game::PlayClock::timeIsUp(eng::engine()));
   ASSERT_NE(engine_.scene().find("MoreTime"), nullptr);
   on<eng::Button>("MoreTime")->click();
   // The time given counts from now: 25 played, 10 more.
   EXPECT_EQ(on<eng::Text>("PlayedToday")->text, "Today: 25 min of 35 min");
-  EXPECT_FALSE(game::PlayClock::timeIsUp());
+  EXPECT_FALSE(game::PlayClock::timeIsUp(eng::engine()));
 
   on<eng::Button>("KeepLevels")->click();
   on<eng::Button>("MenuButtons")->click();

@@ -49,7 +49,7 @@ std::vector<std::string> names(const std::vector<ObjectItem>& list) {
 
 TEST(ParseObjects, EdgeCatalogueKeepsDocumentOrderAndExactValues) {
   eng::Engine engine(configFor(fixtureDir()));
-  ParseObjects p;
+  ParseObjects p(engine.resources());
   const auto g1 = p.parseObjects("catalogue_edges", "g1");
   // Nested records count like top-level ones, in document order; a group with
   // a space or in capitals is another group; a lower-case "item" is no record.
@@ -331,7 +331,7 @@ TEST(ParseObjects, DocumentWithoutRecordsIsEmpty) {
 
 TEST(ParseObjects, MissingResourceFailsAndLeavesAnEmptyList) {
   eng::Engine engine(configFor(fixtureDir()));
-  ParseObjects p;
+  ParseObjects p(engine.resources());
   p.itemList = {ObjectItem(1, "old", "g1", "", "", "", "", "")};
   for (const char* path : {"no_such_catalogue", "../catalogue_edges", "/etc/passwd"}) {
     SCOPED_TRACE(path);
@@ -348,7 +348,7 @@ TEST(ParseObjects, MissingResourceFailsAndLeavesAnEmptyList) {
 // The shipped catalogues read cleanly and give every group records.
 TEST(ParseObjects, ShippedCataloguesHaveEveryGroup) {
   eng::Engine engine(configFor(levels_test::assetDir()));
-  ParseObjects p;
+  ParseObjects p(engine.resources());
   for (const char* g : {"g1", "g2", "g3", "g4"}) EXPECT_FALSE(p.parseObjects("ShapeObjects/objects", g).empty()) << g;
   for (const char* g : {"g5", "g6", "g7"})
     EXPECT_FALSE(p.parseObjects("ShapeObjects/shapeObjects", g).empty()) << g;
@@ -367,8 +367,8 @@ TEST(CatalogueCache, AnswersEveryGroupAsTheReaderDoes) {
   };
   for (const auto& [path, group] : asks) {
     SCOPED_TRACE(std::string(path) + " group \"" + group + "\"");
-    ParseObjects cached(&cache);
-    const std::vector<ObjectItem> expected = ParseObjects().parseObjects(path, group);
+    ParseObjects cached(engine.resources(), &cache);
+    const std::vector<ObjectItem> expected = ParseObjects(engine.resources()).parseObjects(path, group);
     EXPECT_EQ(cached.parseObjects(path, group), expected);
     EXPECT_EQ(cached.itemList, expected);
   }
@@ -412,7 +412,7 @@ TEST(CatalogueCache, DamagedCatalogueFailsAtEveryRequest) {
       for (int ask = 0; ask < 3; ++ask) {
         for (const char* group : {"g1", "g2"}) {
           try {
-            cache.group("objects", group);
+            cache.group(engine.resources(), "objects", group);
             ADD_FAILURE() << "request " << ask << " for " << group << " was answered";
           } catch (const CatalogueError& e) {
             EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.what();
@@ -422,9 +422,11 @@ TEST(CatalogueCache, DamagedCatalogueFailsAtEveryRequest) {
         }
       }
       write(good);
-      EXPECT_EQ(names(cache.group("objects", "g1")), std::vector<std::string>{"n1"}) << "mended, it is read";
+      EXPECT_EQ(names(cache.group(engine.resources(), "objects", "g1")), std::vector<std::string>{"n1"})
+          << "mended, it is read";
       write(c.text.empty() ? std::string("<Objects/>") : c.text);
-      EXPECT_EQ(names(cache.group("objects", "g2")), std::vector<std::string>{"n2"}) << "kept for the game";
+      EXPECT_EQ(names(cache.group(engine.resources(), "objects", "g2")), std::vector<std::string>{"n2"})
+          << "kept for the game";
     }
   }
   std::filesystem::remove_all(dir);

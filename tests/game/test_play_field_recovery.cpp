@@ -30,7 +30,7 @@ class Recovery : public GameScene {
   void open(F prepare, const std::filesystem::path& assets = {}) {
     resetShared();
     engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(7, assets.empty() ? assetDir() : assets));
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     prepare(engine->prefs());
     ASSERT_TRUE(engine->loadSceneNow(3));
   }

@@ -40,7 +40,7 @@ class PlayTimeTest : public GameScene {
     }
     cfg.today = kToday;
     engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     engine->prefs().setInt("game_type", 1);
     setUp(engine->prefs());
     ASSERT_TRUE(engine->loadSceneNow(scene));
@@ -165,7 +165,7 @@ TEST_F(PlayTimeTest, TheNextDayOpensTheMenusGamesAgain) {
   EXPECT_FALSE(goodbye()->showing());
   EXPECT_TRUE(eng::find("GameRenk")->getComponent<eng::Button>()->interactable);
   EXPECT_TRUE(log.contains("PLAYTIME: play time again; the menu opens its games"));
-  EXPECT_EQ(PlayClock::secondsToday(), 0);
+  EXPECT_EQ(PlayClock::secondsToday(eng::engine()), 0);
 }
 
 TEST_F(PlayTimeTest, WithoutALimitTheMenuShowsNoGoodbye) {
@@ -186,25 +186,25 @@ TEST_F(PlayTimeTest, TimeIsCountedPerGameDayAndWeekAndOutlivesARestart) {
   engine.reset();  // the scene ends and the run with it
 
   open(game::kToyRoomScene, [](eng::Prefs&) {}, dir);
-  EXPECT_NEAR(PlayClock::secondsToday(), 30, 1) << "kept across the restart";
-  EXPECT_NEAR(PlayClock::gameSecondsToday(1), 30, 1);
+  EXPECT_NEAR(PlayClock::secondsToday(eng::engine()), 30, 1) << "kept across the restart";
+  EXPECT_NEAR(PlayClock::gameSecondsToday(eng::engine(), 1), 30, 1);
   stepSeconds(12);
   engine->loadSceneNow(game::kMenuScene);
   step();
-  const int inRoom = PlayClock::secondsToday();
+  const int inRoom = PlayClock::secondsToday(eng::engine());
   EXPECT_NEAR(inRoom, 42, 1);
-  EXPECT_NEAR(PlayClock::gameSecondsToday(1), 30, 1) << "the toy room is no game";
+  EXPECT_NEAR(PlayClock::gameSecondsToday(eng::engine(), 1), 30, 1) << "the toy room is no game";
   stepSeconds(20);
-  EXPECT_EQ(PlayClock::secondsToday(), inRoom) << "the menu does not count";
-  EXPECT_EQ(PlayClock::secondsThisWeek(), inRoom);
+  EXPECT_EQ(PlayClock::secondsToday(eng::engine()), inRoom) << "the menu does not count";
+  EXPECT_EQ(PlayClock::secondsThisWeek(eng::engine()), inRoom);
   EXPECT_EQ(engine->prefs().getInt("play_today_s"), inRoom);
 
   engine->setToday(kToday + 2);  // Friday, the same week
-  EXPECT_EQ(PlayClock::secondsToday(), 0);
-  EXPECT_EQ(PlayClock::gameSecondsToday(1), 0);
-  EXPECT_EQ(PlayClock::secondsThisWeek(), inRoom);
+  EXPECT_EQ(PlayClock::secondsToday(eng::engine()), 0);
+  EXPECT_EQ(PlayClock::gameSecondsToday(eng::engine(), 1), 0);
+  EXPECT_EQ(PlayClock::secondsThisWeek(eng::engine()), inRoom);
   engine->setToday(kToday + 5);  // Monday: a new week
-  EXPECT_EQ(PlayClock::secondsThisWeek(), 0);
+  EXPECT_EQ(PlayClock::secondsThisWeek(eng::engine()), 0);
   engine.reset();
   fs::remove_all(dir);
 }
@@ -214,10 +214,10 @@ TEST_F(PlayTimeTest, TheBestLevelIsTheHighestEverPlayed) {
     p.setInt("game_order_1", 4);
     p.setInt("level_best_1", 9);
   });
-  EXPECT_EQ(PlayClock::bestLevel(1), 9) << "a lower level leaves the best";
+  EXPECT_EQ(PlayClock::bestLevel(eng::engine(), 1), 9) << "a lower level leaves the best";
   engine->prefs().setInt("level_best_1", 2);
   finishTheLevel();
-  EXPECT_EQ(PlayClock::bestLevel(1), 5);
+  EXPECT_EQ(PlayClock::bestLevel(eng::engine(), 1), 5);
 }
 
 TEST_F(PlayTimeTest, TheToyRoomAtTheLimitGoesBackToTheMenusGoodbye) {
@@ -265,7 +265,7 @@ TEST_F(PlayTimeTest, DamagedValuesFallBackToTheDefaultWithOneLine) {
     step(30);
     EXPECT_FALSE(goodbye()->showing()) << "no limit, or no time today";
     EXPECT_EQ(log.count(c.line), 1u);
-    EXPECT_EQ(PlayClock::secondsToday(), 0);
+    EXPECT_EQ(PlayClock::secondsToday(eng::engine()), 0);
     EXPECT_TRUE(eng::find("MusicOn")) << "the menu's sound buttons stay";
   }
 }

@@ -73,38 +73,38 @@ class SavedKeysStore : public ::testing::Test {
 };
 
 TEST_F(SavedKeysStore, MissingSwitchesReadAsOnWithoutWritingAndGameTypeAsZero) {
-  EXPECT_EQ(SavedKeys::musicState(), 1);
-  EXPECT_EQ(SavedKeys::soundState(), 1);
-  EXPECT_EQ(SavedKeys::gameType(), 0);
-  EXPECT_FALSE(SavedKeys::hasGameOrder(1));
+  EXPECT_EQ(SavedKeys::musicState(eng::engine().prefs()), 1);
+  EXPECT_EQ(SavedKeys::soundState(eng::engine().prefs()), 1);
+  EXPECT_EQ(SavedKeys::gameType(eng::engine().prefs()), 0);
+  EXPECT_FALSE(SavedKeys::hasGameOrder(eng::engine().prefs(), 1));
   EXPECT_TRUE(engine_.prefs().all().empty());
-  SavedKeys::setMusicState(0);
-  SavedKeys::setSoundState(2);
-  EXPECT_EQ(SavedKeys::musicState(), 0);
-  EXPECT_EQ(SavedKeys::soundState(), 2);
+  SavedKeys::setMusicState(eng::engine().prefs(), 0);
+  SavedKeys::setSoundState(eng::engine().prefs(), 2);
+  EXPECT_EQ(SavedKeys::musicState(eng::engine().prefs()), 0);
+  EXPECT_EQ(SavedKeys::soundState(eng::engine().prefs()), 2);
 }
 
 TEST_F(SavedKeysStore, AWriteOfTheWrongTypeIsRefusedAndTheStoredValueKept) {
-  SavedKeys::setInt("musicState", 0);
-  SavedKeys::setString("character", "lumbo");
+  SavedKeys::setInt(eng::engine().prefs(), "musicState", 0);
+  SavedKeys::setString(eng::engine().prefs(), "character", "lumbo");
   eng::LogCapture log;
-  SavedKeys::setString("musicState", "on");
-  SavedKeys::setInt("character", 3);
-  SavedKeys::setInt("a_toy_5_x", 3);
+  SavedKeys::setString(eng::engine().prefs(), "musicState", "on");
+  SavedKeys::setInt(eng::engine().prefs(), "character", 3);
+  SavedKeys::setInt(eng::engine().prefs(), "a_toy_5_x", 3);
   EXPECT_EQ(log.lines().size(), 3u);
   EXPECT_EQ(engine_.prefs().getInt("musicState"), 0);
   EXPECT_EQ(engine_.prefs().getString("character"), "lumbo");
   EXPECT_FALSE(engine_.prefs().hasKey("a_toy_5_x"));
   // keys outside the table are not the table's business
-  SavedKeys::setInt("other", 1);
+  SavedKeys::setInt(eng::engine().prefs(), "other", 1);
   EXPECT_EQ(engine_.prefs().getInt("other"), 1);
 }
 
 TEST_F(SavedKeysStore, FloatsReadBackAsWritten) {
   for (float v : {0.0f, 2.5f, -3.0f, 0.1f, -7.123456f, 1e-5f, 12345.678f}) {
     SCOPED_TRACE(v);
-    SavedKeys::setFloatText("a_toy_1_x", v);
-    auto back = SavedKeys::getFloatText("a_toy_1_x");
+    SavedKeys::setFloatText(eng::engine().prefs(), "a_toy_1_x", v);
+    auto back = SavedKeys::getFloatText(eng::engine().prefs(), "a_toy_1_x");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, v);
   }
@@ -119,24 +119,24 @@ TEST_F(SavedKeysStore, DamagedFloatTextIsReportedAndReadAsMissing) {
     SCOPED_TRACE(text.substr(0, 20));
     engine_.prefs().setString("a_toy_2_y", text);
     eng::LogCapture log;
-    EXPECT_FALSE(SavedKeys::getFloatText("a_toy_2_y").has_value());
+    EXPECT_FALSE(SavedKeys::getFloatText(eng::engine().prefs(), "a_toy_2_y").has_value());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_LT(log.lines()[0].size(), 300u) << "the text is quoted only as far as the log's bound";
   }
   eng::LogCapture log;
-  EXPECT_FALSE(SavedKeys::getFloatText("a_toy_3_y").has_value());
+  EXPECT_FALSE(SavedKeys::getFloatText(eng::engine().prefs(), "a_toy_3_y").has_value());
   EXPECT_TRUE(log.lines().empty()) << "a missing key is normal, not damage";
 }
 
 TEST_F(SavedKeysStore, ClearingTheLevelOrdersTouchesOnlyTheThreeGames) {
-  for (int type : {0, 1, 2, 3, 4}) SavedKeys::setGameOrder(type, 7);
-  SavedKeys::setGameType(3);
-  SavedKeys::clearGameOrders();
-  for (int type : {1, 2, 3}) EXPECT_FALSE(SavedKeys::hasGameOrder(type)) << type;
-  EXPECT_EQ(SavedKeys::gameOrder(0), 7);
-  EXPECT_EQ(SavedKeys::gameOrder(4), 7);
-  EXPECT_EQ(SavedKeys::gameType(), 3);
-  SavedKeys::clearGameOrders();  // nothing left to delete: harmless
+  for (int type : {0, 1, 2, 3, 4}) SavedKeys::setGameOrder(eng::engine().prefs(), type, 7);
+  SavedKeys::setGameType(eng::engine().prefs(), 3);
+  SavedKeys::clearGameOrders(eng::engine().prefs());
+  for (int type : {1, 2, 3}) EXPECT_FALSE(SavedKeys::hasGameOrder(eng::engine().prefs(), type)) << type;
+  EXPECT_EQ(SavedKeys::gameOrder(eng::engine().prefs(), 0), 7);
+  EXPECT_EQ(SavedKeys::gameOrder(eng::engine().prefs(), 4), 7);
+  EXPECT_EQ(SavedKeys::gameType(eng::engine().prefs()), 3);
+  SavedKeys::clearGameOrders(eng::engine().prefs());  // nothing left to delete: harmless
 }
 
 }  // namespace

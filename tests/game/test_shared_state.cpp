@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "engine/engine.h"
 #include "game/playfield/drag_drop.h"
 #include "game/playfield/tutorial.h"
@@ -14,7 +15,7 @@ namespace {
 TEST(SharedPlayState, EveryNewEngineStartsClean) {
   using game::DragDrop;
   using game::Tutorial;
-  game::registerGameComponents();
+  game::registerGameComponents(eng::Registry::instance());
   DragDrop::DragFlag = true;
   DragDrop::TouchPosition = {1, 2, 3};
   DragDrop::Score = 4;

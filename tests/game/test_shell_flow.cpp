@@ -50,7 +50,7 @@ class ShellFlow : public ::testing::Test {
     c.assetDir = test_paths::assetDir();
     c.dataDir = data_;
     engine_ = std::make_unique<eng::Engine>(c);
-    game::registerGameComponents();
+    game::registerGameComponents(engine_->registry());
   }
 
   void open(int scene) {

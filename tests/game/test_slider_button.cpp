@@ -167,7 +167,7 @@ std::string gateScene(int target) {
 class SliderGate : public ::testing::Test {
  protected:
   explicit SliderGate(float frameTime = 1.0f / 60.0f) : engine_(config(frameTime)) {
-    game::registerGameComponents();
+    game::registerGameComponents(engine_.registry());
     assets_.writeScene(1, gateScene(2));
     assets_.writeScene(2, "");
     assets_.writeScene(3, "");
@@ -282,7 +282,7 @@ class ShippedMenuGate : public ::testing::Test {
   static eng::EngineConfig config() {
     return test_paths::headlessConfig(9);
   }
-  ShippedMenuGate() : engine_(config()) { game::registerGameComponents(); }
+  ShippedMenuGate() : engine_(config()) { game::registerGameComponents(engine_.registry()); }
   eng::Vec2 gateCentre() {
     auto r = engine_.scene().findPath("ParentsZone")->getComponent<eng::UIRect>()->screenRect();
     return {r.x + r.w / 2, r.y + r.h / 2};

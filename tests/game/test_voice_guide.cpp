@@ -26,7 +26,7 @@ constexpr const char* kSpoken = "SOUND: Audio/say_";
 
 class VoiceGuideTest : public GameScene {
  protected:
-  game::VoiceGuide* guide() { return game::VoiceGuide::find(); }
+  game::VoiceGuide* guide() { return game::VoiceGuide::find(eng::scene()); }
 
   // The clips of the SOUND lines captured so far whose path starts with `prefix`.
   static std::vector<std::string> heard(const eng::LogCapture& log, const std::string& prefix) {
@@ -158,7 +158,7 @@ TEST_F(VoiceGuideTest, TheVoiceSwitchSilencesVoicesButNotMusicOrSounds) {
 TEST_F(VoiceGuideTest, TheParentsZoneButtonTogglesTheVoices) {
   resetShared();
   engine = std::make_unique<eng::Engine>(test_paths::headlessConfig(7));
-  game::registerGameComponents();
+  game::registerGameComponents(engine->registry());
   ASSERT_TRUE(engine->loadSceneNow(2));
   step(2);
   eng::Object* on = eng::find("VoiceOn");

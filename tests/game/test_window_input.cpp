@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 #include "engine/data/prefs.h"
 #include "engine/engine.h"
 #include "engine/platform/input.h"
@@ -61,7 +62,7 @@ class WindowInput : public ::testing::Test {
 
   // Plays the drag of item `itemNumber` to the holder that takes it, on `path`.
   Outcome play(Path path, int itemNumber) {
-    game::registerGameComponents();
+    game::registerGameComponents(eng::Registry::instance());
     eng::EngineConfig cfg;
     cfg.headless = path == Path::Script;
     cfg.render = path != Path::Script;
@@ -74,7 +75,7 @@ class WindowInput : public ::testing::Test {
     cfg.fullscreen = false;
     cfg.windowSizeGiven = true;
     eng::Engine engine(cfg);
-    game::registerGameComponents();
+    game::registerGameComponents(engine.registry());
     engine.prefs().setInt("game_type", 1);
     Outcome out;
     if (!engine.loadSceneNow(3)) {

@@ -58,7 +58,7 @@ class ToyRoom : public ::testing::Test {
     cfg.screenWidth = width;
     cfg.screenHeight = height;
     engine = std::make_unique<eng::Engine>(cfg);
-    game::registerGameComponents();
+    game::registerGameComponents(engine->registry());
     for (const auto& [k, v] : keys) {
       if (const int* i = std::get_if<int>(&v))
         engine->prefs().setInt(k, *i);

@@ -16,6 +16,13 @@
 # which plays all of them, on top. Every room may include the two headers at
 # the top of game/ (register.h, scene_numbers.h); none includes app/, SDL or
 # Box2D (the game talks to the engine's own types).
+#
+# Game code reaches the engine through the context of its scene
+# (engine/core/context.h): no game file but autoplay's (which drives an
+# engine it is handed) includes the composition root's header engine/engine.h
+# or calls its shortcuts for tests and tools (eng::engine(), eng::find(...),
+# eng::scene(), eng::deltaTime(), ...) or Engine::get() / Engine::exists().
+# The files at the top of game/ are held to that too.
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -46,8 +53,9 @@ if(NOT TREE MATCHES "^(engine|game)$")
   message(FATAL_ERROR "TREE is engine or game")
 endif()
 
-# Why an include that is not of a room is refused, or "" when it is fine.
-function(outside_rule target out)
+# Why an include (by a file of `room`) that is not of a room is refused, or ""
+# when it is fine.
+function(outside_rule target room out)
   set(why "")
   if(TREE STREQUAL "engine")
     if(target MATCHES "^(game|app)/")
@@ -60,6 +68,8 @@ function(outside_rule target out)
       set(why "the game knows nothing of the program above it")
     elseif(target MATCHES "^(SDL|box2d/)")
       set(why "the game talks to the engine, not to its libraries")
+    elseif(target STREQUAL "engine/engine.h" AND NOT room STREQUAL "autoplay")
+      set(why "it is the composition root's; game code reaches the engine through its context (engine/core/context.h)")
     endif()
   endif()
   set(${out} "${why}" PARENT_SCOPE)
@@ -77,7 +87,7 @@ foreach(rel IN LISTS sources)
   file(STRINGS "${ROOT}/${TREE}/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" target "${line}")
-    outside_rule("${target}" why)
+    outside_rule("${target}" "${room}" why)
     if(NOT why STREQUAL "")
       message("${TREE}/${rel}: includes ${target}; ${why}")
       math(EXPR faults "${faults} + 1")
@@ -96,6 +106,40 @@ foreach(rel IN LISTS sources)
   endforeach()
 endforeach()
 
+# Game code that reaches the engine through a global: the rooms but autoplay,
+# and the files at the top of game/ (which are in no room's table).
+set(reaches 0)
+if(TREE STREQUAL "game")
+  set(global_call "eng::(engine|find|scene|deltaTime|timeSinceLevelLoad|destroy|instantiate)\\(|Engine::(get|exists)\\(")
+  file(GLOB top RELATIVE "${ROOT}/game" "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
+  foreach(rel IN LISTS top)
+    file(STRINGS "${ROOT}/game/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]engine/engine\\.h[\">]")
+    if(includes)
+      message("game/${rel}: includes engine/engine.h; it is the composition root's; game code reaches the engine through its context (engine/core/context.h)")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+  foreach(rel IN LISTS sources top)
+    if(rel MATCHES "^autoplay/")
+      continue()
+    endif()
+    file(STRINGS "${ROOT}/game/${rel}" calls REGEX "${global_call}")
+    foreach(line IN LISTS calls)
+      string(REGEX MATCH "${global_call}" call "${line}")
+      message("game/${rel}: calls ${call}...); components use their context(), scene() or the service they are given")
+      math(EXPR reaches "${reaches} + 1")
+    endforeach()
+  endforeach()
+endif()
+
+set(summary "")
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) break the ${TREE}'s layers")
+  list(APPEND summary "${faults} include(s) break the ${TREE}'s layers")
+endif()
+if(reaches GREATER 0)
+  list(APPEND summary "${reaches} global call(s)")
+endif()
+if(summary)
+  string(JOIN "; " text ${summary})
+  message(FATAL_ERROR "${text}")
 endif()
