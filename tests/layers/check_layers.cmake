@@ -18,10 +18,11 @@
 # Box2D (the game talks to the engine's own types).
 #
 # Game code reaches the engine through the context of its scene
-# (engine/core/context.h): no game file but autoplay's (which drives an
-# engine it is handed) includes the composition root's header engine/engine.h
-# or calls its shortcuts for tests and tools (eng::engine(), eng::find(...),
-# eng::scene(), eng::deltaTime(), ...) or Engine::get() / Engine::exists().
+# (engine/core/context.h): no game file but autoplay's (which drives the
+# engine it is handed) includes the composition root's header engine/engine.h,
+# and none calls its shortcuts for tests and tools (eng::engine(),
+# eng::find(...), eng::scene(), eng::deltaTime(), ...) or Engine::get() /
+# Engine::exists().
 # The files at the top of game/ are held to that too.
 
 cmake_minimum_required(VERSION 3.16)
@@ -106,8 +107,9 @@ foreach(rel IN LISTS sources)
   endforeach()
 endforeach()
 
-# Game code that reaches the engine through a global: the rooms but autoplay,
-# and the files at the top of game/ (which are in no room's table).
+# Game code that reaches the engine through a global: every room (autoplay
+# too: it uses the engine it is handed) and the files at the top of game/
+# (which are in no room's table).
 set(reaches 0)
 if(TREE STREQUAL "game")
   set(global_call "eng::(engine|find|scene|deltaTime|timeSinceLevelLoad|destroy|instantiate)\\(|Engine::(get|exists)\\(")
@@ -120,9 +122,6 @@ if(TREE STREQUAL "game")
     endif()
   endforeach()
   foreach(rel IN LISTS sources top)
-    if(rel MATCHES "^autoplay/")
-      continue()
-    endif()
     file(STRINGS "${ROOT}/game/${rel}" calls REGEX "${global_call}")
     foreach(line IN LISTS calls)
       string(REGEX MATCH "${global_call}" call "${line}")
