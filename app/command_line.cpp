@@ -33,8 +33,7 @@ std::optional<int> toDay(std::string_view s) {
     if (s[size_t(i)] < '0' || s[size_t(i)] > '9') return std::nullopt;
   int y = 0;
   unsigned m = 0, d = 0;
-  if (!toNumber(s.substr(0, 4), y) || !toNumber(s.substr(5, 2), m) || !toNumber(s.substr(8, 2), d))
-    return std::nullopt;
+  if (!toNumber(s.substr(0, 4), y) || !toNumber(s.substr(5, 2), m) || !toNumber(s.substr(8, 2), d)) return std::nullopt;
   const year_month_day ymd{year(y), month(m), day(d)};
   if (!ymd.ok()) return std::nullopt;
   return int(sys_days(ymd).time_since_epoch().count());
@@ -245,12 +244,11 @@ std::string CommandLine::versionText() {
   auto dotted = [](int a, int b, int c) {
     return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
   };
-  return std::string("kidsort ") + KIDSORT_VERSION + "\n" +
-         "SDL2 " + dotted(sdl.major, sdl.minor, sdl.patch) + "\n" +
+  return std::string("kidsort ") + KIDSORT_VERSION + "\n" + "SDL2 " + dotted(sdl.major, sdl.minor, sdl.patch) + "\n" +
          "Box2D " + dotted(b2_version.major, b2_version.minor, b2_version.revision) + "\n" +
          // pugixml is compiled in from its header: its version is the header's.
-         "pugixml " + std::to_string(PUGIXML_VERSION / 1000) + "." + std::to_string(PUGIXML_VERSION / 10 % 100) +
-         "\n" + "SQLite " + sqlite3_libversion() + "\n";
+         "pugixml " + std::to_string(PUGIXML_VERSION / 1000) + "." + std::to_string(PUGIXML_VERSION / 10 % 100) + "\n" +
+         "SQLite " + sqlite3_libversion() + "\n";
 }
 
 }  // namespace app

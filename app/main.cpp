@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
   log.setVerbose(cl.verbose);
   log.installCrashFlush();
   eng::installQuitSignals();
-  if (!cl.logFile.empty() && !log.openFile(cl.logFile))
-    return usageError("cannot write the log file " + cl.logFile);
+  if (!cl.logFile.empty() && !log.openFile(cl.logFile)) return usageError("cannot write the log file " + cl.logFile);
 
   try {
     return run(cl);

@@ -67,7 +67,8 @@ void BM_SceneTeardown(benchmark::State& state) {
   eng::Engine engine(config);
   for (auto _ : state) {
     state.PauseTiming();
-    for (long long i = 0; i < state.range(0); ++i) engine.scene().createObject("Child", engine.scene().createObject("Root"));
+    for (long long i = 0; i < state.range(0); ++i)
+      engine.scene().createObject("Child", engine.scene().createObject("Root"));
     state.ResumeTiming();
     engine.scene().destroyRoots(false);
     engine.scene().collectGarbage();

@@ -71,7 +71,7 @@ struct Engine::Owned {
   std::unique_ptr<Platform> platform;  // window runs: the window, its events, life events
   std::unique_ptr<Renderer> renderer;  // drawn before the platform's window goes
   bool inBackground = false;           // hidden by the system: nothing is drawn
-  std::unique_ptr<PushClient> push;  // made when first asked for
+  std::unique_ptr<PushClient> push;    // made when first asked for
   Camera camera;
 };
 
@@ -111,8 +111,8 @@ Engine::Engine(EngineConfig config)
     if (!config_.headless) {
       std::optional<std::pair<int, int>> size;
       if (config_.windowSizeGiven) size = std::pair(config_.screenWidth, config_.screenHeight);
-      WindowState chosen = WindowMemory::choose(*s_->prefs, config_.fullscreen, size,
-                                                {true, config_.screenWidth, config_.screenHeight});
+      WindowState chosen =
+          WindowMemory::choose(*s_->prefs, config_.fullscreen, size, {true, config_.screenWidth, config_.screenHeight});
       window.fullscreen = chosen.fullscreen;
       window.width = chosen.width;
       window.height = chosen.height;
@@ -130,8 +130,10 @@ Engine::Engine(EngineConfig config)
       s_->platform = makeSdlPlatform(window);
       if (s_->platform->windowOpen()) {
         auto backend = makeSdlWindowBackend(s_->platform->nativeWindow());
-        if (backend->ready()) s_->renderer = std::make_unique<Renderer>(std::move(backend));
-        else s_->platform->closeWindow();
+        if (backend->ready())
+          s_->renderer = std::make_unique<Renderer>(std::move(backend));
+        else
+          s_->platform->closeWindow();
       }
     }
     // Nothing on screen (no window, or it cannot be drawn in): drawing goes
@@ -166,9 +168,7 @@ void Engine::updateScreenDensity() {
   s_->camera.setDisplayInches(d ? d->displayInches : 0);
 }
 
-void Engine::updateShownScale() {
-  s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit));
-}
+void Engine::updateShownScale() { s_->resources->setShownScale(1.0f / (s_->camera.unitsPerPixel() * kPixelsPerUnit)); }
 
 Engine::~Engine() {
   // Components are torn down while every service still exists (colliders leave
@@ -204,9 +204,7 @@ bool Engine::exists() { return current != nullptr; }
 
 // --- scenes -----------------------------------------------------------------
 
-void Engine::destroyAllObjects(bool keepPersistent) {
-  scene_->destroyRoots(keepPersistent);
-}
+void Engine::destroyAllObjects(bool keepPersistent) { scene_->destroyRoots(keepPersistent); }
 
 bool Engine::loadScene(int number) {
   if (!inFrame_) return loadSceneNow(number);
@@ -328,13 +326,14 @@ void Engine::traceSlowFrame(const FrameMarks& m, const DrawCost* cost) {
   const DrawCost& c = cost ? *cost : none;
   const double render = m.aheadStart - m.workEnd;
   char line[320];
-  std::snprintf(line, sizeof line,
-                "slow frame %lld: %.1f ms = events %.1f + work %.1f + list %.1f + draw %.1f (pictures %.1f: %d decoded "
-                "here, %d textures of %.1f M pixels) + present %.1f (%.1f M pixels) + ahead %.1f (%d textures) + end %.1f",
-                frameCount_, (m.end - m.start) * 1e3, (m.eventsEnd - m.start) * 1e3, (m.workEnd - m.eventsEnd) * 1e3,
-                std::max(0.0, render - c.draw - c.present) * 1e3, c.draw * 1e3, c.pictures * 1e3, c.decodedHere,
-                c.texturesMade, double(c.pixelsMade) / 1e6, c.present * 1e3, double(c.pixelsShown) / 1e6,
-                (m.endStart - m.aheadStart) * 1e3, c.madeAhead, (m.end - m.endStart) * 1e3);
+  std::snprintf(
+      line, sizeof line,
+      "slow frame %lld: %.1f ms = events %.1f + work %.1f + list %.1f + draw %.1f (pictures %.1f: %d decoded "
+      "here, %d textures of %.1f M pixels) + present %.1f (%.1f M pixels) + ahead %.1f (%d textures) + end %.1f",
+      frameCount_, (m.end - m.start) * 1e3, (m.eventsEnd - m.start) * 1e3, (m.workEnd - m.eventsEnd) * 1e3,
+      std::max(0.0, render - c.draw - c.present) * 1e3, c.draw * 1e3, c.pictures * 1e3, c.decodedHere, c.texturesMade,
+      double(c.pixelsMade) / 1e6, c.present * 1e3, double(c.pixelsShown) / 1e6, (m.endStart - m.aheadStart) * 1e3,
+      c.madeAhead, (m.end - m.endStart) * 1e3);
   eng::log(line);
 }
 
@@ -647,6 +646,5 @@ bool Engine::screenshot(const std::filesystem::path& file) {
   }
   return s_->renderer->savePng(file);
 }
-
 
 }  // namespace eng

@@ -47,17 +47,17 @@ class Camera;
 class PushClient;
 
 struct EngineConfig {
-  bool headless = true;          // no window; fixed frame time; silent audio
-  bool mute = false;             // silent audio backend even with a window
+  bool headless = true;                 // no window; fixed frame time; silent audio
+  bool mute = false;                    // silent audio backend even with a window
   float fixedFrameTime = 1.0f / 60.0f;  // frame time of headless runs
-  int screenWidth = 1024;        // headless target / initial window size
+  int screenWidth = 1024;               // headless target / initial window size
   int screenHeight = 768;
-  std::filesystem::path assetDir;   // empty: "assets" beside the binary
-  std::filesystem::path dataDir;    // empty: $XDG_DATA_HOME/kidsort (or ~/.local/share/kidsort)
+  std::filesystem::path assetDir;          // empty: "assets" beside the binary
+  std::filesystem::path dataDir;           // empty: $XDG_DATA_HOME/kidsort (or ~/.local/share/kidsort)
   std::optional<unsigned long long> seed;  // --seed; none: entropy
-  bool render = true;            // false: no renderer at all (benchmarks, logic tests)
-  bool drawPixels = true;        // headless: false draws each frame's list with the null backend
-  bool memoryPrefs = false;      // true: preference store in memory only (tests)
+  bool render = true;                      // false: no renderer at all (benchmarks, logic tests)
+  bool drawPixels = true;                  // headless: false draws each frame's list with the null backend
+  bool memoryPrefs = false;                // true: preference store in memory only (tests)
   // Window runs: --fullscreen (true) / --windowed (false); none: as last left
   // (full screen the very first time). screenSize is the window's size only
   // when windowSizeGiven (--size); otherwise the size it was last left at.
@@ -68,7 +68,7 @@ struct EngineConfig {
   // A density given here takes the frame as the whole display.
   float pixelsPerInch = 0;
   std::string windowTitle = "kidsort";
-  std::string windowIcon;        // picture resource path of the window's icon; empty: none
+  std::string windowIcon;  // picture resource path of the window's icon; empty: none
   // The host calls step() at its own pace (a browser's animation frames, see
   // engine/platform/web/web_host.h): a window run then never sleeps to pace
   // itself, since sleeping on a page's thread only busy-waits.
@@ -122,7 +122,7 @@ class Engine final : public Context {
   Scene& newEmptyScene(int number = 0);
 
   // --- loop ---------------------------------------------------------------
-  void step();                 // runs one frame
+  void step();  // runs one frame
   // Runs frames until quit() or, when maxFrames > 0, that many frames.
   void run(long long maxFrames = 0);
   // Asked during a frame: ends run() after this frame, at whose end every
@@ -231,8 +231,8 @@ class Engine final : public Context {
   std::vector<Component*> phaseRoutines_;
   std::vector<Routine::Handle> routineHandles_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;  // replaced during a frame; freed at its end
-  double lastFrameStart_ = -1;  // steady clock seconds (window runs)
-  double madeAt_ = 0;           // steady clock seconds when the engine was made
+  double lastFrameStart_ = -1;                         // steady clock seconds (window runs)
+  double madeAt_ = 0;                                  // steady clock seconds when the engine was made
   bool firstFrameShown_ = false;
   bool trimAfterGarbage_ = false;  // a scene was changed: trim the heap at the next frame's end
   bool splashShowing_ = false;

@@ -164,21 +164,12 @@ int fileControl(sqlite3_file* f, int op, void* arg) {
     return SQLITE_OK;
   };
   switch (op) {
-    case SQLITE_FCNTL_PERSIST_WAL:
-      return flag(file->persistWal, arg);
-    case SQLITE_FCNTL_POWERSAFE_OVERWRITE:
-      return flag(file->powersafeOverwrite, arg);
-    case SQLITE_FCNTL_LOCKSTATE:
-      *static_cast<int*>(arg) = file->lock;
-      return SQLITE_OK;
-    case SQLITE_FCNTL_HAS_MOVED:
-      *static_cast<int*>(arg) = 0;
-      return SQLITE_OK;
-    case SQLITE_FCNTL_VFSNAME:
-      *static_cast<char**>(arg) = sqlite3_mprintf("memory");
-      return SQLITE_OK;
-    default:
-      return SQLITE_NOTFOUND;
+    case SQLITE_FCNTL_PERSIST_WAL: return flag(file->persistWal, arg);
+    case SQLITE_FCNTL_POWERSAFE_OVERWRITE: return flag(file->powersafeOverwrite, arg);
+    case SQLITE_FCNTL_LOCKSTATE: *static_cast<int*>(arg) = file->lock; return SQLITE_OK;
+    case SQLITE_FCNTL_HAS_MOVED: *static_cast<int*>(arg) = 0; return SQLITE_OK;
+    case SQLITE_FCNTL_VFSNAME: *static_cast<char**>(arg) = sqlite3_mprintf("memory"); return SQLITE_OK;
+    default: return SQLITE_NOTFOUND;
   }
 }
 
@@ -210,11 +201,25 @@ int fileShmUnmap(sqlite3_file* f, int deleteFlag) {
   return SQLITE_OK;
 }
 
-const sqlite3_io_methods kFileMethods = {
-    2,          fileClose,   fileRead,       fileWrite,      fileTruncate,
-    fileSync,   fileSize,    fileLock,       fileUnlock,     fileCheckReservedLock,
-    fileControl, fileSectorSize, fileDeviceCharacteristics, fileShmMap, fileShmLock,
-    fileShmBarrier, fileShmUnmap, nullptr, nullptr};
+const sqlite3_io_methods kFileMethods = {2,
+                                         fileClose,
+                                         fileRead,
+                                         fileWrite,
+                                         fileTruncate,
+                                         fileSync,
+                                         fileSize,
+                                         fileLock,
+                                         fileUnlock,
+                                         fileCheckReservedLock,
+                                         fileControl,
+                                         fileSectorSize,
+                                         fileDeviceCharacteristics,
+                                         fileShmMap,
+                                         fileShmLock,
+                                         fileShmBarrier,
+                                         fileShmUnmap,
+                                         nullptr,
+                                         nullptr};
 
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   f->pMethods = nullptr;  // until opened: SQLite then never calls close
@@ -228,7 +233,7 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
   } else {
     node = std::make_shared<Node>();
     node->path = name;
-    struct stat st{};
+    struct stat st {};
     if (::stat(name, &st) == 0) {
       if (!S_ISREG(st.st_mode) || (flags & SQLITE_OPEN_EXCLUSIVE)) return SQLITE_CANTOPEN;
       // As the real layer: a file that cannot be written is opened for reading.
@@ -266,7 +271,7 @@ int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     if (auto it = openNodes().find(name); it != openNodes().end()) {
       *out = !it->second->data.empty();
     } else {
-      struct stat st{};
+      struct stat st {};
       *out = ::stat(name, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0);
     }
   } else {
@@ -298,11 +303,28 @@ int vfsCurrentTime(sqlite3_vfs*, double* t) { return realVfs->xCurrentTime(realV
 int vfsGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs->xGetLastError(realVfs, n, out); }
 int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return realVfs->xCurrentTimeInt64(realVfs, t); }
 
-sqlite3_vfs memoryVfs = {
-    2,        int(sizeof(File)), 512,           nullptr,        "kidsort-memory", nullptr,
-    vfsOpen,  vfsDelete,         vfsAccess,     vfsFullPathname, vfsDlOpen,       vfsDlError,
-    vfsDlSym, vfsDlClose,        vfsRandomness, vfsSleep,       vfsCurrentTime,   vfsGetLastError,
-    vfsCurrentTimeInt64, nullptr, nullptr,      nullptr};
+sqlite3_vfs memoryVfs = {2,
+                         int(sizeof(File)),
+                         512,
+                         nullptr,
+                         "kidsort-memory",
+                         nullptr,
+                         vfsOpen,
+                         vfsDelete,
+                         vfsAccess,
+                         vfsFullPathname,
+                         vfsDlOpen,
+                         vfsDlError,
+                         vfsDlSym,
+                         vfsDlClose,
+                         vfsRandomness,
+                         vfsSleep,
+                         vfsCurrentTime,
+                         vfsGetLastError,
+                         vfsCurrentTimeInt64,
+                         nullptr,
+                         nullptr,
+                         nullptr};
 
 }  // namespace
 

@@ -18,12 +18,12 @@ namespace game {
 void registerGameComponents(eng::Registry& registry);
 
 // Each room's own types, in its register file (game/ROOM/register_*.cpp).
-void registerCommonComponents(eng::Registry& registry);     // music and sounds, the touch size
-void registerLevelComponents(eng::Registry& registry);      // controller, pictures, layout, custom board
-void registerPlayfieldComponents(eng::Registry& registry);  // drag, items, slots, play time, voices
+void registerCommonComponents(eng::Registry& registry);            // music and sounds, the touch size
+void registerLevelComponents(eng::Registry& registry);             // controller, pictures, layout, custom board
+void registerPlayfieldComponents(eng::Registry& registry);         // drag, items, slots, play time, voices
 void registerPlayfieldEffectsComponents(eng::Registry& registry);  // hint, shadows, animations, effects
-void registerShellComponents(eng::Registry& registry);      // splash, menu, scene change, back key, goodbye
-void registerToyroomComponents(eng::Registry& registry);    // toy room controller, holders, moving toys, the present
-void registerParentsComponents(eng::Registry& registry);    // hold gate, parents' zone, push set-up
+void registerShellComponents(eng::Registry& registry);             // splash, menu, scene change, back key, goodbye
+void registerToyroomComponents(eng::Registry& registry);  // toy room controller, holders, moving toys, the present
+void registerParentsComponents(eng::Registry& registry);  // hold gate, parents' zone, push set-up
 
 }  // namespace game

@@ -104,10 +104,10 @@ struct Monkey {
   eng::Vec2 point(eng::Engine& engine) {
     const float w = float(engine.camera().screenWidth()), h = float(engine.camera().screenHeight());
     switch (pick(20)) {
-      case 0: return {uniform(-3 * w, 0), uniform(-h, 2 * h)};        // left of the screen
-      case 1: return {uniform(w, 4 * w), uniform(-h, 2 * h)};         // right of it
+      case 0: return {uniform(-3 * w, 0), uniform(-h, 2 * h)};                                  // left of the screen
+      case 1: return {uniform(w, 4 * w), uniform(-h, 2 * h)};                                   // right of it
       case 2: return {uniform(-w, 2 * w), pick(2) ? -uniform(1, 1e6f) : h + uniform(1, 1e6f)};  // far above or below
-      case 3: return {pick(2) ? 0.0f : w, pick(2) ? 0.0f : h};        // a corner
+      case 3: return {pick(2) ? 0.0f : w, pick(2) ? 0.0f : h};                                  // a corner
       default: break;
     }
     if (pick(2)) {
@@ -249,11 +249,16 @@ bool parse(int argc, char** argv, Options& opt) {
     std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--assets" && (v = value())) opt.assets = v;
-    else if (a == "--frames" && (v = value())) opt.frames = std::atoll(v);
-    else if (a == "--run-frames" && (v = value())) opt.runFrames = std::atoll(v);
-    else if (a == "--seed" && (v = value())) opt.seed = std::strtoull(v, nullptr, 10);
-    else if (a == "--scene" && (v = value())) opt.scenes.push_back(std::atoi(v));
+    if (a == "--assets" && (v = value()))
+      opt.assets = v;
+    else if (a == "--frames" && (v = value()))
+      opt.frames = std::atoll(v);
+    else if (a == "--run-frames" && (v = value()))
+      opt.runFrames = std::atoll(v);
+    else if (a == "--seed" && (v = value()))
+      opt.seed = std::strtoull(v, nullptr, 10);
+    else if (a == "--scene" && (v = value()))
+      opt.scenes.push_back(std::atoi(v));
     else {
       std::fprintf(stderr, "usage: monkey [--assets DIR] [--frames N] [--run-frames N] [--seed S] [--scene N]...\n");
       return false;
@@ -283,12 +288,14 @@ int main(int argc, char** argv) {
       if (run > 0 && totals.frames == cycleStart) break;  // no scene plays a single frame
       cycleStart = totals.frames;
     }
-    oneRun(opt, opt.scenes[at], opt.seed + (unsigned long long)run, std::min(opt.runFrames, opt.frames - totals.frames));
+    oneRun(opt, opt.scenes[at], opt.seed + (unsigned long long)run,
+           std::min(opt.runFrames, opt.frames - totals.frames));
   }
   std::string scenes;
   for (int s : opt.scenes) scenes += (scenes.empty() ? "" : " ") + std::to_string(s);
-  std::printf("monkey: %lld frames in %lld runs on scenes %s, %lld levels finished by the solver in %lld frames, "
-              "%lld findings\n",
-              totals.frames, totals.runs, scenes.c_str(), totals.solved, totals.solverFrames, totals.findings);
+  std::printf(
+      "monkey: %lld frames in %lld runs on scenes %s, %lld levels finished by the solver in %lld frames, "
+      "%lld findings\n",
+      totals.frames, totals.runs, scenes.c_str(), totals.solved, totals.solverFrames, totals.findings);
   return totals.findings == 0 ? 0 : 1;
 }

@@ -103,7 +103,8 @@ std::string writePng(const fs::path& file, int width, int height, bool opaque, i
     unknown[i].size = chunks[i].data.size();
     unknown[i].location = PNG_HAVE_IHDR;
   }
-  const bool ok = w.info && writeRows(&w, width, height, opaque, level, rows.data(), unknown.data(), int(unknown.size()));
+  const bool ok =
+      w.info && writeRows(&w, width, height, opaque, level, rows.data(), unknown.data(), int(unknown.size()));
   png_destroy_write_struct(w.png ? &w.png : nullptr, w.info ? &w.info : nullptr);
   const bool closed = std::fclose(w.f) == 0;
   std::error_code ec;
@@ -135,9 +136,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--density") density = std::atoi(value().c_str());
-    else if (a == "--copies-from") copiesFrom = std::atoi(value().c_str());
-    else if (a == "--level") level = std::atoi(value().c_str());
+    if (a == "--density")
+      density = std::atoi(value().c_str());
+    else if (a == "--copies-from")
+      copiesFrom = std::atoi(value().c_str());
+    else if (a == "--level")
+      level = std::atoi(value().c_str());
     else if (a == "--copies") {
       const std::string list = value();
       for (size_t at = 0; at < list.size();) {
@@ -145,7 +149,8 @@ int main(int argc, char** argv) {
         divisors.push_back(std::atoi(list.substr(at, end - at).c_str()));
         at = end + 1;
       }
-    } else files.push_back(a);
+    } else
+      files.push_back(a);
   }
   if (files.size() != 2 || density < 0 || density > eng::kMaxPixelsPerUnit || level < 0 || level > 9)
     return fail("usage: pack_picture IN.png OUT.png [--density N] [--copies 2,4] [--copies-from N] [--level N]");
@@ -187,8 +192,8 @@ int main(int argc, char** argv) {
     of.data.push_back((unsigned char)d);
     const std::vector<unsigned char> copyRows = rowsOf(static_cast<SDL_Surface*>(r.pixels.surface()), opaque);
     const fs::path copy = eng::copyFile(out, d).path();
-    if (std::string e = writePng(copy, w, hh, opaque, level, copyRows,
-                                 {densityChunk(eng::copyDensity(float(density), d)), of});
+    if (std::string e =
+            writePng(copy, w, hh, opaque, level, copyRows, {densityChunk(eng::copyDensity(float(density), d)), of});
         !e.empty())
       return fail(e);
   }

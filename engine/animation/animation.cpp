@@ -142,8 +142,7 @@ void Animation::update() {
 
 void Animation::emitKeys(const AnimationState& s, float from, float to, bool fromIncluded) {
   bool any = false;
-  for (const Keyframe& k : s.keys)
-    any = any || (k.emit && (k.t > from || (fromIncluded && k.t == from)) && k.t <= to);
+  for (const Keyframe& k : s.keys) any = any || (k.emit && (k.t > from || (fromIncluded && k.t == from)) && k.t <= to);
   if (!any) return;
   forSubtree(object(), [](Object& o) {
     if (!o.activeInHierarchy()) return;
@@ -320,8 +319,8 @@ void readAnimation(Component& c, const pugi::xml_node& node, LoadContext& ctx) {
       if (k.type() != pugi::node_element) continue;
       if (std::string(k.name()) != "key")
         bad(k, "unexpected <" + std::string(k.name()) + "> in " + where(child) + " (only <key>)");
-      onlyAttributes(k, {"t", "position", "scale", "rotation", "alpha", "sprite", "active", "drawScale", "drawOffset",
-                         "emit"});
+      onlyAttributes(
+          k, {"t", "position", "scale", "rotation", "alpha", "sprite", "active", "drawScale", "drawOffset", "emit"});
       Keyframe key;
       if (!k.attribute("t")) bad(k, "<key> without t in " + where(child));
       key.t = attr<float>(k, "t", ctx, 0.0f);
@@ -392,7 +391,10 @@ Animator::Rule parseRule(const pugi::xml_node& n, const std::map<std::string, st
     }
   }
   if (sym.empty()) bad(n, "rule \"" + when + "\" has an unknown comparison");
-  r.op = sym == "==" ? Animator::Rule::Eq : sym == "!=" ? Animator::Rule::Ne : sym == ">" ? Animator::Rule::Gt : Animator::Rule::Lt;
+  r.op = sym == "=="   ? Animator::Rule::Eq
+         : sym == "!=" ? Animator::Rule::Ne
+         : sym == ">"  ? Animator::Rule::Gt
+                       : Animator::Rule::Lt;
   if (typeOf(r.param) != "int") bad(n, "rule \"" + when + "\" compares \"" + r.param + "\", which is not an int");
   try {
     r.value = parseIntArg(trimmed(rest.substr(sym.size())));
@@ -446,9 +448,7 @@ void describeAnimation(TypeBuilder<Animation>& t) {
       .markup(&readAnimation);
 }
 
-void describeAnimator(TypeBuilder<Animator>& t) {
-  t.field("default", &Animator::defaultState).markup(&readAnimator);
-}
+void describeAnimator(TypeBuilder<Animator>& t) { t.field("default", &Animator::defaultState).markup(&readAnimator); }
 
 }  // namespace
 

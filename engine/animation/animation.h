@@ -85,7 +85,7 @@ class Animation : public Component {
   bool isPlaying() const { return !playing_.empty(); }
   const std::string& playingState() const { return playing_; }
   void awake() override;
-  void update() override;  // advances time and applies keys
+  void update() override;               // advances time and applies keys
   void apply(const AnimationState& s);  // the state's values at its current time
 
  private:

@@ -23,7 +23,7 @@
 namespace eng {
 
 namespace {
-constexpr int kChannels = 32;     // one-shots overlap; a few sources play at once
+constexpr int kChannels = 32;      // one-shots overlap; a few sources play at once
 constexpr int kMaxChannels = 128;  // grown on demand when every channel is busy
 }  // namespace
 
@@ -89,7 +89,9 @@ float audioDataSeconds(unsigned long long bytes, int frequency, int channels, in
 
 namespace {
 
-uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
@@ -211,8 +213,9 @@ AudioSource::~AudioSource() { stop(); }
 
 void AudioSource::dropFinished() const {
   double t = now();
-  voices.erase(std::remove_if(voices.begin(), voices.end(), [t](const Voice& x) { return !x.looping && t >= x.endsAt; }),
-               voices.end());
+  voices.erase(
+      std::remove_if(voices.begin(), voices.end(), [t](const Voice& x) { return !x.looping && t >= x.endsAt; }),
+      voices.end());
 }
 
 void AudioSource::startVoice(const std::shared_ptr<AudioClip>& c, float vol, bool looping, bool oneShot) {
@@ -307,7 +310,8 @@ Audio::Audio(bool silent) : silent_(silent) {
     return;
   }
   quietenAlsa();
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 && Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 &&
+      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log(std::string("AUDIO: cannot open the mixer (") + Mix_GetError() + "); sounds are silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     silent_ = true;

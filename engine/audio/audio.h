@@ -34,8 +34,7 @@ class Audio;
 // `output`'s mixer when it plays for real; otherwise (silent, or none) only
 // its length is read. A file that cannot be decoded gives a silent clip of
 // length 0 and one log line.
-std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path,
-                                             Audio* output = nullptr);
+std::shared_ptr<AudioClip> loadAudioClipFile(const AssetFile& file, const std::string& path, Audio* output = nullptr);
 std::shared_ptr<AudioClip> emptyAudioClip(const std::string& path);
 
 class AudioSource : public Component {
@@ -48,18 +47,18 @@ class AudioSource : public Component {
   AudioSource() = default;
   AudioSource(const AudioSource& o);
   ~AudioSource() override;
-  void play();                                         // the clip, from its start (stops the previous)
+  void play();  // the clip, from its start (stops the previous)
   void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);  // overlapping
-  void stop();                                         // stops the clip and every one-shot of this source
-  bool isPlaying() const;                              // the clip or any one-shot still sounding
+  void stop();             // stops the clip and every one-shot of this source
+  bool isPlaying() const;  // the clip or any one-shot still sounding
   // A share (0 to 1) of the volume everything of this source sounds at,
   // what is playing now included: to dip music under a voice and bring it
   // back. Every clip started logs "SOUND: <clip path> <volume>" (the volume
   // before this gain).
   void setGain(float gain);
   float gain() const { return gain_; }
-  void awake() override;       // plays the clip when playOnAwake
-  void onDestroy() override;   // stops everything this source plays
+  void awake() override;      // plays the clip when playOnAwake
+  void onDestroy() override;  // stops everything this source plays
   // Engine internal: what this source is sounding. `endsAt` is in game time
   // (Engine::time()); `serial` tells whether the mixer channel still plays
   // this voice or was handed on to another sound since.

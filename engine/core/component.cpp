@@ -53,8 +53,8 @@ std::string Component::typeName() const {
 void Component::startRoutine(Routine r) {
   if (r.done()) return;
   if (!object_ || destroyed_ || !object_->activeInHierarchy()) {
-    log("ENGINE: routine not started: " + (object_ ? object_->path() : std::string("(no object)")) + " (" +
-        typeName() + ") is " + (destroyed_ ? "destroyed" : "inactive"));
+    log("ENGINE: routine not started: " + (object_ ? object_->path() : std::string("(no object)")) + " (" + typeName() +
+        ") is " + (destroyed_ ? "destroyed" : "inactive"));
     return;
   }
   Routine::Handle h = r.handle();

@@ -203,8 +203,7 @@ void Object::runPendingAwakes() {
     if (c->isDestroyed() || c->awoken()) continue;
     c->markAwoken();
     callGuarded(c, "awake", [c] { c->awake(); });
-    if (c->enabled() && !c->isDestroyed() && activeInHierarchy())
-      callGuarded(c, "onEnable", [c] { c->onEnable(); });
+    if (c->enabled() && !c->isDestroyed() && activeInHierarchy()) callGuarded(c, "onEnable", [c] { c->onEnable(); });
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     std::shared_ptr<Object> ch = children_[i];
@@ -226,8 +225,7 @@ void Object::notifyActivated() {
       c->markAwoken();
       callGuarded(c, "awake", [c] { c->awake(); });
     }
-    if (c->enabled() && !c->isDestroyed() && activeInHierarchy())
-      callGuarded(c, "onEnable", [c] { c->onEnable(); });
+    if (c->enabled() && !c->isDestroyed() && activeInHierarchy()) callGuarded(c, "onEnable", [c] { c->onEnable(); });
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     std::shared_ptr<Object> ch = children_[i];

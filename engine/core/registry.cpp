@@ -151,9 +151,7 @@ FieldValue objectRefValue(const Object* o) {
 
 void FieldCodec<int>::parse(int& v, std::string_view text, LoadContext&) { v = parseIntArg(std::string(text)); }
 
-void FieldCodec<float>::parse(float& v, std::string_view text, LoadContext&) {
-  v = parseFloatArg(std::string(text));
-}
+void FieldCodec<float>::parse(float& v, std::string_view text, LoadContext&) { v = parseFloatArg(std::string(text)); }
 
 void FieldCodec<bool>::parse(bool& v, std::string_view text, LoadContext&) {
   std::string t = trimmed(text);

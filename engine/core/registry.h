@@ -145,9 +145,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       v = refTo(t);
     });
   }
-  static FieldValue value(const Ref<T>& v) {
-    return objectRefValue(v ? &v->object() : nullptr);
-  }
+  static FieldValue value(const Ref<T>& v) { return objectRefValue(v ? &v->object() : nullptr); }
 };
 template <>
 struct FieldCodec<std::shared_ptr<Sprite>> {
@@ -210,31 +208,31 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   template <class F>
   TypeBuilder& field(const char* name, F C::*member) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [member](Component& c, std::string_view text, LoadContext& ctx) {
-          FieldCodec<F>::parse(static_cast<C&>(c).*member, text, ctx);
-        },
-        [member](const Component& c) { return FieldCodec<F>::value(static_cast<const C&>(c).*member); }});
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [member](Component& c, std::string_view text, LoadContext& ctx) {
+                    FieldCodec<F>::parse(static_cast<C&>(c).*member, text, ctx);
+                  },
+                  [member](const Component& c) { return FieldCodec<F>::value(static_cast<const C&>(c).*member); }});
     return *this;
   }
   // A field reached through accessors (engine components with private state).
   template <class F>
   TypeBuilder& property(const char* name, F (C::*getter)() const, void (C::*setter)(F)) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [getter, setter](Component& c, std::string_view text, LoadContext& ctx) {
-          F v = (static_cast<C&>(c).*getter)();
-          FieldCodec<F>::parse(v, text, ctx);
-          (static_cast<C&>(c).*setter)(v);
-        },
-        [getter](const Component& c) { return FieldCodec<F>::value((static_cast<const C&>(c).*getter)()); }});
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [getter, setter](Component& c, std::string_view text, LoadContext& ctx) {
+                    F v = (static_cast<C&>(c).*getter)();
+                    FieldCodec<F>::parse(v, text, ctx);
+                    (static_cast<C&>(c).*setter)(v);
+                  },
+                  [getter](const Component& c) { return FieldCodec<F>::value((static_cast<const C&>(c).*getter)()); }});
     return *this;
   }
   template <class F>
   TypeBuilder& staticField(const char* name, F* ptr) {
-    info_.staticFields.push_back(FieldInfo{name, nullptr, [ptr](const Component&) { return FieldCodec<F>::value(*ptr); },
-                                           [ptr] { *ptr = F{}; }});
+    info_.staticFields.push_back(FieldInfo{
+        name, nullptr, [ptr](const Component&) { return FieldCodec<F>::value(*ptr); }, [ptr] { *ptr = F{}; }});
     return *this;
   }
   // Operations scene files may bind to by name ("LoadLevel.openScene(3)").

@@ -26,13 +26,11 @@ namespace eng {
 class Routine {
  public:
   struct promise_type {
-    double resumeAt = 0;   // engine time at which the pending wait is over
+    double resumeAt = 0;     // engine time at which the pending wait is over
     bool waitFrame = false;  // pending wait is "one frame"
     long long frameAt = 0;   // frame number at which a one-frame wait is over
     std::exception_ptr error;
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -36,8 +36,7 @@ class Scene {
   // Deep copy of `source` with every child and component (public fields copied,
   // lifecycle fresh). Placed at the given world position and rotation under
   // `parent` (nullptr = root). Awake runs at once for active copies.
-  Object* instantiate(const Object& source, const Vec3& position, const Quat& rotation,
-                      Object* parent = nullptr);
+  Object* instantiate(const Object& source, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
   Object* instantiate(const Object& source);  // same placement, same parent
   // Takes the object (and its children) out of every query and child list at
   // once; their routines stop, onDisable (if it was active) and onDestroy (if

@@ -46,21 +46,21 @@ bool resolve(SharedLibrary& lib, const char* name, F*& slot) {
 // thread-safe); `unavailable(value)` sets SDL's error to why `what` could
 // not be loaded and returns `value`. Use it inside an unnamed namespace of a
 // file that includes SDL.
-#define KIDSORT_LAZY_LIBRARY(Type, accessor, FUNCTIONS, what, ...)                        \
-  struct Type {                                                                         \
-    FUNCTIONS(KIDSORT_LAZY_SLOT)                                                        \
-    eng::SharedLibrary lib{__VA_ARGS__};                                                \
-    bool ok = false;                                                                    \
-    Type() { ok = lib.loaded() FUNCTIONS(KIDSORT_LAZY_RESOLVE); }                       \
-  };                                                                                    \
-  Type& accessor() {                                                                    \
-    static Type instance;                                                               \
-    return instance;                                                                    \
-  }                                                                                     \
-  template <class T>                                                                    \
-  T unavailable(T value) {                                                              \
+#define KIDSORT_LAZY_LIBRARY(Type, accessor, FUNCTIONS, what, ...)                             \
+  struct Type {                                                                                \
+    FUNCTIONS(KIDSORT_LAZY_SLOT)                                                               \
+    eng::SharedLibrary lib{__VA_ARGS__};                                                       \
+    bool ok = false;                                                                           \
+    Type() { ok = lib.loaded() FUNCTIONS(KIDSORT_LAZY_RESOLVE); }                              \
+  };                                                                                           \
+  Type& accessor() {                                                                           \
+    static Type instance;                                                                      \
+    return instance;                                                                           \
+  }                                                                                            \
+  template <class T>                                                                           \
+  T unavailable(T value) {                                                                     \
     SDL_SetError("the %s library cannot be loaded: %s", what, accessor().lib.error().c_str()); \
-    return value;                                                                       \
+    return value;                                                                              \
   }
 #define KIDSORT_LAZY_SLOT(name) decltype(&::name) name = nullptr;
 #define KIDSORT_LAZY_RESOLVE(name) &&eng::resolve(lib, #name, name)

@@ -189,8 +189,7 @@ SDL_RWops* openAsset(const AssetFile& file, std::string* error) {
     case Guard::Unresolved:
       if (error) *error = "cannot open the file";
       return nullptr;
-    case Guard::Safe:
-      break;
+    case Guard::Safe: break;
   }
   SDL_RWops* s = SDL_RWFromFile(file.path().string().c_str(), "rb");
   if (!s && error) *error = "cannot open the file";

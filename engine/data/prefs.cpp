@@ -54,10 +54,8 @@ bool isDamageCode(int rc) {
     case SQLITE_ERROR:
     case SQLITE_SCHEMA:
     case SQLITE_RANGE:
-    case SQLITE_MISMATCH:
-      return true;
-    default:
-      return false;
+    case SQLITE_MISMATCH: return true;
+    default: return false;
   }
 }
 
@@ -338,7 +336,8 @@ struct Prefs::Db {
       if ((rc = exec("PRAGMA synchronous = OFF")) != SQLITE_OK || (rc = walMode(false)) != SQLITE_OK)
         return fail(rc, message());
       const std::string schema = std::string(kTable) + "; PRAGMA user_version = 1;";
-      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK || (rc = exec("COMMIT")) != SQLITE_OK)
+      if ((rc = exec("BEGIN")) != SQLITE_OK || (rc = exec(schema.c_str())) != SQLITE_OK ||
+          (rc = exec("COMMIT")) != SQLITE_OK)
         return fail(rc, message());
     } else {
       // Exactly our table and its key index: another check, a trigger or an
@@ -723,7 +722,8 @@ void Prefs::commit() {
     return;
   }
   // Kept pending: the next frame's commit tries again. Logged once per failing spell.
-  if (!db_->saveFailureLogged) log("PREFS: cannot save to " + dbPath_.string() + " (" + db_->lastError + "); will retry");
+  if (!db_->saveFailureLogged)
+    log("PREFS: cannot save to " + dbPath_.string() + " (" + db_->lastError + "); will retry");
   db_->saveFailureLogged = true;
 }
 

@@ -34,7 +34,7 @@ class Prefs {
   ~Prefs();  // commitAtExit()
 
   bool hasKey(const std::string& key) const;
-  int getInt(const std::string& key) const;            // 0 when missing or not an int
+  int getInt(const std::string& key) const;             // 0 when missing or not an int
   std::string getString(const std::string& key) const;  // "" when missing or not a string
   void setInt(const std::string& key, int value);
   void setString(const std::string& key, const std::string& value);
@@ -49,7 +49,7 @@ class Prefs {
   bool commitAtExit();
   const std::map<std::string, Value>& all() const { return values_; }
   std::filesystem::path databasePath() const { return dbPath_; }  // empty when in memory
-  bool persistent() const { return db_ != nullptr; }  // false: changes last this run only
+  bool persistent() const { return db_ != nullptr; }              // false: changes last this run only
 
  private:
   std::map<std::string, Value> values_;

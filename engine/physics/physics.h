@@ -57,7 +57,10 @@ class BoxCollider2D : public Collider2D {
   void awake() override;  // fits the sprite on first awake unless a size was set
   Bounds bounds() const override;
   bool overlapPoint(const Vec2& p) const override;
-  void setSize(Vec2 s) { size = s; sizeSet_ = true; }
+  void setSize(Vec2 s) {
+    size = s;
+    sizeSet_ = true;
+  }
   Vec2 getSize() const { return size; }
   BoxCollider2D() = default;
   BoxCollider2D(const BoxCollider2D&) = default;
@@ -65,7 +68,13 @@ class BoxCollider2D : public Collider2D {
 
   // The box in the world: position and angle (radians) of its body, half
   // size and the centre's offset in the body's frame, all with the world scale.
-  struct Pose { Vec2 position{0, 0}; float angle = 0; Vec2 half{0.5f, 0.5f}; Vec2 center{0, 0}; float z = 0; };
+  struct Pose {
+    Vec2 position{0, 0};
+    float angle = 0;
+    Vec2 half{0.5f, 0.5f};
+    Vec2 center{0, 0};
+    float z = 0;
+  };
   Pose pose() const;
 };
 

@@ -24,8 +24,11 @@ struct ViewRect {
 class Camera {
  public:
   Camera() = default;
-  void setScreenSize(int w, int h) { width_ = w; height_ = h; }
-  int screenWidth() const { return width_; }   // pixels
+  void setScreenSize(int w, int h) {
+    width_ = w;
+    height_ = h;
+  }
+  int screenWidth() const { return width_; }  // pixels
   int screenHeight() const { return height_; }
   float nearClipPlane() const { return nearClip_; }
   void setPosition(const Vec3& p) { position_ = p; }

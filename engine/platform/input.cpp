@@ -46,16 +46,22 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
     }
     if (w.size() < 2) return fail("missing event");
     if (w[1] == "back") {
-      if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return fail("the back key is \"back down\" or \"back up\"");
+      if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+        return fail("the back key is \"back down\" or \"back up\"");
       e.kind = w[2] == "down" ? ScriptedEvent::BackDown : ScriptedEvent::BackUp;
       out.push_back(e);
       continue;
     }
-    if (w[1] == "down") e.kind = ScriptedEvent::Down;
-    else if (w[1] == "move") e.kind = ScriptedEvent::Move;
-    else if (w[1] == "up") e.kind = ScriptedEvent::Up;
-    else if (w[1] == "cancel") e.kind = ScriptedEvent::Cancel;
-    else return fail("unknown event " + quoteForLog(w[1]));
+    if (w[1] == "down")
+      e.kind = ScriptedEvent::Down;
+    else if (w[1] == "move")
+      e.kind = ScriptedEvent::Move;
+    else if (w[1] == "up")
+      e.kind = ScriptedEvent::Up;
+    else if (w[1] == "cancel")
+      e.kind = ScriptedEvent::Cancel;
+    else
+      return fail("unknown event " + quoteForLog(w[1]));
     // A cancel needs no point; every other event needs x and y.
     if (w.size() == 2 && e.kind == ScriptedEvent::Cancel) {
       out.push_back(e);
@@ -71,9 +77,12 @@ bool parseScriptText(const std::string& text, std::vector<ScriptedEvent>& out, s
     }
     e.point = {xy[0], xy[1]};
     if (w.size() == 5) {
-      if (w[4] == "world") e.world = true;
-      else if (w[4] == "screen") e.world = false;
-      else return fail("unknown space \"" + w[4] + "\" (world or screen)");
+      if (w[4] == "world")
+        e.world = true;
+      else if (w[4] == "screen")
+        e.world = false;
+      else
+        return fail("unknown space \"" + w[4] + "\" (world or screen)");
     }
     out.push_back(e);
   }
@@ -180,7 +189,7 @@ void Input::beginFrame(long long frame) {
         touch_.position = r.pos;
         if (touch_.phase != TouchPhase::Began) touch_.phase = TouchPhase::Moved;
       }
-    } else {  // Up or Cancel
+    } else {                // Up or Cancel
       if (!touchActive_) {  // a release with nothing held only moves the pointer
         if (r.kind == ScriptedEvent::Up) pointerPos_ = r.pos;
         continue;
@@ -245,8 +254,8 @@ bool Input::loadScript(const std::filesystem::path& file) {
   if (text.size() > kMaxScriptBytes) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    log("INPUT: bad input script " + file.string() + ": larger than " + std::to_string(kMaxScriptBytes >> 20) +
-        " MiB" + (ec ? std::string() : " (" + std::to_string(size) + " bytes)"));
+    log("INPUT: bad input script " + file.string() + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB" +
+        (ec ? std::string() : " (" + std::to_string(size) + " bytes)"));
     return false;
   }
   std::vector<ScriptedEvent> parsed;

@@ -41,10 +41,10 @@ class Input {
  public:
   // --- queries (valid for the current frame) --------------------------------
   int touchCount() const { return touchActive_ ? 1 : 0; }
-  Touch touch(int index) const { return touch_; }  // only index 0 exists
+  Touch touch(int index) const { return touch_; }    // only index 0 exists
   bool pointerDown() const { return pointerDown_; }  // pressed this frame
   bool pointerHeld() const { return pointerHeld_; }
-  bool pointerUp() const { return pointerUp_; }      // released this frame
+  bool pointerUp() const { return pointerUp_; }         // released this frame
   Vec2 pointerPosition() const { return pointerPos_; }  // screen pixels, y down
   // The back key (Escape, Android back): pressed this frame, held, released this frame.
   bool backDown() const { return backDown_; }

@@ -37,20 +37,20 @@ class Input;
 
 // The screen's physical size as the system reports it.
 struct ScreenDensity {
-  float pixelsPerInch = 0;   // frame pixels per inch
-  float displayInches = 0;   // diagonal of the whole display (0: the frame is the whole display)
+  float pixelsPerInch = 0;  // frame pixels per inch
+  float displayInches = 0;  // diagonal of the whole display (0: the frame is the whole display)
 };
 
 // What one pump of events brought besides input.
 struct PlatformEvents {
-  bool quit = false;                 // closed, or the system asked the run to end
-  bool windowChanged = false;        // resized, exposed or restored: show the next frame whole
-  bool enteringBackground = false;   // about to be hidden (save now: the system may end the run)
-  bool enteredBackground = false;    // hidden: nothing is seen until back in the foreground
-  bool enteringForeground = false;   // about to be seen again
-  bool enteredForeground = false;    // seen again
-  bool lowMemory = false;            // the system is short of memory
-  bool terminating = false;          // the system is ending the run
+  bool quit = false;                // closed, or the system asked the run to end
+  bool windowChanged = false;       // resized, exposed or restored: show the next frame whole
+  bool enteringBackground = false;  // about to be hidden (save now: the system may end the run)
+  bool enteredBackground = false;   // hidden: nothing is seen until back in the foreground
+  bool enteringForeground = false;  // about to be seen again
+  bool enteredForeground = false;   // seen again
+  bool lowMemory = false;           // the system is short of memory
+  bool terminating = false;         // the system is ending the run
 };
 
 class Platform {

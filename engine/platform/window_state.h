@@ -30,9 +30,9 @@ constexpr int kMaxWindowIconSide = 256;
 // How the window opens.
 struct WindowOptions {
   bool fullscreen = false;
-  int width = 1024, height = 768;   // window points when not full screen
+  int width = 1024, height = 768;  // window points when not full screen
   std::string title = "kidsort";
-  WindowIcon icon;                  // empty: the desktop's default icon
+  WindowIcon icon;  // empty: the desktop's default icon
 };
 
 // What the window is now: full screen or not, and the size it has (or last
@@ -53,8 +53,8 @@ class WindowMemory {
   // `fullscreen`: --fullscreen (true) or --windowed (false); `size`: --size.
   // Without them: as last left, full screen the very first time, `fallback`'s
   // size when no good size was kept.
-  static WindowState choose(const Prefs& prefs, std::optional<bool> fullscreen,
-                            std::optional<std::pair<int, int>> size, WindowState fallback = {});
+  static WindowState choose(const Prefs& prefs, std::optional<bool> fullscreen, std::optional<std::pair<int, int>> size,
+                            WindowState fallback = {});
   // Keeps `state` for the next start; writes only what changed.
   static void remember(Prefs& prefs, const WindowState& state);
 };

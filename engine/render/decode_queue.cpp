@@ -27,7 +27,9 @@ constexpr auto kHeldRecheck = std::chrono::milliseconds(20);
 #ifdef KIDSORT_NO_THREADS
 DecodeQueue::DecodeQueue() = default;
 #else
-DecodeQueue::DecodeQueue() { worker_ = std::thread([this] { work(); }); }
+DecodeQueue::DecodeQueue() {
+  worker_ = std::thread([this] { work(); });
+}
 #endif
 
 DecodeQueue::~DecodeQueue() {
@@ -85,8 +87,10 @@ DecodeResult DecodeQueue::take(Job& job) {
   }
   finished_.wait(lock, [&] { return job.state != Job::State::Running; });
   DecodeResult r;
-  if (job.state == Job::State::Done) r = std::move(job.result);
-  else r.error = "the decode was cancelled";
+  if (job.state == Job::State::Done)
+    r = std::move(job.result);
+  else
+    r.error = "the decode was cancelled";
   job.state = Job::State::Cancelled;
   lock.unlock();
   wake_.notify_one();  // a worker waiting on held pixels may go on

@@ -42,7 +42,8 @@ bool onTarget(float cx, float cy, float w, float h, int tw, int th) {
 
 }  // namespace
 
-DrawListBuilder::Placement DrawListBuilder::place(const SpriteRenderer& r, const Vec3& position, const Camera& cam, int w, int h) {
+DrawListBuilder::Placement DrawListBuilder::place(const SpriteRenderer& r, const Vec3& position, const Camera& cam,
+                                                  int w, int h) {
   Placement p;
   const Object& o = r.object();
   Vec3 scale = o.lossyScale();
@@ -168,8 +169,7 @@ void DrawListBuilder::build(Scene& scene, const Camera& camera, int w, int h, Dr
       if (c->drawKind() == Component::DrawKind::None || c->isDestroyed() || !c->enabled()) continue;
       Component* p = c.get();
       switch (p->drawKind()) {
-        case Component::DrawKind::None:
-          break;
+        case Component::DrawKind::None: break;
         case Component::DrawKind::Sprite: {
           auto* s = static_cast<SpriteRenderer*>(p);
           if (!s->sprite || s->sprite->empty()) break;
@@ -236,12 +236,16 @@ void DrawListBuilder::build(Scene& scene, const Camera& camera, int w, int h, Dr
     out.items.push_back(clear);
   }
   for (size_t i = firstWorld; i < world_.size(); ++i) {
-    if (world_[i].sprite) addSprite(*world_[i].sprite, world_[i].placement, out);
-    else addParticles(*world_[i].emitter, camera, w, h, out);
+    if (world_[i].sprite)
+      addSprite(*world_[i].sprite, world_[i].placement, out);
+    else
+      addParticles(*world_[i].emitter, camera, w, h, out);
   }
   for (size_t i = firstUi; i < ui_.size(); ++i) {
-    if (ui_[i].image) addImage(*ui_[i].image, *ui_[i].rect, w, h, out);
-    else addText(*ui_[i].text, *ui_[i].rect, w, h, out);
+    if (ui_[i].image)
+      addImage(*ui_[i].image, *ui_[i].rect, w, h, out);
+    else
+      addText(*ui_[i].text, *ui_[i].rect, w, h, out);
   }
 }
 

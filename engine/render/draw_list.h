@@ -52,18 +52,18 @@ struct DrawItem {
   // asked for the draw; valid while the frame is drawn.
   const std::shared_ptr<Sprite>* sprite = nullptr;
   PixelRect dst;
-  double angle = 0;           // degrees, clockwise on the target
+  double angle = 0;  // degrees, clockwise on the target
   bool flipX = false, flipY = false;
-  Rgba8 colour;               // tint with alpha. A fully transparent picture stays
-                              // in the list: its texture is made before it fades in.
-  bool opaque = false;        // the picture has no transparent pixel
+  Rgba8 colour;         // tint with alpha. A fully transparent picture stays
+                        // in the list: its texture is made before it fades in.
+  bool opaque = false;  // the picture has no transparent pixel
   // Pixels the picture is shown over at its largest (a particle burst's
   // biggest particle): the size its pixels are kept at.
   float needW = 0, needH = 0;
-  Fill fill = Fill::None;     // Image
-  float fillAmount = 1;       // Image: 0..1 of the picture shown
-  std::string_view text;      // Text; points into the component
-  int fontPixels = 0;         // Text
+  Fill fill = Fill::None;  // Image
+  float fillAmount = 1;    // Image: 0..1 of the picture shown
+  std::string_view text;   // Text; points into the component
+  int fontPixels = 0;      // Text
   Align align = Align::Center;
 };
 

@@ -34,7 +34,9 @@ Color ParticleEmitter::colourOf(const Particle& p) const {
                lerp(startColor.a, endColor.a, f)};
 }
 
-float ParticleEmitter::sizeOf(const Particle& p) const { return std::max(0.0f, lerp(startSize, endSize, lifeFraction(p))); }
+float ParticleEmitter::sizeOf(const Particle& p) const {
+  return std::max(0.0f, lerp(startSize, endSize, lifeFraction(p)));
+}
 
 void ParticleEmitter::emit() {
   int count = burstCount;
@@ -71,9 +73,9 @@ void ParticleEmitter::update() {
     p.vel.y += gravity * dt;
     p.pos += p.vel * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [this](const Particle& p) { return !(p.age < lifetime); }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [this](const Particle& p) { return !(p.age < lifetime); }),
+      particles_.end());
 }
 
 namespace {

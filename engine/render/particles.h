@@ -19,10 +19,10 @@ class ParticleEmitter : public Component {
   ParticleEmitter() : Component(DrawKind::Particles) {}
   std::shared_ptr<Sprite> sprite;
   int burstCount = 20;
-  float lifetime = 0.8f;   // seconds
-  float speed = 3.0f;      // world units per second
-  float spread = 360.0f;   // degrees around straight up
-  float gravity = -4.0f;   // world units per second squared (y)
+  float lifetime = 0.8f;  // seconds
+  float speed = 3.0f;     // world units per second
+  float spread = 360.0f;  // degrees around straight up
+  float gravity = -4.0f;  // world units per second squared (y)
   Color startColor{1, 1, 0.6f, 1};
   Color endColor{1, 0.6f, 0.2f, 0};
   float startSize = 0.4f;  // world units
@@ -31,7 +31,10 @@ class ParticleEmitter : public Component {
   int sortingOrder = 30;
   bool playOnAwake = true;
 
-  struct Particle { Vec2 pos, vel; float age = 0; };
+  struct Particle {
+    Vec2 pos, vel;
+    float age = 0;
+  };
   const std::vector<Particle>& particles() const { return particles_; }
   // A particle's age as a fraction of its life (0 new, 1 gone) and the colour
   // and size it has at that age (linear from start to end).

@@ -122,8 +122,8 @@ void Pixels::reset() {
 int Pixels::width() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->w : 0; }
 int Pixels::height() const { return surface_ ? static_cast<SDL_Surface*>(surface_)->h : 0; }
 
-DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat,
-                           unsigned opaqueFormat, const CopyCheck& copy) {
+DecodeResult decodePicture(const AssetFile& file, int width, int height, unsigned alphaFormat, unsigned opaqueFormat,
+                           const CopyCheck& copy) {
   DecodeResult r;
   // The header is checked again: the file may have changed since it was read.
   PictureHeader h = readPictureHeader(file);

@@ -18,7 +18,9 @@ namespace eng {
 
 namespace {
 
-uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 uint32_t crc32(const unsigned char* data, size_t n) {
   static const std::array<uint32_t, 256> table = [] {
@@ -73,8 +75,10 @@ void readCopiesChunk(SDL_RWops* in, const unsigned char* c, uint32_t length, Pic
     divisors.push_back(v);
   }
   h.family = be32(d + 4);
-  if (ofCopy) h.copyOf = divisors.front();
-  else h.copies = std::move(divisors);
+  if (ofCopy)
+    h.copyOf = divisors.front();
+  else
+    h.copies = std::move(divisors);
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ class Sprite;
 
 // What the last draw() spent, for the frame trace of slow frames.
 struct DrawCost {
-  double pictures = 0;   // seconds spent on pictures: decodes on this thread, textures made
-  int decodedHere = 0;   // pictures decoded on this thread (their decode was not done in time)
-  int texturesMade = 0;  // textures made from decoded pixels
-  int texturesReused = 0;  // of those and those made ahead, filled into a texture already in memory
-  long long pixelsMade = 0;  // pixels of those textures
-  double draw = 0;       // seconds of the whole draw, pictures included, present excluded
-  double present = 0;    // seconds showing the frame (sending it to the display)
+  double pictures = 0;        // seconds spent on pictures: decodes on this thread, textures made
+  int decodedHere = 0;        // pictures decoded on this thread (their decode was not done in time)
+  int texturesMade = 0;       // textures made from decoded pixels
+  int texturesReused = 0;     // of those and those made ahead, filled into a texture already in memory
+  long long pixelsMade = 0;   // pixels of those textures
+  double draw = 0;            // seconds of the whole draw, pictures included, present excluded
+  double present = 0;         // seconds showing the frame (sending it to the display)
   long long pixelsShown = 0;  // pixels sent to the display
   int madeAhead = 0;          // textures made after the frame, ahead of their first draw
                               // (not counted in texturesMade and pixelsMade)

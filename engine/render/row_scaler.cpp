@@ -47,8 +47,10 @@ void RowScaler::row(int y, const unsigned char* src) {
       for (int x = 0; x < sw_; ++x, to += 4) std::swap(to[0], to[2]);
     return;
   }
-  if (opaque_) across<true>(src);
-  else across<false>(src);
+  if (opaque_)
+    across<true>(src);
+  else
+    across<false>(src);
   // Down: a source row lends to at most two new rows (the picture only
   // shrinks); a new row is done once its last source row has come.
   // The two sums held are those of rows next_ and next_ + 1.
@@ -77,8 +79,7 @@ RowScaler::Spans RowScaler::spans(int from, int to, double f) {
     out.first.push_back(s);
     out.count.push_back(e - s);
     out.at.push_back(int(out.weights.size()));
-    for (int j = s; j < e; ++j)
-      out.weights.push_back(float(std::min(b, double(j + 1)) - std::max(a, double(j))));
+    for (int j = s; j < e; ++j) out.weights.push_back(float(std::min(b, double(j + 1)) - std::max(a, double(j))));
   }
   return out;
 }

@@ -174,8 +174,9 @@ FieldValue spriteValue(const Sprite* s) {
 
 void registerSpriteComponents() {
   Registry::instance().add<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color).field(
-        "sortingOrder", &SpriteRenderer::sortingOrder);
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder);
   });
 }
 

@@ -36,7 +36,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   Sprite& operator=(const Sprite&) = delete;
 
   const std::string& path() const { return path_; }  // resource path without extension
-  int width() const { return width_; }                // pixels of the picture itself
+  int width() const { return width_; }               // pixels of the picture itself
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
@@ -131,7 +131,7 @@ class SpriteRenderer : public Component {
  public:
   SpriteRenderer() : Component(DrawKind::Sprite) {}
   std::shared_ptr<Sprite> sprite;
-  Color color;        // tint with alpha
+  Color color;  // tint with alpha
   int sortingOrder = 0;
   // Drawing only: the picture is drawn this much larger and this far (world
   // units) from the object's place. Nothing but the renderer reads these, so

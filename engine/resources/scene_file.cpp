@@ -66,7 +66,8 @@ class Builder : public LoadContext {
 
   void build(const pugi::xml_node& root, PreparedScene& out) {
     if (!root) throw LoadFailure{0, "no <scene> element"};
-    if (std::string_view(root.name()) != "scene") fail(root, "the top element is <" + std::string(root.name()) + ">, not <scene>");
+    if (std::string_view(root.name()) != "scene")
+      fail(root, "the top element is <" + std::string(root.name()) + ">, not <scene>");
     for (const auto& a : root.attributes()) {
       const std::string_view n = a.name();
       if (n == "number") {
@@ -240,7 +241,8 @@ class Builder : public LoadContext {
     } else {
       for (const auto& child : node.children()) {
         if (child.type() == pugi::node_element)
-          fail(child, "component " + inQuotes(type) + " takes no nested elements (<" + std::string(child.name()) + ">)");
+          fail(child,
+               "component " + inQuotes(type) + " takes no nested elements (<" + std::string(child.name()) + ">)");
         if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && !isBlank(child.value()))
           fail(child, "unexpected text in component " + inQuotes(type));
       }
@@ -257,7 +259,8 @@ class Builder : public LoadContext {
       try {
         p.done(*target);
       } catch (const FieldError& e) {
-        throw LoadFailure{e.offset >= 0 ? e.offset : p.node.offset_debug(), "bad reference in " + p.field + ": " + e.what()};
+        throw LoadFailure{e.offset >= 0 ? e.offset : p.node.offset_debug(),
+                          "bad reference in " + p.field + ": " + e.what()};
       } catch (const std::exception& e) {
         fail(p.node, "bad reference in " + p.field + ": " + e.what());
       }
@@ -285,7 +288,9 @@ bool prepareSceneText(const std::string& text, const std::string& fileName, Scen
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
   if (!parsed) {
-    if (error) *error = SceneLoadError{fileName, lineOf(text, parsed.offset), std::string("malformed markup: ") + parsed.description()};
+    if (error)
+      *error = SceneLoadError{fileName, lineOf(text, parsed.offset),
+                              std::string("malformed markup: ") + parsed.description()};
     return false;
   }
   try {

@@ -38,11 +38,16 @@ std::optional<ScreenPlace::Place> ScreenPlace::parse(const std::string& text, st
       why = "\"" + name + "\" needs " + (three ? "x y z" : "x y");
       return std::nullopt;
     }
-    if (name == "position") p.position = Vec3(v[0], v[1], v[2]);
-    else if (name == "scale") p.scale = Vec3(v[0], v[1], v[2]);
-    else if (name == "anchor") p.anchor = Vec2(v[0], v[1]);
-    else if (name == "anchoredPosition") p.anchoredPosition = Vec2(v[0], v[1]);
-    else p.sizeDelta = Vec2(v[0], v[1]);
+    if (name == "position")
+      p.position = Vec3(v[0], v[1], v[2]);
+    else if (name == "scale")
+      p.scale = Vec3(v[0], v[1], v[2]);
+    else if (name == "anchor")
+      p.anchor = Vec2(v[0], v[1]);
+    else if (name == "anchoredPosition")
+      p.anchoredPosition = Vec2(v[0], v[1]);
+    else
+      p.sizeDelta = Vec2(v[0], v[1]);
   }
   return p;
 }

@@ -23,10 +23,14 @@ template <>
 struct FieldCodec<Image::Fill> {
   static void parse(Image::Fill& v, std::string_view text, LoadContext&) {
     std::string t = trimmed(text);
-    if (t == "None" || t == "none") v = Image::Fill::None;
-    else if (t == "Horizontal" || t == "horizontal") v = Image::Fill::Horizontal;
-    else if (t == "Radial" || t == "radial") v = Image::Fill::Radial;
-    else throw FieldError("fill method \"" + t + "\" is not None, Horizontal or Radial");
+    if (t == "None" || t == "none")
+      v = Image::Fill::None;
+    else if (t == "Horizontal" || t == "horizontal")
+      v = Image::Fill::Horizontal;
+    else if (t == "Radial" || t == "radial")
+      v = Image::Fill::Radial;
+    else
+      throw FieldError("fill method \"" + t + "\" is not None, Horizontal or Radial");
   }
   static FieldValue value(const Image::Fill& v) {
     return v == Image::Fill::None ? "None" : v == Image::Fill::Horizontal ? "Horizontal" : "Radial";
@@ -37,10 +41,14 @@ template <>
 struct FieldCodec<Text::Align> {
   static void parse(Text::Align& v, std::string_view text, LoadContext&) {
     std::string t = trimmed(text);
-    if (t == "Left" || t == "left") v = Text::Align::Left;
-    else if (t == "Center" || t == "center") v = Text::Align::Center;
-    else if (t == "Right" || t == "right") v = Text::Align::Right;
-    else throw FieldError("text alignment \"" + t + "\" is not Left, Center or Right");
+    if (t == "Left" || t == "left")
+      v = Text::Align::Left;
+    else if (t == "Center" || t == "center")
+      v = Text::Align::Center;
+    else if (t == "Right" || t == "right")
+      v = Text::Align::Right;
+    else
+      throw FieldError("text alignment \"" + t + "\" is not Left, Center or Right");
   }
   static FieldValue value(const Text::Align& v) {
     return v == Text::Align::Left ? "Left" : v == Text::Align::Center ? "Center" : "Right";
@@ -116,9 +124,7 @@ Vec2 screenSize() {
 
 // Screen pixels per reference pixel: the 2048 x 1536 canvas fits the screen
 // the way the camera fits the reference area.
-float canvasScale(Vec2 screen) {
-  return std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight);
-}
+float canvasScale(Vec2 screen) { return std::min(screen.x / kCanvasWidth, screen.y / kCanvasHeight); }
 
 }  // namespace
 

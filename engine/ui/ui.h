@@ -21,13 +21,15 @@ class Sprite;
 
 class UIRect : public Component {
  public:
-  Vec2 anchor{0.5f, 0.5f};     // point of the screen the rect hangs from, 0..1 (0,0 bottom-left)
+  Vec2 anchor{0.5f, 0.5f};      // point of the screen the rect hangs from, 0..1 (0,0 bottom-left)
   Vec2 anchoredPosition{0, 0};  // offset of the rect's centre from the anchor, reference pixels
   Vec2 sizeDelta{100, 100};     // size in reference pixels ("the size of the rectangle")
   bool stretch = false;         // fill the whole screen (sizeDelta is then added to it)
   // Rectangle on the screen in pixels: x, y (top-left, y down), w, h.
-  struct ScreenRect { float x, y, w, h; };
-  ScreenRect screenRect() const;  // on the main camera's screen
+  struct ScreenRect {
+    float x, y, w, h;
+  };
+  ScreenRect screenRect() const;                 // on the main camera's screen
   ScreenRect screenRect(Vec2 screenSize) const;  // on a screen of this size (pixels)
   bool containsScreenPoint(Vec2 p) const;
 };

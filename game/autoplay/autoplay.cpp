@@ -36,8 +36,8 @@ void onFrame(Driver& d, eng::Engine& engine) {
     return;
   }
   if (!runPlan(d, engine))
-    giveUp(d, engine, std::string("still in the ") + sceneWord(scene) + " (scene " + std::to_string(scene) +
-                          ") after its visit");
+    giveUp(d, engine,
+           std::string("still in the ") + sceneWord(scene) + " (scene " + std::to_string(scene) + ") after its visit");
 }
 
 }  // namespace
@@ -65,8 +65,7 @@ void Autoplay::printSummary() const {
   if (d.wholeApp)
     std::printf("autoplay: %zu scene changes, %d games chosen, %d character taps\n",
                 d.scenesSeen.empty() ? 0 : d.scenesSeen.size() - 1, d.gamesChosen, d.characterTaps);
-  if (d.goodbye)
-    std::printf("autoplay: the day's play time ran out; the run ended in the menu's goodbye\n");
+  if (d.goodbye) std::printf("autoplay: the day's play time ran out; the run ended in the menu's goodbye\n");
   d.stats.print();
   std::fflush(stdout);
 }

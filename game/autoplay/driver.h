@@ -45,7 +45,6 @@ constexpr int kMaxVisitLevels = 3;
 // Share (in percent) of menu visits in which the character is tapped first.
 constexpr int kCharacterTapPercent = 60;
 
-
 struct LevelRecord {
   int type = 0, order = 0;
   long long frames = 0;
@@ -57,8 +56,8 @@ struct LevelRecord {
 // the back key, or quit.
 struct Action {
   enum Kind { Wait, Tap, Back, Quit, Press, Move, Release, ToyPlay } kind = Wait;
-  std::string target;    // Tap: the object's name
-  long long frames = 0;  // Wait: how many frames
+  std::string target;        // Tap: the object's name
+  long long frames = 0;      // Wait: how many frames
   eng::Vec3 point{0, 0, 0};  // Press, Move, Release: the finger's world point
   // ToyPlay: the toy room's play, planned when it is reached (the room has
   // set itself up by then).
@@ -70,21 +69,21 @@ struct Driver {
   int levels = 0;
   bool wholeApp = false;  // started at the splash: walks through the menu
   // The walk through the scenes.
-  int scene = -1;                // the scene of the last frame
-  long long sceneFrames = 0;     // frames spent in it
-  std::vector<Action> plan;      // what to do in it, in order
+  int scene = -1;             // the scene of the last frame
+  long long sceneFrames = 0;  // frames spent in it
+  std::vector<Action> plan;   // what to do in it, in order
   size_t planStep = 0;
   long long waitLeft = 0;
-  bool released = true;          // the finger of the last tap has been lifted
+  bool released = true;  // the finger of the last tap has been lifted
   eng::Vec2 tapAt{0, 0};
-  bool backHeld = false;         // the back key is down and must be let go
-  int gamesChosen = 0;           // game buttons tapped so far
-  int toyRoomRound = 0;          // the round of three games whose toy-room look is done
+  bool backHeld = false;  // the back key is down and must be let go
+  int gamesChosen = 0;    // game buttons tapped so far
+  int toyRoomRound = 0;   // the round of three games whose toy-room look is done
   int characterTaps = 0;
-  int visitLevels = 0;           // levels to play in this visit of the game
-  int visitDone = 0;             // levels finished in it
-  bool leaving = false;          // the visit is over: on the way back to the menu
-  std::vector<int> scenesSeen;   // in order of entry
+  int visitLevels = 0;          // levels to play in this visit of the game
+  int visitDone = 0;            // levels finished in it
+  bool leaving = false;         // the visit is over: on the way back to the menu
+  std::vector<int> scenesSeen;  // in order of entry
   eng::Generator gen{0};
   FrameStats stats;
   bool gaveUp = false;

@@ -34,7 +34,8 @@ Action finger(Action::Kind kind, const eng::Vec3& p) { return {kind, "", 0, p}; 
 void dragToy(Driver& d, std::vector<Action>& plan, const eng::Vec3& from, const eng::Vec3& to) {
   const int frames = kMinDragFrames + d.pick(kMaxDragFrames - kMinDragFrames + 1);
   plan.push_back(finger(Action::Press, from));
-  for (int k = 1; k <= frames; ++k) plan.push_back(finger(Action::Move, from + (to - from) * (float(k) / float(frames))));
+  for (int k = 1; k <= frames; ++k)
+    plan.push_back(finger(Action::Move, from + (to - from) * (float(k) / float(frames))));
   plan.push_back(finger(Action::Release, to));
   plan.push_back(wait(3 + d.pick(8)));  // the holder judges the drop at its next contact step
 }
@@ -172,9 +173,7 @@ bool runPlan(Driver& d, eng::Engine& engine) {
       input.backPress();
       d.backHeld = true;
       break;
-    case Action::Quit:
-      engine.quit();
-      break;
+    case Action::Quit: engine.quit(); break;
     case Action::Press: input.press(toScreen(engine.camera(), a.point)); break;
     case Action::Move: input.move(toScreen(engine.camera(), a.point)); break;
     case Action::Release: input.release(toScreen(engine.camera(), a.point)); break;

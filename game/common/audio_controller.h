@@ -35,9 +35,9 @@ namespace game {
 
 class AudioController : public Singleton<AudioController> {
  public:
-  int musicState = 1;  // 1 music on, 0 off
-  int soundState = 1;  // 1 sounds on, 0 off
-  int voiceState = 1;  // 1 spoken lines on, 0 off
+  int musicState = 1;           // 1 music on, 0 off
+  int soundState = 1;           // 1 sounds on, 0 off
+  int voiceState = 1;           // 1 spoken lines on, 0 off
   std::vector<int> voiceClips;  // sound clip ids that are spoken lines (scene)
   float duckDb = 0;             // how far the music dips under a spoken line (scene)
   float duckSeconds = 0;        // how long the dip and the way back take (scene)

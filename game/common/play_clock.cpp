@@ -27,7 +27,8 @@ std::optional<int> storedDay(const eng::Prefs& prefs, const char* key) {
   const std::string* text = std::get_if<std::string>(&it->second);
   std::optional<int> day = text ? eng::parseCalendarDay(*text) : std::nullopt;
   if (!day)
-    SavedKeys::reportDamaged(key, text ? "\"" + *text + "\"" : "the number " + std::to_string(std::get<int>(it->second)),
+    SavedKeys::reportDamaged(key,
+                             text ? "\"" + *text + "\"" : "the number " + std::to_string(std::get<int>(it->second)),
                              "a date as YYYY-MM-DD", "no play counted yet");
   return day;
 }

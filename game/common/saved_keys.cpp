@@ -116,8 +116,7 @@ const SavedKeys::Entry* SavedKeys::describe(std::string_view key, std::string_vi
   if (const Entry* e = row(key); e && key.find('<') == std::string_view::npos) return e;
   if (startsWith(key, kGameOrderPrefix) && isDecimal(key.substr(std::string_view(kGameOrderPrefix).size())))
     return row("game_order_<type>");
-  if (startsWith(key, kPlayTodayGamePrefix) &&
-      isDecimal(key.substr(std::string_view(kPlayTodayGamePrefix).size())))
+  if (startsWith(key, kPlayTodayGamePrefix) && isDecimal(key.substr(std::string_view(kPlayTodayGamePrefix).size())))
     return row("play_today_s_<type>");
   if (startsWith(key, kLevelBestPrefix) && isDecimal(key.substr(std::string_view(kLevelBestPrefix).size())))
     return row("level_best_<type>");

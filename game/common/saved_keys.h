@@ -38,31 +38,31 @@ struct SavedKeys {
   };
 
   // --- literal keys ---------------------------------------------------------
-  static constexpr const char* kGameType = "game_type";      // int: 1 colour, 2 size, 3 shape
+  static constexpr const char* kGameType = "game_type";           // int: 1 colour, 2 size, 3 shape
   static constexpr const char* kGameOrderPrefix = "game_order_";  // + type: int level order
-  static constexpr const char* kMusicState = "musicState";  // int: 1 on, 0 off
-  static constexpr const char* kSoundState = "soundState";  // int: 1 on, 0 off
-  static constexpr const char* kVoiceState = "voiceState";  // int: 1 spoken lines on, 0 off
-  static constexpr const char* kCharacter = "character";    // string: "lumbo"
-  static constexpr const char* kNewToy = "NewToy";          // int: 1 a toy was won since the room was opened
-  static constexpr const char* kRef = "ref";                // string: "ref_open" / "ref_close"
+  static constexpr const char* kMusicState = "musicState";        // int: 1 on, 0 off
+  static constexpr const char* kSoundState = "soundState";        // int: 1 on, 0 off
+  static constexpr const char* kVoiceState = "voiceState";        // int: 1 spoken lines on, 0 off
+  static constexpr const char* kCharacter = "character";          // string: "lumbo"
+  static constexpr const char* kNewToy = "NewToy";                // int: 1 a toy was won since the room was opened
+  static constexpr const char* kRef = "ref";                      // string: "ref_open" / "ref_close"
 
   // The parents' choices (scene 2).
-  static constexpr const char* kPlayLimit = "play_limit_min";  // int: minutes of play a day, 0 no limit
-  static constexpr const char* kPlayMore = "play_more_min";    // int: minutes given today beyond the limit
-  static constexpr const char* kKeepLevels = "keep_levels";    // int: 1 the level orders outlive a quit
+  static constexpr const char* kPlayLimit = "play_limit_min";             // int: minutes of play a day, 0 no limit
+  static constexpr const char* kPlayMore = "play_more_min";               // int: minutes given today beyond the limit
+  static constexpr const char* kKeepLevels = "keep_levels";               // int: 1 the level orders outlive a quit
   static constexpr const char* kMenuSoundButtons = "menu_sound_buttons";  // int: 0 the menu hides them
   // What a parent reads: play time and the best levels.
-  static constexpr const char* kPlayDay = "play_day";        // string: "YYYY-MM-DD" the today counts are of
-  static constexpr const char* kPlayToday = "play_today_s";  // int: seconds played that day
+  static constexpr const char* kPlayDay = "play_day";                   // string: "YYYY-MM-DD" the today counts are of
+  static constexpr const char* kPlayToday = "play_today_s";             // int: seconds played that day
   static constexpr const char* kPlayTodayGamePrefix = "play_today_s_";  // + type: seconds in that game
-  static constexpr const char* kPlayWeek = "play_week";      // string: "YYYY-MM-DD", the Monday of play_week_s
-  static constexpr const char* kPlayWeekTotal = "play_week_s";  // int: seconds played that week
+  static constexpr const char* kPlayWeek = "play_week";           // string: "YYYY-MM-DD", the Monday of play_week_s
+  static constexpr const char* kPlayWeekTotal = "play_week_s";    // int: seconds played that week
   static constexpr const char* kLevelBestPrefix = "level_best_";  // + type: highest level order played
 
   // Suffixes of the toy keys (after the toy name T).
-  static constexpr const char* kToyX = "_x";     // string: free toy's world x
-  static constexpr const char* kToyY = "_y";     // string: free toy's world y
+  static constexpr const char* kToyX = "_x";        // string: free toy's world x
+  static constexpr const char* kToyY = "_y";        // string: free toy's world y
   static constexpr const char* kToyParkX = "_f_x";  // string: park place x of put-away toys
   static constexpr const char* kToyParkY = "_f_y";  // string: park place y of put-away toys
 

@@ -202,8 +202,8 @@ void FieldLayout::parkProps() {
     // The hand rests where its Tutorial says; a hand on its way to an item
     // keeps going and comes back to the new rest place.
     auto* hand = o->getComponent<Tutorial>();
-    const bool resting = !hand || (std::fabs(hand->FirstPosition.x - p.x) < 1e-4f &&
-                                   std::fabs(hand->FirstPosition.y - p.y) < 1e-4f);
+    const bool resting =
+        !hand || (std::fabs(hand->FirstPosition.x - p.x) < 1e-4f && std::fabs(hand->FirstPosition.y - p.y) < 1e-4f);
     if (hand) hand->FirstPosition.y = std::min(hand->FirstPosition.y, parked);
     if (resting) {
       p.y = parked;

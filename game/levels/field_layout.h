@@ -29,15 +29,15 @@ namespace game {
 
 class FieldLayout : public eng::Component {
  public:
-  float wideAspect = 2.1667f;    // width / height at which the wide arrangement is reached
-  float tallAspect = 0.4615f;    // ... and the tall one
+  float wideAspect = 2.1667f;  // width / height at which the wide arrangement is reached
+  float tallAspect = 0.4615f;  // ... and the tall one
   // Arrangements as "x y; x y; ..." in world units: items 1..9 (1..8) and the
   // holders of the nine and eight layouts, wide and tall.
   std::string nineWide, eightWide, nineHoldersWide, eightHoldersWide;
   std::string nineTall, eightTall, nineHoldersTall, eightHoldersTall;
   float itemGrowWide = 1, holderGrowWide = 1;  // scale factors reached at wideAspect
   float itemGrowTall = 1, holderGrowTall = 1;  // ... and at tallAspect
-  float parkGap = 1;             // world units between a parked prop and the bottom edge
+  float parkGap = 1;                           // world units between a parked prop and the bottom edge
 
   // Lays out the level just dressed, in two steps around the builders'
   // hand-over: first the children of `holderSet` (before the items' right
@@ -79,7 +79,7 @@ class FieldLayout : public eng::Component {
   eng::Ref<eng::Object> holderSet_;  // the level laid out last
   bool nine_ = true;
   float itemGrow_ = 1;
-  int seenW_ = -1, seenH_ = -1;      // the screen it was laid out for
+  int seenW_ = -1, seenH_ = -1;  // the screen it was laid out for
 };
 
 // The FieldLayout on "GamePlay" of `scene`, or null.

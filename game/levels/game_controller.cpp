@@ -49,11 +49,10 @@ void resetItem(eng::Object* item, const eng::Vec3& position, int number) {
 
 GameController::GameController()
     : myItemValues(freshItemValues()),
-      positionsEight{{-7.2f, -0.48f, 0}, {-4.0f, 5.74f, 0}, {-0.1f, 3.96f, 0}, {4.32f, 5.51f, 0},
+      positionsEight{{-7.2f, -0.48f, 0}, {-4.0f, 5.74f, 0},  {-0.1f, 3.96f, 0}, {4.32f, 5.51f, 0},
                      {8.57f, 4.6f, 0},   {-2.85f, 0.97f, 0}, {1.19f, 0.17f, 0}, {5.77f, 0.79f, 0}},
-      positionsNine{{-8.55f, -0.48f, 0}, {-4.0f, 5.74f, 0}, {-0.1f, 3.96f, 0},  {4.32f, 5.51f, 0},
-                    {8.57f, 4.6f, 0},    {-4.56f, 0.97f, 0}, {-0.52f, 0.17f, 0}, {4.06f, 0.79f, 0},
-                    {8.52f, -0.44f, 0}} {}
+      positionsNine{{-8.55f, -0.48f, 0}, {-4.0f, 5.74f, 0},  {-0.1f, 3.96f, 0}, {4.32f, 5.51f, 0}, {8.57f, 4.6f, 0},
+                    {-4.56f, 0.97f, 0},  {-0.52f, 0.17f, 0}, {4.06f, 0.79f, 0}, {8.52f, -0.44f, 0}} {}
 
 void GameController::start() {
   // The game scene is quiet: the music stops while a game is played.
@@ -107,8 +106,8 @@ void GameController::createGame(int gameType, int gameOrder) {
       default: return;
     }
   } catch (const std::exception& e) {
-    eng::log("LEVEL: cannot build level " + std::to_string(gameOrder) + " of game " + std::to_string(gameType) +
-             ": " + e.what());
+    eng::log("LEVEL: cannot build level " + std::to_string(gameOrder) + " of game " + std::to_string(gameType) + ": " +
+             e.what());
   }
 }
 

@@ -19,8 +19,14 @@ namespace {
 using levels::Test;
 
 enum class BRule { SameShape, OtherShape };
-enum class CRule { None, ThirdColourSameShape, ThirdColourKnownShape, ThirdColourNewShape, KnownColourNewShape,
-                   KnownColourKnownShape };
+enum class CRule {
+  None,
+  ThirdColourSameShape,
+  ThirdColourKnownShape,
+  ThirdColourNewShape,
+  KnownColourNewShape,
+  KnownColourKnownShape
+};
 enum class Plan { Copies, OpenFillers, StrictFillers, CIfFitsOpen, CIfFitsStrict };
 enum class ScaleRule { None, TwoSize, ThreeSize, All09, ThreeSize09 };
 enum class LogKind { None, CountAB, AB, ABC, Fillers };
@@ -36,27 +42,37 @@ struct Row {
 
 // Orders 1..21, one row each.
 constexpr Row kTable[] = {
-    {false, BRule::SameShape, CRule::None, Plan::Copies, ScaleRule::None, LogKind::CountAB},                    // 1
-    {true, BRule::SameShape, CRule::ThirdColourSameShape, Plan::Copies, ScaleRule::None, LogKind::ABC},         // 2
-    {false, BRule::OtherShape, CRule::None, Plan::OpenFillers, ScaleRule::None, LogKind::AB},                   // 3
+    {false, BRule::SameShape, CRule::None, Plan::Copies, ScaleRule::None, LogKind::CountAB},                        // 1
+    {true, BRule::SameShape, CRule::ThirdColourSameShape, Plan::Copies, ScaleRule::None, LogKind::ABC},             // 2
+    {false, BRule::OtherShape, CRule::None, Plan::OpenFillers, ScaleRule::None, LogKind::AB},                       // 3
     {true, BRule::OtherShape, CRule::ThirdColourKnownShape, Plan::OpenFillers, ScaleRule::None, LogKind::Fillers},  // 4
-    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::None, LogKind::ABC},   // 5
-    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::None, LogKind::Fillers},   // 6
-    {false, BRule::SameShape, CRule::None, Plan::Copies, ScaleRule::TwoSize, LogKind::CountAB},                 // 7
-    {true, BRule::SameShape, CRule::ThirdColourSameShape, Plan::Copies, ScaleRule::TwoSize, LogKind::ABC},      // 8
-    {false, BRule::OtherShape, CRule::None, Plan::OpenFillers, ScaleRule::TwoSize, LogKind::AB},                // 9
-    {true, BRule::OtherShape, CRule::ThirdColourKnownShape, Plan::OpenFillers, ScaleRule::TwoSize, LogKind::Fillers},  // 10
-    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::TwoSize, LogKind::Fillers},    // 11
-    {false, BRule::SameShape, CRule::None, Plan::StrictFillers, ScaleRule::None, LogKind::AB},                  // 12
-    {true, BRule::SameShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09, LogKind::Fillers},   // 13
-    {true, BRule::OtherShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09, LogKind::Fillers},  // 14
-    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::StrictFillers, ScaleRule::All09, LogKind::Fillers},    // 15
-    {false, BRule::SameShape, CRule::KnownColourKnownShape, Plan::CIfFitsStrict, ScaleRule::All09, LogKind::None},     // 16
-    {true, BRule::SameShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09, LogKind::None},      // 17
-    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::ThreeSize, LogKind::ABC},     // 18
-    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::ThreeSize, LogKind::Fillers},  // 19
-    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::ThreeSize09, LogKind::None},  // 20
-    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::ThreeSize09, LogKind::Fillers},  // 21
+    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::None, LogKind::ABC},       // 5
+    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::None, LogKind::Fillers},    // 6
+    {false, BRule::SameShape, CRule::None, Plan::Copies, ScaleRule::TwoSize, LogKind::CountAB},                     // 7
+    {true, BRule::SameShape, CRule::ThirdColourSameShape, Plan::Copies, ScaleRule::TwoSize, LogKind::ABC},          // 8
+    {false, BRule::OtherShape, CRule::None, Plan::OpenFillers, ScaleRule::TwoSize, LogKind::AB},                    // 9
+    {true, BRule::OtherShape, CRule::ThirdColourKnownShape, Plan::OpenFillers, ScaleRule::TwoSize,
+     LogKind::Fillers},  // 10
+    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::TwoSize,
+     LogKind::Fillers},                                                                         // 11
+    {false, BRule::SameShape, CRule::None, Plan::StrictFillers, ScaleRule::None, LogKind::AB},  // 12
+    {true, BRule::SameShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09,
+     LogKind::Fillers},  // 13
+    {true, BRule::OtherShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09,
+     LogKind::Fillers},  // 14
+    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::StrictFillers, ScaleRule::All09,
+     LogKind::Fillers},  // 15
+    {false, BRule::SameShape, CRule::KnownColourKnownShape, Plan::CIfFitsStrict, ScaleRule::All09,
+     LogKind::None},                                                                                               // 16
+    {true, BRule::SameShape, CRule::ThirdColourKnownShape, Plan::StrictFillers, ScaleRule::All09, LogKind::None},  // 17
+    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::ThreeSize,
+     LogKind::ABC},  // 18
+    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::ThreeSize,
+     LogKind::Fillers},  // 19
+    {false, BRule::OtherShape, CRule::KnownColourNewShape, Plan::CIfFitsOpen, ScaleRule::ThreeSize09,
+     LogKind::None},  // 20
+    {true, BRule::OtherShape, CRule::ThirdColourNewShape, Plan::OpenFillers, ScaleRule::ThreeSize09,
+     LogKind::Fillers},  // 21
 };
 constexpr int kLastOrder = 21;
 

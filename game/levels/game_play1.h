@@ -13,7 +13,7 @@
 namespace eng {
 class Context;
 class Object;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -40,6 +40,7 @@ class GamePlay1 {
   // colours as keys and hands the field over. `group` picks the holder pictures.
   void setHolders(int type, const std::string& color1, const std::string& color2,
                   const std::optional<std::string>& color3, int group);
+
  private:
   eng::Context& ctx_;  // the game controller's: its scene, random numbers and pictures
   CatalogueCache* catalogue_ = nullptr;

@@ -37,24 +37,38 @@ struct Row {
 
 // Orders 1..18; odd orders use the eight layout, even orders the nine layout.
 constexpr Row kTable[] = {
-    {First::LastRecord, BTest::None, CTest::None, Plan::OnePicture, Filler::None, LogKind::CountA},            // 1
-    {First::LastRecord, BTest::None, CTest::None, Plan::OnePicture, Filler::None, LogKind::A},                 // 2
-    {First::LastRecord, BTest::OtherColourSameShape, CTest::None, Plan::TwoSections, Filler::F1, LogKind::CountAB},  // 3
-    {First::LastRecord, BTest::OtherColourSameShape, CTest::T1, Plan::ThreeSections, Filler::F2, LogKind::Fillers},  // 4
-    {First::LastRecord, BTest::SameColourOtherShape, CTest::None, Plan::TwoSections, Filler::F3, LogKind::CountAB},  // 5
-    {First::LastRecord, BTest::SameColourOtherShape, CTest::T1, Plan::ThreeSections, Filler::F4, LogKind::Fillers},  // 6
-    {First::LastRecord, BTest::OtherColourSameShape, CTest::T2, Plan::ThreeSections, Filler::F2, LogKind::Fillers},  // 7
-    {First::LastRecord, BTest::OtherColourSameShape, CTest::T2, Plan::ThreeSections, Filler::F2, LogKind::Fillers},  // 8
-    {First::LastRecord, BTest::SameColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F4, LogKind::Fillers},  // 9
-    {First::LastRecord, BTest::SameColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F4, LogKind::Fillers},  // 10
-    {First::LastRecord, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5, LogKind::Fillers},  // 11
-    {First::LastRecord, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5, LogKind::Fillers},  // 12
-    {First::Anchor, BTest::SameColourOtherShape, CTest::None, Plan::TwoSections, Filler::F3, LogKind::CountAB},       // 13
-    {First::Anchor, BTest::SameColourOtherShape, CTest::T1, Plan::ThreeSections, Filler::F4, LogKind::Fillers},       // 14
-    {First::Anchor, BTest::OtherColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F5, LogKind::IndexesFillers},  // 15
-    {First::Anchor, BTest::OtherColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F5, LogKind::IndexesFillers},  // 16
-    {First::Anchor, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5, LogKind::IndexesFillers},  // 17
-    {First::Anchor, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5, LogKind::IndexesFillers},  // 18
+    {First::LastRecord, BTest::None, CTest::None, Plan::OnePicture, Filler::None, LogKind::CountA},  // 1
+    {First::LastRecord, BTest::None, CTest::None, Plan::OnePicture, Filler::None, LogKind::A},       // 2
+    {First::LastRecord, BTest::OtherColourSameShape, CTest::None, Plan::TwoSections, Filler::F1,
+     LogKind::CountAB},  // 3
+    {First::LastRecord, BTest::OtherColourSameShape, CTest::T1, Plan::ThreeSections, Filler::F2,
+     LogKind::Fillers},  // 4
+    {First::LastRecord, BTest::SameColourOtherShape, CTest::None, Plan::TwoSections, Filler::F3,
+     LogKind::CountAB},  // 5
+    {First::LastRecord, BTest::SameColourOtherShape, CTest::T1, Plan::ThreeSections, Filler::F4,
+     LogKind::Fillers},  // 6
+    {First::LastRecord, BTest::OtherColourSameShape, CTest::T2, Plan::ThreeSections, Filler::F2,
+     LogKind::Fillers},  // 7
+    {First::LastRecord, BTest::OtherColourSameShape, CTest::T2, Plan::ThreeSections, Filler::F2,
+     LogKind::Fillers},  // 8
+    {First::LastRecord, BTest::SameColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F4,
+     LogKind::Fillers},  // 9
+    {First::LastRecord, BTest::SameColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F4,
+     LogKind::Fillers},  // 10
+    {First::LastRecord, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5,
+     LogKind::Fillers},  // 11
+    {First::LastRecord, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5,
+     LogKind::Fillers},                                                                                          // 12
+    {First::Anchor, BTest::SameColourOtherShape, CTest::None, Plan::TwoSections, Filler::F3, LogKind::CountAB},  // 13
+    {First::Anchor, BTest::SameColourOtherShape, CTest::T1, Plan::ThreeSections, Filler::F4, LogKind::Fillers},  // 14
+    {First::Anchor, BTest::OtherColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F5,
+     LogKind::IndexesFillers},  // 15
+    {First::Anchor, BTest::OtherColourOtherShape, CTest::T3, Plan::ThreeSections, Filler::F5,
+     LogKind::IndexesFillers},  // 16
+    {First::Anchor, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5,
+     LogKind::IndexesFillers},  // 17
+    {First::Anchor, BTest::OtherColourOtherShape, CTest::T4, Plan::ThreeSections, Filler::F5,
+     LogKind::IndexesFillers},  // 18
 };
 constexpr int kLastOrder = 18;
 

@@ -13,7 +13,7 @@
 namespace eng {
 class Context;
 class Object;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -35,6 +35,7 @@ class GamePlay2 {
   // Dresses the holders (type != 0: nine layout "g" "m" "s", 0: eight layout
   // "g" "s") with one picture chosen by `group` and hands the field over.
   void setHolders(int type, int group);
+
  private:
   eng::Context& ctx_;  // the game controller's: its scene, random numbers and pictures
   CatalogueCache* catalogue_ = nullptr;

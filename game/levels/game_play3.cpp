@@ -20,8 +20,15 @@ namespace {
 using levels::Test;
 using Look = std::string ObjectItem::*;
 
-enum class Family { MatchedPair, MatchedTriple, DrawnTriple, TwoLookPair, TwoLookTriple, ThreeLookPair,
-                    ThreeLookTriple };
+enum class Family {
+  MatchedPair,
+  MatchedTriple,
+  DrawnTriple,
+  TwoLookPair,
+  TwoLookTriple,
+  ThreeLookPair,
+  ThreeLookTriple
+};
 enum class Tilt { FirstNumber, Paired };
 enum class LogKind { None, NamesAB, Test, PerItem, SummaryTwoPerItem };
 
@@ -34,24 +41,24 @@ struct Row {
 
 // Orders 1..18. Odd-numbered families are laid out in the eight layout.
 constexpr Row kTable[] = {
-    {"g5", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},                // 1
-    {"g6", Family::MatchedPair, Tilt::FirstNumber, LogKind::Test},                   // 2
-    {"g5", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},                 // 3
-    {"g6", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},                 // 4
-    {"g5", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 5
-    {"g6", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 6
-    {"g5", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},              // 7
-    {"g6", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},              // 8
-    {"g5", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 9
-    {"g6", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::SummaryTwoPerItem},    // 10
-    {"g5", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 11
-    {"g6", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 12
-    {"g7", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},                // 13
-    {"g7", Family::DrawnTriple, Tilt::FirstNumber, LogKind::None},                   // 14
-    {"g7", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},                // 15
-    {"g7", Family::TwoLookTriple, Tilt::Paired, LogKind::PerItem},                   // 16
-    {"g7", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 17
-    {"g7", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},                 // 18
+    {"g5", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},              // 1
+    {"g6", Family::MatchedPair, Tilt::FirstNumber, LogKind::Test},                 // 2
+    {"g5", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},               // 3
+    {"g6", Family::MatchedTriple, Tilt::FirstNumber, LogKind::None},               // 4
+    {"g5", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 5
+    {"g6", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 6
+    {"g5", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},            // 7
+    {"g6", Family::TwoLookTriple, Tilt::FirstNumber, LogKind::PerItem},            // 8
+    {"g5", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},            // 9
+    {"g6", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::SummaryTwoPerItem},  // 10
+    {"g5", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},               // 11
+    {"g6", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},               // 12
+    {"g7", Family::MatchedPair, Tilt::FirstNumber, LogKind::NamesAB},              // 13
+    {"g7", Family::DrawnTriple, Tilt::FirstNumber, LogKind::None},                 // 14
+    {"g7", Family::TwoLookPair, Tilt::FirstNumber, LogKind::PerItem},              // 15
+    {"g7", Family::TwoLookTriple, Tilt::Paired, LogKind::PerItem},                 // 16
+    {"g7", Family::ThreeLookPair, Tilt::FirstNumber, LogKind::PerItem},            // 17
+    {"g7", Family::ThreeLookTriple, Tilt::Paired, LogKind::PerItem},               // 18
 };
 constexpr int kLastOrder = 18;
 constexpr const char* kFolder = "ShapeObjects/Game3/";
@@ -134,17 +141,15 @@ const ObjectItem* pickSecond(eng::Random& random, const std::vector<ObjectItem>&
   switch (row.family) {
     case Family::MatchedPair:
     case Family::MatchedTriple:
-      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look == a.*look;
-      })];
+      return &records[levels::partnerIndex(
+          records, [&](const ObjectItem& r) { return differentShape(r) && r.*look == a.*look; })];
     case Family::DrawnTriple:
       return &levels::drawRecord(
           random, records, [&](const ObjectItem& r) { return differentShape(r) && r.*look == a.*look; },
           level + " second record");
     default:
-      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return differentShape(r) && r.*look != a.*look;
-      })];
+      return &records[levels::partnerIndex(
+          records, [&](const ObjectItem& r) { return differentShape(r) && r.*look != a.*look; })];
   }
 }
 
@@ -154,25 +159,22 @@ const ObjectItem* pickThird(eng::Random& random, const std::vector<ObjectItem>& 
   const auto newShape = [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b.shape; };
   switch (row.family) {
     case Family::MatchedTriple:
-      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look == a.*look && r.*look == b.*look;
-      })];
+      return &records[levels::partnerIndex(
+          records, [&](const ObjectItem& r) { return newShape(r) && r.*look == a.*look && r.*look == b.*look; })];
     case Family::DrawnTriple:
       return &levels::drawRecord(
           random, records, [&](const ObjectItem& r) { return newShape(r) && r.*look == a.*look && r.*look == b.*look; },
           level + " third record");
     case Family::TwoLookTriple:
-      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && (r.*look == a.*look || r.*look == b.*look);
-      })];
+      return &records[levels::partnerIndex(
+          records, [&](const ObjectItem& r) { return newShape(r) && (r.*look == a.*look || r.*look == b.*look); })];
     case Family::ThreeLookPair:
       return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
         return (r.shape == a.shape || r.shape == b.shape) && r.*look != a.*look && r.*look != b.*look;
       })];
     case Family::ThreeLookTriple:
-      return &records[levels::partnerIndex(records, [&](const ObjectItem& r) {
-        return newShape(r) && r.*look != a.*look && r.*look != b.*look;
-      })];
+      return &records[levels::partnerIndex(
+          records, [&](const ObjectItem& r) { return newShape(r) && r.*look != a.*look && r.*look != b.*look; })];
     default: return nullptr;
   }
 }
@@ -234,12 +236,10 @@ void GamePlay3::createCrossGroup(const std::string& xmlPath, int order, std::vec
                                              readGroup(ctx_.resources(), catalogue_, xmlPath, "g7")};
   levels::setBackground(ctx_, kBackground);
   const ObjectItem& a = groups[0][levels::anchorIndex(ctx_.random(), groups[0])];
-  const ObjectItem& b = groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) {
-    return r.shape != a.shape;
-  })];
-  const ObjectItem& c = groups[2][levels::partnerIndex(groups[2], [&](const ObjectItem& r) {
-    return r.shape != a.shape && r.shape != b.shape;
-  })];
+  const ObjectItem& b =
+      groups[1][levels::partnerIndex(groups[1], [&](const ObjectItem& r) { return r.shape != a.shape; })];
+  const ObjectItem& c = groups[2][levels::partnerIndex(
+      groups[2], [&](const ObjectItem& r) { return r.shape != a.shape && r.shape != b.shape; })];
   objects.nineObjects->setActive(true);
   const std::vector<int> sequence = levels::makeItemSequence(ctx_.random(), myItemValues, levels::kNine);
   const LevelTilt tilt = makeTilt(ctx_.random(), Tilt::FirstNumber, sequence);

@@ -14,7 +14,7 @@
 namespace eng {
 class Context;
 class Object;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -31,9 +31,9 @@ namespace game {
 
 class ItemCreator : public eng::Component {
  public:
-  std::string sourcePath;            // folder of every picture, with its trailing "/"
+  std::string sourcePath;             // folder of every picture, with its trailing "/"
   std::string TrueImageTag = "_yer";  // suffix of the final images' picture names
-  bool SpecificCollider = false;     // shrink each item's collider to two thirds
+  bool SpecificCollider = false;      // shrink each item's collider to two thirds
 
   // The board listed in the scene description, in reference pixels.
   std::vector<ItemProperities> board;

@@ -18,9 +18,8 @@ namespace {
 // Escapes stay as written, white space stays where it is, and comments and
 // processing instructions are kept: a value is the child's inner markup
 // character for character.
-constexpr unsigned kParseFlags =
-    (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi) & ~pugi::parse_escapes &
-    ~pugi::parse_eol;
+constexpr unsigned kParseFlags = (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi) &
+                                 ~pugi::parse_escapes & ~pugi::parse_eol;
 
 constexpr const char* kChildren[] = {"id", "name", "group", "shape", "cweight", "color", "pattern", "version"};
 
@@ -60,10 +59,14 @@ std::string shown(const std::string& v) {
   std::string out;
   for (char c : v) {
     if (out.size() >= 40) return out + "...";
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
@@ -165,8 +168,8 @@ void forEachRecord(const std::string& text, const std::string& where, const std:
   pugi::xml_document doc;
   pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, encodingOf(text, checked));
   if (!r)
-    throw CatalogueError(where, std::string("malformed XML at line ") + std::to_string(lineOf(text, r.offset)) +
-                                    ": " + r.description());
+    throw CatalogueError(
+        where, std::string("malformed XML at line ") + std::to_string(lineOf(text, r.offset)) + ": " + r.description());
 
   const std::vector<pugi::xml_node> items = collectItems(doc);
   int index = 0;

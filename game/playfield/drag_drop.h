@@ -39,21 +39,21 @@ class DragDrop : public eng::Component {
   bool toyAnimHouse = true;           // the toy is flying to the house
   bool send_lumbo = false;            // the character is on its way back down
 
-  static inline bool DragFlag = false;                // a touch is in progress
-  static inline eng::Vec3 TouchPosition{0, 0, 0};     // world point of the last release
-  static inline int Score = 0;                        // items still to place
-  static inline int MaxScore = 0;                     // items in this level
+  static inline bool DragFlag = false;             // a touch is in progress
+  static inline eng::Vec3 TouchPosition{0, 0, 0};  // world point of the last release
+  static inline int Score = 0;                     // items still to place
+  static inline int MaxScore = 0;                  // items in this level
 
-  bool FinishFlag = false;         // the level-end sequence has started
-  float TutorialCounter = 0;       // idle seconds for the hint hand
-  bool LastObjFlag = false;        // the last-item hint was given this level
+  bool FinishFlag = false;                    // the level-end sequence has started
+  float TutorialCounter = 0;                  // idle seconds for the hint hand
+  bool LastObjFlag = false;                   // the last-item hint was given this level
   eng::Ref<eng::Animation> levelUpAnimation;  // the fade's animation, taken at level end
-  int gift = 2;                    // levels to finish before the next toy
-  bool giftAnim = false;           // the reward animation is running
-  bool giftAnimForward = true;     // the reward animation is rising
-  float consVal = 0;               // 1: the character is pausing at the top
-  int giftNum = 0;                 // number of toys
-  std::string giftNamePattern;     // prefix of toy names and toy keys
+  int gift = 2;                               // levels to finish before the next toy
+  bool giftAnim = false;                      // the reward animation is running
+  bool giftAnimForward = true;                // the reward animation is rising
+  float consVal = 0;                          // 1: the character is pausing at the top
+  int giftNum = 0;                            // number of toys
+  std::string giftNamePattern;                // prefix of toy names and toy keys
   // The reward's look (scene): at the top the gift opens (the character's
   // picture becomes giftOpenSprite) and the toy is drawn toyViewShare of the
   // camera view's height tall, standing on the box; it shrinks back on its

@@ -24,20 +24,20 @@ namespace game {
 
 class Item : public eng::Component {
  public:
-  std::string Properity;   // match key; a slot with the equal key accepts the item
-  std::string imageName;   // resource name of the picture (the hint hand loads it too)
-  float FirstX = 0;        // world x of the start place
-  float FirstY = 0;        // world y of the start place
-  bool TouchFlag = false;  // the finger holds the item
-  int Position = 1;        // 1 at its start place, 2 picked up, 3 accepted
-  bool ControlDragFlag = false;  // set on release, cleared at the next frame
-  bool BackFlag = false;         // a slot refused the item: return it
-  bool TrueSlotFlag = false;     // the right slot accepted the item: slide in
-  eng::Vec3 TrueSlot{0, 0, 0};   // world position of the right slot
-  eng::Ref<eng::Object> sparkAnim;        // "EffectScript" (carries the ParticleScript)
+  std::string Properity;                     // match key; a slot with the equal key accepts the item
+  std::string imageName;                     // resource name of the picture (the hint hand loads it too)
+  float FirstX = 0;                          // world x of the start place
+  float FirstY = 0;                          // world y of the start place
+  bool TouchFlag = false;                    // the finger holds the item
+  int Position = 1;                          // 1 at its start place, 2 picked up, 3 accepted
+  bool ControlDragFlag = false;              // set on release, cleared at the next frame
+  bool BackFlag = false;                     // a slot refused the item: return it
+  bool TrueSlotFlag = false;                 // the right slot accepted the item: slide in
+  eng::Vec3 TrueSlot{0, 0, 0};               // world position of the right slot
+  eng::Ref<eng::Object> sparkAnim;           // "EffectScript" (carries the ParticleScript)
   std::shared_ptr<eng::AudioClip> trueClip;  // kept for the scene; the sound comes from the audio controller
-  float heldScale = 1;              // how much bigger the picture is drawn while a finger holds it (scene)
-  std::string wobbleState;          // the item's animation state played on a refused drop (scene)
+  float heldScale = 1;                       // how much bigger the picture is drawn while a finger holds it (scene)
+  std::string wobbleState;                   // the item's animation state played on a refused drop (scene)
 
   void awake() override;
   void start() override;

@@ -13,6 +13,8 @@ eng::Routine ParticleDestroyer::Destroyer() {
   scene().destroy(&object());
 }
 
-void ParticleDestroyer::describe(eng::TypeBuilder<ParticleDestroyer>& t) { t.field("Timer", &ParticleDestroyer::Timer); }
+void ParticleDestroyer::describe(eng::TypeBuilder<ParticleDestroyer>& t) {
+  t.field("Timer", &ParticleDestroyer::Timer);
+}
 
 }  // namespace game

@@ -80,7 +80,9 @@ void ShadowCreator::Loop() {
 }
 
 void ShadowCreator::describe(eng::TypeBuilder<ShadowCreator>& t) {
-  t.field("MarginX", &ShadowCreator::MarginX).field("MarginY", &ShadowCreator::MarginY).method("Loop", &ShadowCreator::Loop);
+  t.field("MarginX", &ShadowCreator::MarginX)
+      .field("MarginY", &ShadowCreator::MarginY)
+      .method("Loop", &ShadowCreator::Loop);
 }
 
 }  // namespace game

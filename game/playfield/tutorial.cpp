@@ -148,8 +148,8 @@ void Tutorial::GetValues(const std::vector<eng::Object*>& list, bool flag) {
     eng::Object* item = index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
     Item* data = item ? item->getComponent<Item>() : nullptr;
     if (!data) {
-      eng::log("TUTORIAL: hint " + std::to_string(k + 1) + " has no item at index " + std::to_string(index) +
-               " of " + std::to_string(list.size()) + "; it is skipped");
+      eng::log("TUTORIAL: hint " + std::to_string(k + 1) + " has no item at index " + std::to_string(index) + " of " +
+               std::to_string(list.size()) + "; it is skipped");
       continue;
     }
     copyItem(*item, index, false, k + 1);
@@ -236,7 +236,8 @@ void Tutorial::bendToward(const eng::Vec3& from, const eng::Vec3& target) {
       const eng::Vec2 straight = a + d * t;
       const eng::Vec2 p = straight + normal * (bend * bump(t));
       if (onStage(straight) && !onStage(p)) return -1e9f;
-      for (const Disc& disc : discs) least = std::min(least, std::hypot(p.x - disc.centre.x, p.y - disc.centre.y) - disc.radius);
+      for (const Disc& disc : discs)
+        least = std::min(least, std::hypot(p.x - disc.centre.x, p.y - disc.centre.y) - disc.radius);
     }
     return least;
   };

@@ -38,10 +38,10 @@ class Tutorial : public eng::Component {
   static inline bool TutorialFlag = false;  // a hint of the three may play now
   static inline int RandomItemNum = 0;      // which hint plays: 1, 2, anything else = 3
 
-  bool BaseFlag = false;   // the three-hint motion is allowed
-  int Position = 0;        // three-hint phase: 0 to the item, 1 to the slot, 2 done
-  int Position2 = 0;       // last-item phase: 0 to the item, 1 to the slot, 2 done
-  std::string Path;        // picture folder of the items (scene; "ShapeObjects/Game3/" for game type 3)
+  bool BaseFlag = false;     // the three-hint motion is allowed
+  int Position = 0;          // three-hint phase: 0 to the item, 1 to the slot, 2 done
+  int Position2 = 0;         // last-item phase: 0 to the item, 1 to the slot, 2 done
+  std::string Path;          // picture folder of the items (scene; "ShapeObjects/Game3/" for game type 3)
   bool LastObjFlag = false;  // the last-item hint is active in this level
 
   static inline int RandomValue1 = 0;  // list indices of the three hint items
@@ -105,7 +105,7 @@ class Tutorial : public eng::Component {
   std::vector<eng::Ref<eng::Object>> levelItems_;  // the items the drawn path keeps clear of
   eng::Vec3 legFrom_{0, 0, 0}, legTo_{0, 0, 0};
   bool legActive_ = false;
-  float bend_ = 0.0f;          // sideways reach of the drawn path at its middle (world units)
+  float bend_ = 0.0f;            // sideways reach of the drawn path at its middle (world units)
   eng::Vec2 drawnOffset_{0, 0};  // what the hand picture and the copies are drawn off by now
 };
 

@@ -39,13 +39,13 @@ class VoiceGuide : public eng::Component {
   std::vector<int> promptClips;         // the line of each entry of promptKeys
   float promptDelay = 0;                // seconds from the level's layout to its task line
   std::vector<int> praiseClips;
-  int praiseEvery = 0;                  // 0: no praise on right drops
+  int praiseEvery = 0;  // 0: no praise on right drops
   std::vector<int> levelEndClips;
   std::vector<int> oopsClips;
-  int oopsEvery = 0;                    // 0: nothing said on wrong drops
+  int oopsEvery = 0;  // 0: nothing said on wrong drops
   int rewardClip = -1;
-  float volume = 1;                     // volume scale of every line
-  int glowAfter = 0;                    // 0: no glow
+  float volume = 1;   // volume scale of every line
+  int glowAfter = 0;  // 0: no glow
   std::string glowState = "glow";
 
   void update() override;
@@ -55,9 +55,9 @@ class VoiceGuide : public eng::Component {
 
   // A level was laid out with these holders (in holder order) under `holders`.
   void levelStarted(const std::vector<std::string>& holderKeys, eng::Object* holders);
-  void firstHint();                  // the first hint of the level starts
-  void rightDrop(Item& item);        // `item` came to rest in its holder
-  void wrongDrop(Item& item);        // a holder refused `item`
+  void firstHint();            // the first hint of the level starts
+  void rightDrop(Item& item);  // `item` came to rest in its holder
+  void wrongDrop(Item& item);  // a holder refused `item`
   void levelEnd();
   void reward();
 

@@ -38,7 +38,9 @@ void BackKey::update() {
 }
 
 void BackKey::describe(eng::TypeBuilder<BackKey>& t) {
-  t.field("loadLevel", &BackKey::loadLevel).field("backScene", &BackKey::backScene).field("quitHold", &BackKey::quitHold);
+  t.field("loadLevel", &BackKey::loadLevel)
+      .field("backScene", &BackKey::backScene)
+      .field("quitHold", &BackKey::quitHold);
 }
 
 }  // namespace game

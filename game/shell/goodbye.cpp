@@ -56,7 +56,8 @@ void Goodbye::show() {
       const int place = (n - kGoodbyeCharacter + kCharacters) % kCharacters;
       c->setPosition(place == 0 ? m->objectStart : place == 1 ? m->objectRight : m->objectLeft);
       c->setLocalScale(place == 0 ? m->front : m->back);
-      if (auto* sr = c->getComponent<eng::SpriteRenderer>()) sr->sortingOrder = place == 0 ? MainMenu::kFrontOrder : MainMenu::kBackOrder;
+      if (auto* sr = c->getComponent<eng::SpriteRenderer>())
+        sr->sortingOrder = place == 0 ? MainMenu::kFrontOrder : MainMenu::kBackOrder;
       setTalking(c, 0);
     }
   }

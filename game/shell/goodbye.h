@@ -32,15 +32,15 @@ class MainMenu;
 
 class Goodbye : public eng::Component {
  public:
-  eng::Ref<MainMenu> menu;                   // the menu whose characters and calls rest
-  eng::Ref<eng::Object> shownObjects;        // the goodbye's pictures and words; active only while it shows
-  std::vector<std::string> tiles;            // the buttons that rest (by object name)
-  eng::Color restColor{1, 1, 1, 1};          // the tiles' colour while they rest
-  std::shared_ptr<eng::AudioClip> goodbyeClip;  // "Bye-bye! See you tomorrow!"
+  eng::Ref<MainMenu> menu;                       // the menu whose characters and calls rest
+  eng::Ref<eng::Object> shownObjects;            // the goodbye's pictures and words; active only while it shows
+  std::vector<std::string> tiles;                // the buttons that rest (by object name)
+  eng::Color restColor{1, 1, 1, 1};              // the tiles' colour while they rest
+  std::shared_ptr<eng::AudioClip> goodbyeClip;   // "Bye-bye! See you tomorrow!"
   std::shared_ptr<eng::AudioClip> thatsAllClip;  // "That's all for today."
   float volume = 1;
-  float sayAfter = 0;                        // seconds from the menu's start to the goodbye line
-  eng::Ref<eng::Object> thatsAll;            // shown for `thatsAllSeconds` after a tap on a tile
+  float sayAfter = 0;              // seconds from the menu's start to the goodbye line
+  eng::Ref<eng::Object> thatsAll;  // shown for `thatsAllSeconds` after a tap on a tile
   float thatsAllSeconds = 0;
 
   void start() override;

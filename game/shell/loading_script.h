@@ -16,10 +16,10 @@ namespace game {
 
 class LoadingScript : public eng::Component {
  public:
-  bool isActive = false;  // the overlay is running
-  float time = 0;         // seconds since the scene was loaded when it was started
-  float treshold = 1;     // loading delay, and the time the fill takes to reach 1
-  eng::Ref<eng::Button> btn;   // progress picture; the Image on its object is the one that fills
+  bool isActive = false;        // the overlay is running
+  float time = 0;               // seconds since the scene was loaded when it was started
+  float treshold = 1;           // loading delay, and the time the fill takes to reach 1
+  eng::Ref<eng::Button> btn;    // progress picture; the Image on its object is the one that fills
   eng::Ref<eng::Image> outImg;  // frame
   eng::Ref<eng::Image> bgImg;   // background
 

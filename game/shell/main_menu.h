@@ -41,18 +41,18 @@ class MainMenu : public eng::Component {
   std::shared_ptr<eng::Sprite> lumboFirst, zarvelFirst, dopsyFirst;
   eng::Ref<eng::SpriteRenderer> lumboSpr, zarvelSpr, dopsySpr;  // zarvel's and dopsy's name their objects
   eng::Ref<eng::Animation> animation;
-  eng::Vec3 objectStart{0, 0, 0};  // the front character's place
+  eng::Vec3 objectStart{0, 0, 0};                       // the front character's place
   eng::Vec3 objectLeft{0, 0, 0}, objectRight{0, 0, 0};  // where the other two wait
-  eng::Vec3 front{1, 1, 1};        // the front character's scale
-  eng::Vec3 back{1, 1, 1};         // the waiting characters' scale
+  eng::Vec3 front{1, 1, 1};                             // the front character's scale
+  eng::Vec3 back{1, 1, 1};                              // the waiting characters' scale
   std::string character = "lumbo";
-  int currentCharacter = 0;        // 0 lumbo, 1 zarvel, 2 dopsy
+  int currentCharacter = 0;                  // 0 lumbo, 1 zarvel, 2 dopsy
   bool moveRight = false, moveLeft = false;  // a slide is under way
 
   static constexpr float kCallVolume = 1.5f;
-  static constexpr float kCallDelay = 0.5f;     // a call sounds this long after the previous one was cut
-  static constexpr float kQuietBefore = 2.0f;   // the talking pose ends this long before the next call
-  static constexpr float kSlideRate = 5.0f;     // easing rate of a character sliding to its place
+  static constexpr float kCallDelay = 0.5f;    // a call sounds this long after the previous one was cut
+  static constexpr float kQuietBefore = 2.0f;  // the talking pose ends this long before the next call
+  static constexpr float kSlideRate = 5.0f;    // easing rate of a character sliding to its place
   static constexpr int kFrontOrder = 1, kBackOrder = 0;
 
   void start() override;

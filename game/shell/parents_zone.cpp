@@ -144,7 +144,8 @@ void ParentsZone::showChoices() {
 void ParentsZone::setPlayLimit(int minutes) {
   if (minutes < 0 || minutes > SavedKeys::kMaxLimitMinutes) return;
   SavedKeys::setInt(context().prefs(), SavedKeys::kPlayLimit, minutes);
-  eng::log("ParentsZone: play-time limit " + (minutes > 0 ? std::to_string(minutes) + " min a day" : std::string("off")));
+  eng::log("ParentsZone: play-time limit " +
+           (minutes > 0 ? std::to_string(minutes) + " min a day" : std::string("off")));
   showChoices();
 }
 

@@ -48,12 +48,12 @@ class ParentsZone : public eng::Component {
   // notThisRunText), its best level and today's time in it.
   std::string gameText = "{}, best level {}, {} today";
   std::string notThisRunText = "not this run";
-  std::string minutesText = "{} min";         // a time under an hour
-  std::string hoursText = "{} h {} min";      // an hour or more
-  eng::Ref<eng::Text> weekTotal;              // "This week: {}"
-  eng::Ref<eng::Text> todayTotal;             // today's play time and the limit
-  std::string todayText = "{}";               // no limit
-  std::string todayLimitText = "{} of {}";    // with a limit
+  std::string minutesText = "{} min";       // a time under an hour
+  std::string hoursText = "{} h {} min";    // an hour or more
+  eng::Ref<eng::Text> weekTotal;            // "This week: {}"
+  eng::Ref<eng::Text> todayTotal;           // today's play time and the limit
+  std::string todayText = "{}";             // no limit
+  std::string todayLimitText = "{} of {}";  // with a limit
 
   // The play-time limit: a button per choice, named limitPrefix + minutes
   // ("Limit0" is off), bound to setPlayLimit(minutes); the chosen one shows
@@ -62,8 +62,8 @@ class ParentsZone : public eng::Component {
   std::vector<std::string> limitChoices;  // minutes, as the buttons are named
   eng::Color chosenColor{1, 1, 1, 1};
   eng::Color choiceColor{1, 1, 1, 1};
-  int moreTimeMinutes = 0;                // what giveMoreTime adds today
-  eng::Ref<eng::Object> moreTime;         // its button, shown while a limit is on
+  int moreTimeMinutes = 0;         // what giveMoreTime adds today
+  eng::Ref<eng::Object> moreTime;  // its button, shown while a limit is on
 
   // The two switches: a button each whose text shows onText or offText and
   // whose colour is chosenColor when on.
@@ -82,10 +82,10 @@ class ParentsZone : public eng::Component {
   eng::Ref<eng::Text> NotClearedText;  // shown after a wrong answer
   eng::Ref<eng::Object> undo;          // its button, shown after a clear until an undo
 
-  eng::Ref<eng::Image> ClearSlider;    // fills while the clear button is held
-  eng::Ref<eng::Text> ClearHoldText;   // shown while the clear counter runs
-  eng::Ref<eng::Text> ClearedText;     // shown once the toy room was cleared
-  bool ClearActivity = false;          // true while the clear button is held
+  eng::Ref<eng::Image> ClearSlider;   // fills while the clear button is held
+  eng::Ref<eng::Text> ClearHoldText;  // shown while the clear counter runs
+  eng::Ref<eng::Text> ClearedText;    // shown once the toy room was cleared
+  bool ClearActivity = false;         // true while the clear button is held
 
   void start() override;
   void update() override;

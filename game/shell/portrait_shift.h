@@ -34,14 +34,14 @@ namespace game {
 
 class PortraitShift : public eng::Component {
  public:
-  std::vector<std::string> objects;  // names of the UI objects that move together
-  eng::Vec2 portraitShift{0, 0};     // added to their anchored positions on a portrait screen
-  float portraitScale = 1.0f;        // the most the group grows on a portrait screen
-  eng::Vec2 portraitFit{0, 0};       // the stacked layout's extent at factor 1 (0: no bound)
-  float portraitStretch = 1.0f;      // the width factor is at most this times the height's
-  eng::Vec2 portraitTextScale{1, 1}; // text grows this much more than the rects, per axis
-  float portraitLineWidth = 1.0f;    // share of the screen's width a line may take
-  float portraitCharWidth = 0.0f;    // mean advance of a character in font sizes (0: no bound)
+  std::vector<std::string> objects;   // names of the UI objects that move together
+  eng::Vec2 portraitShift{0, 0};      // added to their anchored positions on a portrait screen
+  float portraitScale = 1.0f;         // the most the group grows on a portrait screen
+  eng::Vec2 portraitFit{0, 0};        // the stacked layout's extent at factor 1 (0: no bound)
+  float portraitStretch = 1.0f;       // the width factor is at most this times the height's
+  eng::Vec2 portraitTextScale{1, 1};  // text grows this much more than the rects, per axis
+  float portraitLineWidth = 1.0f;     // share of the screen's width a line may take
+  float portraitCharWidth = 0.0f;     // mean advance of a character in font sizes (0: no bound)
 
   void start() override;
   void update() override;

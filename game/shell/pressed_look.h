@@ -16,7 +16,7 @@ namespace game {
 
 class PressedLook : public eng::Component {
  public:
-  float scale = 0.9f;                      // size while pressed
+  float scale = 0.9f;                       // size while pressed
   eng::Color tint{0.8f, 0.8f, 0.8f, 1.0f};  // colour multiplier while pressed
 
   void update() override;

@@ -24,8 +24,8 @@ namespace game {
 
 class Holders : public eng::Component {
  public:
-  std::string giftNamePattern;  // toy-name prefix (the controller's)
-  int giftNum = 0;              // number of toys
+  std::string giftNamePattern;                                    // toy-name prefix (the controller's)
+  int giftNum = 0;                                                // number of toys
   std::vector<std::string> holdItemsRef = toyroom::fridgeToys();  // the fridge's toys
   std::vector<std::string> holdItemsLib = toyroom::shelfToys();   // the bookshelf's toys
   int putAwayClip = -1;

@@ -20,7 +20,7 @@ class SetGiftImage : public eng::Component {
   static void describe(eng::TypeBuilder<SetGiftImage>& t);
 
  private:
-  float screen_width = 0;   // pixels, taken at start
+  float screen_width = 0;  // pixels, taken at start
   float screen_height = 0;
 };
 

@@ -21,8 +21,8 @@ class ToyController : public eng::Component {
  public:
   std::vector<std::string> holdItemsRef = toyroom::fridgeToys();  // toys that belong in the fridge
   std::vector<std::string> holdItemsLib = toyroom::shelfToys();   // toys that belong on the bookshelf
-  std::string giftNamePattern;  // toy-name prefix ("a_toy_")
-  int giftNum = 0;              // number of toys
+  std::string giftNamePattern;                                    // toy-name prefix ("a_toy_")
+  int giftNum = 0;                                                // number of toys
 
   // The room set-up.
   void start() override;

@@ -24,7 +24,7 @@ inline constexpr const char* kBookshelf = "lib";
 inline constexpr const char* kPutAwaySuffix = "_yer";
 inline constexpr const char* kFridgeOpenPicture = "ToyRoom/ref_open";
 inline constexpr const char* kFridgeClosedPicture = "ToyRoom/ref_close";
-inline constexpr const char* kFridgeOpen = "ref_open";    // saved under "ref"
+inline constexpr const char* kFridgeOpen = "ref_open";  // saved under "ref"
 inline constexpr const char* kFridgeClosed = "ref_close";
 
 // The toys that belong in the fridge (food and drink) and on the bookshelf
@@ -51,8 +51,8 @@ void setPicture(eng::Resources& resources, eng::Object& o, const std::string& pi
 
 // Which put-away pictures show for the toys that are put away (key 2).
 enum class PutAway {
-  All,             // the fridge is open: every put-away toy shows
-  ShelfOnly,       // the fridge is shut: only the bookshelf toys show, the others are hidden
+  All,                   // the fridge is open: every put-away toy shows
+  ShelfOnly,             // the fridge is shut: only the bookshelf toys show, the others are hidden
   ShelfOnlyLeaveOthers,  // the bookshelf toys show; the others stay as they are
 };
 void showPutAwayPictures(eng::Scene& scene, const eng::Prefs& prefs, const std::string& pattern, int count,

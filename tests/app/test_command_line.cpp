@@ -21,10 +21,11 @@ TEST(CommandLine, NoArgumentsPlaysInAWindow) {
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
-  auto c = CommandLine::parse({"--headless", "--mute", "--scene", "3", "--data-dir", "/tmp/d", "--assets", "a",
-                               "--set", "game_type=2", "--set", "ref=:ref_open", "--seed", "18446744073709551615",
-                               "--frames", "600", "--input", "in.txt", "--autoplay", "30", "--dump-state", "s.json",
-                               "--screenshot", "p.png", "--log", "l.txt", "--size", "800x600"});
+  auto c = CommandLine::parse(
+      {"--headless", "--mute",       "--scene",     "3",      "--data-dir",    "/tmp/d", "--assets",
+       "a",          "--set",        "game_type=2", "--set",  "ref=:ref_open", "--seed", "18446744073709551615",
+       "--frames",   "600",          "--input",     "in.txt", "--autoplay",    "30",     "--dump-state",
+       "s.json",     "--screenshot", "p.png",       "--log",  "l.txt",         "--size", "800x600"});
   ASSERT_EQ(c.error, "");
   EXPECT_TRUE(c.headless);
   EXPECT_TRUE(c.mute);
@@ -77,12 +78,9 @@ TEST(CommandLine, AlternativeSpellings) {
     bool help, version;
     std::optional<int> scene;
   } cases[] = {
-      {{"--help"}, true, false, {}},
-      {{"-h"}, true, false, {}},
-      {{"--version"}, false, true, {}},
-      {{"--scene=1"}, false, false, 1},
-      {{"--scene", "0"}, false, false, 0},
-      {{"--scene", "2", "--scene", "4"}, false, false, 4},
+      {{"--help"}, true, false, {}},        {{"-h"}, true, false, {}},
+      {{"--version"}, false, true, {}},     {{"--scene=1"}, false, false, 1},
+      {{"--scene", "0"}, false, false, 0},  {{"--scene", "2", "--scene", "4"}, false, false, 4},
       {{"--scene", "+3"}, false, false, 3},
   };
   for (const auto& c : cases) {
@@ -180,8 +178,8 @@ TEST(CommandLine, WindowAndTerminalFlags) {
     EXPECT_EQ(cl.verbose, c.verbose);
   }
   for (const char* flag : {"--fullscreen=1", "--windowed=yes", "--verbose=2"})
-    EXPECT_EQ(CommandLine::parse({flag}).error, std::string(flag).substr(0, std::string(flag).find('=')) +
-                                                    " takes no value");
+    EXPECT_EQ(CommandLine::parse({flag}).error,
+              std::string(flag).substr(0, std::string(flag).find('=')) + " takes no value");
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ class AutoplayRun : public ::testing::TestWithParam<int> {
 TEST_P(AutoplayRun, ThirtyLevelsEndWithAToyAtTheSecond) {
   const int type = GetParam();
   fs::path logFile = dir / "run.log";
-  e2e::Run r = runProgram(dir, {"--headless", "--scene", "3", "--set", "game_type=" + std::to_string(type), "--autoplay",
-                                 "30", "--seed", "4242", "--data-dir", dir.string(), "--log", logFile.string()});
+  e2e::Run r =
+      runProgram(dir, {"--headless", "--scene", "3", "--set", "game_type=" + std::to_string(type), "--autoplay", "30",
+                       "--seed", "4242", "--data-dir", dir.string(), "--log", logFile.string()});
   ASSERT_EQ(r.status, 0) << r.out;
 
   // One line per finished level, in order, each the next level of the same game.
@@ -81,9 +82,7 @@ TEST_P(AutoplayRun, ThirtyLevelsEndWithAToyAtTheSecond) {
 
   // What the log saw: every level faded out and went on, wrong drops were refused.
   std::vector<std::string> log = lines(e2e::readFile(logFile));
-  auto count = [&](const std::string& line) {
-    return std::count(log.begin(), log.end(), line);
-  };
+  auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
   EXPECT_EQ(count("CONT"), 30);
   EXPECT_EQ(count("WAIT: 1"), 30);
   EXPECT_GT(count("BLOCK"), 0);
@@ -114,7 +113,7 @@ TEST(Autoplay, GivesUpWithAClearLineWhenNoLevelCanEnd) {
   fs::create_directories(dir);
   // With no game type stored nothing is built, so no level can ever be played.
   e2e::Run r = runProgram(dir, {"--headless", "--scene", "3", "--autoplay", "2", "--seed", "1", "--frames", "40000",
-                                 "--data-dir", dir.string()});
+                                "--data-dir", dir.string()});
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("autoplay: giving up"), std::string::npos) << r.out;
   fs::remove_all(dir);
@@ -182,17 +181,17 @@ TEST(AutoplayPlayLimit, AWholeRunEndsInTheGoodbyeAndOpensNoGameAfterTheLimit) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path logFile = dir / "run.log", dump = dir / "state.json";
-  e2e::Run r = runProgram(dir, {"--headless", "--autoplay", "40", "--seed", "5", "--data-dir", dir.string(), "--set",
-                                 "play_limit_min=1", "--today", "2027-01-06", "--log", logFile.string(),
-                                 "--dump-state", dump.string()});
+  e2e::Run r = runProgram(
+      dir, {"--headless", "--autoplay", "40", "--seed", "5", "--data-dir", dir.string(), "--set", "play_limit_min=1",
+            "--today", "2027-01-06", "--log", logFile.string(), "--dump-state", dump.string()});
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> out = lines(r.out);
-  const auto goodbye = std::find_if(out.begin(), out.end(), [](const std::string& l) {
-    return l.rfind("autoplay: the menu says goodbye", 0) == 0;
-  });
+  const auto goodbye = std::find_if(
+      out.begin(), out.end(), [](const std::string& l) { return l.rfind("autoplay: the menu says goodbye", 0) == 0; });
   ASSERT_NE(goodbye, out.end()) << r.out;
   for (auto l = goodbye; l != out.end(); ++l) EXPECT_EQ(l->find("scene 3"), std::string::npos) << *l;
-  EXPECT_NE(r.out.find("autoplay: the day's play time ran out; the run ended in the menu's goodbye"), std::string::npos);
+  EXPECT_NE(r.out.find("autoplay: the day's play time ran out; the run ended in the menu's goodbye"),
+            std::string::npos);
 
   // The limit's line once, and after it a level end but never the next level.
   const std::vector<std::string> log = lines(e2e::readFile(logFile));
@@ -215,12 +214,22 @@ TEST(AutoplayPlayLimit, AWholeRunEndsInTheGoodbyeAndOpensNoGameAfterTheLimit) {
 TEST(AutoplayKeepLevels, TheLevelOrderOutlivesAQuitOnlyWhenKept) {
   for (int keep : {0, 1}) {
     SCOPED_TRACE(keep);
-    const fs::path dir = fs::temp_directory_path() /
-                         ("kidsort_keep_levels_" + std::to_string(::getpid()) + "_" + std::to_string(keep));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kidsort_keep_levels_" + std::to_string(::getpid()) + "_" + std::to_string(keep));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::vector<std::string> args = {"--headless", "--scene", "3", "--set", "game_type=2", "--autoplay", "2",
-                                           "--seed", "9", "--data-dir", dir.string(), "--set",
+    const std::vector<std::string> args = {"--headless",
+                                           "--scene",
+                                           "3",
+                                           "--set",
+                                           "game_type=2",
+                                           "--autoplay",
+                                           "2",
+                                           "--seed",
+                                           "9",
+                                           "--data-dir",
+                                           dir.string(),
+                                           "--set",
                                            "keep_levels=" + std::to_string(keep)};
     e2e::Run first = runProgram(dir, args);
     ASSERT_EQ(first.status, 0) << first.out;

@@ -62,8 +62,8 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, BadArgumentsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"stray"}, {"--scene", "x"}, {"--scene"}, {"--set", "novalue"}, {"--size", "big"},
-      {"--frames", "-1"}, {"--headless", "--seed", "abc"},
+      {"--bogus"},          {"stray"},         {"--scene", "x"},   {"--scene"},
+      {"--set", "novalue"}, {"--size", "big"}, {"--frames", "-1"}, {"--headless", "--seed", "abc"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -117,8 +117,8 @@ TEST_F(Cli, GoodInputScriptRuns) {
   scene(5, R"(<object name="Box"/>)");
   std::ofstream(dir / "touch.txt") << "# a tap\n2 down 0 0\n3 up 0 0 world\n4 down 10 10 screen\n5 cancel\n";
   fs::path dump = dir / "out.json";
-  RunResult r = run(headless({"--scene", "5", "--frames", "6", "--input", (dir / "touch.txt").string(), "--dump-state",
-                              dump.string()}));
+  RunResult r = run(headless(
+      {"--scene", "5", "--frames", "6", "--input", (dir / "touch.txt").string(), "--dump-state", dump.string()}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(readFile(dump))["frame"], 6);
 }
@@ -154,7 +154,7 @@ TEST_F(Cli, HeadlessRunDumpsStateWithPreferences) {
   scene(5, R"(<object name="Box" position="1 2 0"><object name="Lid"/></object><object name="Off" active="false"/>)");
   fs::path dump = dir / "out.json";
   RunResult r = run(headless({"--scene", "5", "--frames", "10", "--dump-state", dump.string(), "--set", "game_type=2",
-                        "--set", "character=:lumbo", "--seed", "7"}));
+                              "--set", "character=:lumbo", "--seed", "7"}));
   ASSERT_EQ(r.status, 0) << r.err;
   nlohmann::json j = nlohmann::json::parse(readFile(dump), nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << readFile(dump);
@@ -245,7 +245,7 @@ TEST_F(Cli, FrameLimitDeliversTheQuitNotice) {
   scene(5, R"(<object name="Loader"><LoadLevel/></object>)");
   fs::path firstDump = dir / "first.json";
   RunResult first = run(headless({"--scene", "5", "--frames", "3", "--set", "game_order_1=5", "--set", "game_order_3=2",
-                            "--set", "a_toy_1=1", "--dump-state", firstDump.string()}));
+                                  "--set", "a_toy_1=1", "--dump-state", firstDump.string()}));
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(nlohmann::json::parse(readFile(firstDump))["prefs"], (nlohmann::json{{"a_toy_1", 1}}));
   fs::path dump = dir / "after.json";
@@ -286,10 +286,10 @@ TEST_F(Cli, QuitSignalsQuitLikeTheCloseButton) {
     SCOPED_TRACE(sig);
     fs::remove_all(data);
     const fs::path log = dir / ("log" + std::to_string(sig) + ".txt");
-    pid_t pid = spawn({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3", "--set",
-                       "game_type=1", "--set", "game_order_1=4", "--set", "a_toy_3=1", "--frames", "0", "--log",
-                       log.string()},
-                      dir);
+    pid_t pid =
+        spawn({"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3", "--set",
+               "game_type=1", "--set", "game_order_1=4", "--set", "a_toy_3=1", "--frames", "0", "--log", log.string()},
+              dir);
     ASSERT_GT(pid, 0);
     // The level is built from the saved order once the first frame ran.
     for (int i = 0; i < 400 && readFile(log).find("\nSHADOW\n") == std::string::npos; ++i)
@@ -310,7 +310,8 @@ TEST_F(Cli, QuitSignalsQuitLikeTheCloseButton) {
 
   // Started ignoring SIGHUP (nohup), the program goes on ignoring it.
   scene(5, "");
-  struct sigaction ignore {}, was {};
+  struct sigaction ignore {
+  }, was{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &was);
   pid_t pid = spawn(headless({"--scene", "5", "--frames", "0"}), dir);
@@ -427,8 +428,9 @@ TEST_F(Cli, DamagedStoreIsReportedAndTheRunGoesOn) {
 // on the terminal too.
 TEST_F(Cli, TerminalStaysQuietWithoutVerbose) {
   fs::path log = dir / "log.txt";
-  std::vector<std::string> args = {"--headless", "--assets", e2e::assets(), "--data-dir", data.string(), "--scene", "3",
-                                   "--set", "game_type=1", "--frames", "120", "--seed", "3", "--log", log.string()};
+  std::vector<std::string> args = {"--headless", "--assets", e2e::assets(), "--data-dir",  data.string(),
+                                   "--scene",    "3",        "--set",       "game_type=1", "--frames",
+                                   "120",        "--seed",   "3",           "--log",       log.string()};
   RunResult quiet = run(args);
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_EQ(quiet.out, "");
@@ -536,8 +538,10 @@ class Environment {
   }
   ~Environment() {
     for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 
@@ -572,7 +576,8 @@ TEST_F(Cli, AWindowNotMadeFullScreenIsLaidOutForItself) {
   x_server::Xvfb x("1280x800x24");
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
   const std::string lsan = x_server::leakSuppressions(dir);
-  x_server::Environment env{{"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"LSAN_OPTIONS", lsan.c_str()}};
+  x_server::Environment env{
+      {"DISPLAY", x.display().c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"LSAN_OPTIONS", lsan.c_str()}};
   struct Case {
     const char* how;
     std::pair<int, int> drawn;
@@ -618,8 +623,7 @@ TEST_F(Cli, APlainWindowStartWithoutSoundPrintsOnlyTheSoundLine) {
     EXPECT_EQ(err[0].rfind("AUDIO: ", 0), 0u) << err[0];
   }
   const std::string logged = readFile(log);
-  EXPECT_NE(logged.find("\nERROR: could not resolve the push-messaging client's prerequisites: 3\n"),
-            std::string::npos)
+  EXPECT_NE(logged.find("\nERROR: could not resolve the push-messaging client's prerequisites: 3\n"), std::string::npos)
       << logged;
 
   // Headless, with --verbose, through the menu several times.

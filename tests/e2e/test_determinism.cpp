@@ -17,8 +17,8 @@ struct Outcome {
 class Determinism : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("kidsort_determinism_" + std::to_string(getpid()) + "_" +
-                                       std::to_string(GetParam()));
+    dir = fs::temp_directory_path() /
+          ("kidsort_determinism_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -30,8 +30,8 @@ class Determinism : public ::testing::TestWithParam<int> {
     fs::create_directories(dir);
     const fs::path log = dir / "run.log", dump = dir / "state.json";
     e2e::Run r = e2e::run({"--headless", "--assets", e2e::assets(), "--data-dir", (dir / "data").string(), "--scene",
-                           "3", "--set", "game_type=" + std::to_string(GetParam()), "--seed", "2718", "--autoplay",
-                           "5", "--log", log.string(), "--dump-state", dump.string()},
+                           "3", "--set", "game_type=" + std::to_string(GetParam()), "--seed", "2718", "--autoplay", "5",
+                           "--log", log.string(), "--dump-state", dump.string()},
                           dir);
     EXPECT_EQ(r.status, 0) << r.err;
     return {e2e::readFile(log), e2e::readFile(dump)};

@@ -30,8 +30,9 @@ class ToyRoomRun : public ::testing::Test {
   // One run on the shared data folder; returns its state dump.
   json play(std::vector<std::string> args, const std::string& tag) {
     const fs::path dump = dir / (tag + ".json");
-    std::vector<std::string> all{"--headless", "--assets", e2e::assets(), "--data-dir", (dir / "data").string(),
-                                 "--seed", "99", "--dump-state", dump.string(), "--log", (dir / (tag + ".log")).string()};
+    std::vector<std::string> all{
+        "--headless", "--assets",     e2e::assets(), "--data-dir", (dir / "data").string(),        "--seed",
+        "99",         "--dump-state", dump.string(), "--log",      (dir / (tag + ".log")).string()};
     all.insert(all.end(), args.begin(), args.end());
     e2e::Run r = e2e::run(all, dir);
     EXPECT_EQ(r.status, 0) << tag << ": " << r.err;
@@ -47,8 +48,7 @@ class ToyRoomRun : public ::testing::Test {
     std::set<std::string> out;
     for (const auto& o : dump["objects"]) {
       const std::string n = o["name"];
-      if (n.rfind("a_toy_", 0) == 0 && n.find("_yer") == std::string::npos && o["spriteEnabled"] == true)
-        out.insert(n);
+      if (n.rfind("a_toy_", 0) == 0 && n.find("_yer") == std::string::npos && o["spriteEnabled"] == true) out.insert(n);
     }
     return out;
   }
@@ -88,7 +88,8 @@ TEST_F(ToyRoomRun, ToysWonInAGameAreFoundDraggedPutAwayAndRemembered) {
   for (int k = 1; k <= 10; ++k) line(5 + k, "move", fx + (0 - fx) * float(k) / 10, fy + (-5.85f - fy) * float(k) / 10);
   line(16, "up", 0, -5.85f);
   line(20, "down", bx, by);
-  for (int k = 1; k <= 10; ++k) line(20 + k, "move", bx + (6.8f - bx) * float(k) / 10, by + (3.7f - by) * float(k) / 10);
+  for (int k = 1; k <= 10; ++k)
+    line(20 + k, "move", bx + (6.8f - bx) * float(k) / 10, by + (3.7f - by) * float(k) / 10);
   line(31, "up", 6.8f, 3.7f);
   line(40, "down", -6.2f, 3.9f);
   line(41, "up", -6.2f, 3.9f);

@@ -114,7 +114,9 @@ inline int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatil
   if (readOnlyHere(name) && stat((std::string(name) + "-shm").c_str(), &st) != 0) return SQLITE_CANTOPEN;
   return FAILING_VFS_FORWARD(xShmMap, page, size, extend, p);
 }
-inline int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return FAILING_VFS_FORWARD(xShmLock, offset, n, flags); }
+inline int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return FAILING_VFS_FORWARD(xShmLock, offset, n, flags);
+}
 inline void xShmBarrier(sqlite3_file* f) { FAILING_VFS_FORWARD(xShmBarrier); }
 inline int xShmUnmap(sqlite3_file* f, int deleteFlag) { return FAILING_VFS_FORWARD(xShmUnmap, deleteFlag); }
 inline int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return FAILING_VFS_FORWARD(xFetch, at, n, p); }
@@ -122,10 +124,25 @@ inline int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return FAILING
 #undef FAILING_VFS_FORWARD
 
 inline const sqlite3_io_methods kMethods = {
-    3,         xClose,      xRead,         xWrite,    xTruncate,   xSync,
-    xFileSize, xLock,       xUnlock,       xCheckReservedLock,     xFileControl,
-    xSectorSize,            xDeviceCharacteristics, xShmMap,    xShmLock,
-    xShmBarrier,            xShmUnmap,     xFetch,    xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 inline int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

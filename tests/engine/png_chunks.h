@@ -34,7 +34,8 @@ inline void addChunk(const std::filesystem::path& file, const std::string& type,
   }
   const size_t afterHeader = 8 + 8 + 13 + 4;
   const std::string chunk = be32(uint32_t(data.size())) + type + data + be32(crcOf(type + data) ^ (badCrc ? 1u : 0u));
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
 }
 
 // The data of a full picture's copies chunk, and of a copy's own.

@@ -302,8 +302,7 @@ TEST_F(AnimationTest, BadMarkupIsRefusedWithItsLine) {
       {"key without time", "<Animation><state name=\"a\">\n<key alpha=\"1\"/></state></Animation>", "without t", 3},
       {"negative time", "<Animation><state name=\"a\"><key t=\"-1\"/></state></Animation>", "negative t", 2},
       {"negative length", "<Animation><state name=\"a\" length=\"-2\"/></Animation>", "negative length", 2},
-      {"bad alpha", "<Animation><state name=\"a\"><key t=\"0\" alpha=\"lots\"/></state></Animation>",
-       "bad alpha", 2},
+      {"bad alpha", "<Animation><state name=\"a\"><key t=\"0\" alpha=\"lots\"/></state></Animation>", "bad alpha", 2},
       {"bad position", "<Animation><state name=\"a\"><key t=\"0\" position=\"1 up 3\"/></state></Animation>",
        "bad position", 2},
       {"typo in key", "<Animation><state name=\"a\"><key t=\"0\" alfa=\"1\"/></state></Animation>",
@@ -317,8 +316,9 @@ TEST_F(AnimationTest, BadMarkupIsRefusedWithItsLine) {
        "cannot test the int parameter", 2},
       {"bool compared", "<Animator><param name=\"b\" type=\"bool\"/><rule state=\"x\" when=\"b == 1\"/></Animator>",
        "which is not an int", 2},
-      {"comparison with text", "<Animator><param name=\"n\" type=\"int\"/><rule state=\"x\" when=\"n == two\"/></Animator>",
-       "not an integer", 2},
+      {"comparison with text",
+       "<Animator><param name=\"n\" type=\"int\"/><rule state=\"x\" when=\"n == two\"/></Animator>", "not an integer",
+       2},
       {"unknown comparison", "<Animator><param name=\"n\" type=\"int\"/><rule state=\"x\" when=\"n =~ 2\"/></Animator>",
        "unknown comparison", 2},
   };
@@ -371,7 +371,7 @@ TEST_F(AnimatorTest, IntAndBoolRulesPickTheState) {
     const char* expect;
   };
   const std::vector<Case> cases{
-      {0, false, "idle"}, {1, false, "talk"}, {1, true, "talk"}, {0, true, "glow"},
+      {0, false, "idle"}, {1, false, "talk"}, {1, true, "talk"},  {0, true, "glow"},
       {7, false, "talk"}, {3, false, "idle"}, {0, false, "idle"},
   };
   for (const auto& c : cases) {
@@ -410,7 +410,7 @@ TEST_F(AnimatorTest, TriggerPlaysItsStateOnceThenTheRulesResume) {
   frames(1);
   EXPECT_EQ(animator->currentState(), "splash");
   EXPECT_FALSE(animator->triggers["Splash"]);  // used up
-  frames(32);  // the int rule holds all along, yet the splash plays on
+  frames(32);                                  // the int rule holds all along, yet the splash plays on
   EXPECT_EQ(anim->playingState(), "splash");
   EXPECT_NEAR(o->getComponent<SpriteRenderer>()->color.a, 0.5f, 0.05f);
   frames(40);

@@ -68,9 +68,9 @@ class AudioTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("kidsort_audio_" + std::to_string(getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "Audio");
-    writeWav(dir / "Audio" / "quarter.wav", 8000, 1, 8, 2000);     // 0.25 s
-    writeWav(dir / "Audio" / "half.wav", 22050, 1, 16, 11025);     // 0.5 s
-    writeWav(dir / "Audio" / "second.wav", 44100, 2, 16, 44100);   // 1 s
+    writeWav(dir / "Audio" / "quarter.wav", 8000, 1, 8, 2000);    // 0.25 s
+    writeWav(dir / "Audio" / "half.wav", 22050, 1, 16, 11025);    // 0.5 s
+    writeWav(dir / "Audio" / "second.wav", 44100, 2, 16, 44100);  // 1 s
     EngineConfig c = coretest::testConfig(kFrame, 3);
     c.assetDir = dir;
     engine = std::make_unique<Engine>(c);

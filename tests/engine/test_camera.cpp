@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraScreens,
                                            ScreenCase{"FourByThreeLarge", 2048, 1536, true},
                                            ScreenCase{"SixteenByNine", 1920, 1080, false},
                                            ScreenCase{"TwentyOneByNine", 2560, 1080, false},
-                                           ScreenCase{"Portrait", 768, 1024, true},
-                                           ScreenCase{"Tiny", 3, 2, false}),
+                                           ScreenCase{"Portrait", 768, 1024, true}, ScreenCase{"Tiny", 3, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, NearClipAndScreenPointAtTheNearPlane) {
@@ -146,8 +145,8 @@ TEST(Camera, ShapeTowardsWideAndUpright) {
     float expected;
   };
   for (Case k : {Case{1024, 768, 0}, Case{1025, 768, 0}, Case{2048, 1024, 1}, Case{2560, 1080, 1},
-                 Case{1600, 1000, (1.6f - 4 / 3.0f) / (2 - 4 / 3.0f)}, Case{768, 1024, -(4 / 3.0f - 0.75f) / (4 / 3.0f - 0.5f)},
-                 Case{1000, 3000, -1}}) {
+                 Case{1600, 1000, (1.6f - 4 / 3.0f) / (2 - 4 / 3.0f)},
+                 Case{768, 1024, -(4 / 3.0f - 0.75f) / (4 / 3.0f - 0.5f)}, Case{1000, 3000, -1}}) {
     Camera c;
     c.setScreenSize(k.w, k.h);
     EXPECT_NEAR(c.shapeTowards(2, 0.5f), k.expected, 1e-5) << k.w << "x" << k.h;

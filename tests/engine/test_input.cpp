@@ -51,13 +51,13 @@ std::string runFrames(Input& in, long long first, long long last) {
 
 TEST(InputScript, DragGoesThroughEveryPhaseInOrder) {
   Input in;
-  ASSERT_TRUE(in.parseScript(
-      "# a drag to the right\n"
-      "1 down 100 200 screen\n"
-      "2 move 150 200 screen\n"
-      "3 move 200 210 screen\n"
-      "\n"
-      "6 up 220 210 screen   # let go\n"));
+  ASSERT_TRUE(
+      in.parseScript("# a drag to the right\n"
+                     "1 down 100 200 screen\n"
+                     "2 move 150 200 screen\n"
+                     "3 move 200 210 screen\n"
+                     "\n"
+                     "6 up 220 210 screen   # let go\n"));
   std::string seen;
   std::vector<Vec2> positions;
   for (long long f = 0; f <= 7; ++f) {
@@ -124,8 +124,9 @@ TEST(InputScript, EventsOfSkippedFramesStillApplyInOrder) {
 // frame, same-frame events in the order they were given.
 TEST(InputScript, BackwardsScriptsAreSortedKeepingSameFrameOrder) {
   Input in;
-  ASSERT_TRUE(in.parseScript("4 up 9 9 screen\n3 move 8 8 screen\n2 move 5 5 screen\n2 move 6 6 screen\n"
-                             "1 down 1 1 screen\n"));
+  ASSERT_TRUE(
+      in.parseScript("4 up 9 9 screen\n3 move 8 8 screen\n2 move 5 5 screen\n2 move 6 6 screen\n"
+                     "1 down 1 1 screen\n"));
   ASSERT_TRUE(in.parseScript("2 move 7 7 screen\n1 move 2 2 screen\n"));
   std::vector<Vec2> positions;
   std::string seen;
@@ -162,15 +163,13 @@ TEST_P(InputScriptErrors, MalformedLineIsNamedAndNothingIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, InputScriptErrors,
-                         ::testing::Values(BadLine{"x down 1 2", 2}, BadLine{"2 jump 1 2", 2},
-                                           BadLine{"2 down 1", 2}, BadLine{"2 down a b", 2},
-                                           BadLine{"2 down 1 2 planet", 2}, BadLine{"-3 down 1 2", 2},
-                                           BadLine{"2 down 1 2 screen extra", 2}, BadLine{"2", 2},
-                                           BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
-                                           BadLine{"\n\n2 up 1 2x", 4}, BadLine{"2 back", 2},
-                                           BadLine{"2 back push", 2}, BadLine{"2 back down 1 2", 2},
-                                           BadLine{"2 down 1e39 2", 2}, BadLine{"2 down 1 -1e999", 2},
-                                           BadLine{"2 down 0x10 2", 2}));
+                         ::testing::Values(BadLine{"x down 1 2", 2}, BadLine{"2 jump 1 2", 2}, BadLine{"2 down 1", 2},
+                                           BadLine{"2 down a b", 2}, BadLine{"2 down 1 2 planet", 2},
+                                           BadLine{"-3 down 1 2", 2}, BadLine{"2 down 1 2 screen extra", 2},
+                                           BadLine{"2", 2}, BadLine{"2 down nan 2", 2}, BadLine{"2.5 down 1 2", 2},
+                                           BadLine{"\n\n2 up 1 2x", 4}, BadLine{"2 back", 2}, BadLine{"2 back push", 2},
+                                           BadLine{"2 back down 1 2", 2}, BadLine{"2 down 1e39 2", 2},
+                                           BadLine{"2 down 1 -1e999", 2}, BadLine{"2 down 0x10 2", 2}));
 
 // A tiny coordinate is a number (the nearest float), not a bad line.
 TEST(InputScript, TinyCoordinatesAreNumbers) {
@@ -210,9 +209,7 @@ TEST(InputScript, HugeScriptsAndLinesAreBounded) {
     std::ofstream(d / "huge.txt") << "1 down 1 1 screen\n";
     fs::resize_file(d / "huge.txt", Input::kMaxScriptBytes + 1);  // sparse: costs no disk
   }
-  {
-    std::ofstream(d / "long_line.txt") << "1 down 1 1 screen\n2 up 1 " << std::string(1000000, '9') << "x\n";
-  }
+  { std::ofstream(d / "long_line.txt") << "1 down 1 1 screen\n2 up 1 " << std::string(1000000, '9') << "x\n"; }
   {
     Input in;
     LogCapture cap;

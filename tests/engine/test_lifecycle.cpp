@@ -130,18 +130,24 @@ TEST_F(LifecycleTest, ChangesBetweenFramesReachTheNextFrameInHierarchyOrder) {
   const Case cases[] = {
       {"nothing", [](Object*, Object*, Object*, Object*) {}, {"A.update", "B.update"}},
       {"B deactivated", [](Object*, Object*, Object* b, Object*) { b->setActive(false); }, {"A.update"}},
-      {"Off activated", [](Object*, Object*, Object*, Object* off) { off->setActive(true); },
+      {"Off activated",
+       [](Object*, Object*, Object*, Object* off) { off->setActive(true); },
        {"Off.start", "A.update", "B.update", "Off.update"}},
-      {"A moved under the inactive Off", [](Object*, Object* a, Object*, Object* off) { a->setParent(off); },
+      {"A moved under the inactive Off",
+       [](Object*, Object* a, Object*, Object* off) { a->setParent(off); },
        {"B.update"}},
-      {"A moved to the end of the roots", [](Object*, Object* a, Object*, Object*) { a->setParent(nullptr); },
+      {"A moved to the end of the roots",
+       [](Object*, Object* a, Object*, Object*) { a->setParent(nullptr); },
        {"B.update", "A.update"}},
       {"B's probe destroyed",
-       [](Object*, Object*, Object* b, Object*) { b->destroyComponent(b->getComponent<Probe>()); }, {"A.update"}},
+       [](Object*, Object*, Object* b, Object*) { b->destroyComponent(b->getComponent<Probe>()); },
+       {"A.update"}},
       {"A destroyed", [](Object* root, Object* a, Object*, Object*) { root->scene().destroy(a); }, {"B.update"}},
-      {"a probe added to Root", [&](Object* root, Object*, Object*, Object*) { probe(root); },
+      {"a probe added to Root",
+       [&](Object* root, Object*, Object*, Object*) { probe(root); },
        {"Root.start", "Root.update", "A.update", "B.update"}},
-      {"a copy of A", [](Object* root, Object* a, Object*, Object*) { root->scene().instantiate(*a); },
+      {"a copy of A",
+       [](Object* root, Object* a, Object*, Object*) { root->scene().instantiate(*a); },
        {"A.start", "A.update", "B.update", "A.update"}},
   };
   for (const auto& c : cases) {
@@ -184,8 +190,8 @@ class Thrower : public eng::Component {
 
 TEST(ExceptionContainmentTest, EscapingExceptionsAreLoggedWithPathTypeAndCallbackAndTheFrameGoesOn) {
   eng::Registry::instance().add<Thrower>("Thrower");
-  const char* callbacks[] = {"awake",     "start",     "update",           "fixedUpdate",
-                             "onEnable",  "onDisable", "onDestroy",        "onApplicationQuit"};
+  const char* callbacks[] = {"awake",    "start",     "update",    "fixedUpdate",
+                             "onEnable", "onDisable", "onDestroy", "onApplicationQuit"};
   for (const char* where : callbacks) {
     SCOPED_TRACE(where);
     eng::Engine engine(testConfig());

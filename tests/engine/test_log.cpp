@@ -141,14 +141,18 @@ TEST(Log, ControlCharactersStayOnOneLine) {
       {"", ""},
       // C1 controls and the bytes a terminal takes for them.
       {"next\x85line", "next\\x85line"},
-      {"\x9b" "2J cleared", "\\x9b2J cleared"},
+      {"\x9b"
+       "2J cleared",
+       "\\x9b2J cleared"},
       {"utf-8 nel \xc2\x85 csi \xc2\x9b", "utf-8 nel \\xc2\\x85 csi \\xc2\\x9b"},
       {"del\x7f", "del\\x7f"},
       {"cut \xe2\x82", "cut \\xe2\\x82"},
       {"overlong \xc0\x8a", "overlong \\xc0\\x8a"},
       // Well-formed text keeps its letters, bytes 0x80 to 0x9f inside them too.
-      {"a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88",
-       "a\xc4\x9f" "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88"},
+      {"a\xc4\x9f"
+       "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88",
+       "a\xc4\x9f"
+       "a\xc3\xa7 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x8e\x88"},
   };
   for (const auto& c : cases) {
     eng::LogCapture cap;
@@ -203,10 +207,18 @@ TEST(Log, TagsNameWarningLines) {
     const char* line;
     bool tagged;
   } cases[] = {
-      {"PREFS: cannot open x", true},  {"RESOURCES: no picture at a", true}, {"ERROR: boom", true},
-      {"SOMEROOM: added by the game", true}, {"PREFS:no space", false},        {"prefs: lower case", false},
-      {"WAIT: 1.5", false},            {"CONT", false},                       {"Item3", false},
-      {"", false},                     {": PREFS", false},                    {"NOT PREFS: x", false},
+      {"PREFS: cannot open x", true},
+      {"RESOURCES: no picture at a", true},
+      {"ERROR: boom", true},
+      {"SOMEROOM: added by the game", true},
+      {"PREFS:no space", false},
+      {"prefs: lower case", false},
+      {"WAIT: 1.5", false},
+      {"CONT", false},
+      {"Item3", false},
+      {"", false},
+      {": PREFS", false},
+      {"NOT PREFS: x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(log.isTagged(c.line), c.tagged) << c.line;
 }
@@ -233,8 +245,8 @@ TEST(Log, TerminalShowsTraceLinesOnlyWhenVerbose) {
     }
     log.setVerbose(false);
     log.closeFile();
-    EXPECT_EQ(readLines(file), (std::vector<std::string>{"CONT", "PREFS: cannot save", "ERROR: expected here",
-                                                         "WAIT: 1.5", "QUIET"}));
+    EXPECT_EQ(readLines(file),
+              (std::vector<std::string>{"CONT", "PREFS: cannot save", "ERROR: expected here", "WAIT: 1.5", "QUIET"}));
     if (verbose)
       EXPECT_EQ(terminal, (std::vector<std::string>{"CONT", "PREFS: cannot save", "WAIT: 1.5"}));
     else

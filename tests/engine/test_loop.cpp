@@ -31,10 +31,7 @@ class StepCounter : public eng::Component {
 TEST(FixedStepTest, StepsRunAsOftenAsTheAccumulatedTimeAsks) {
   const StepCase cases[] = {
       {1.0f / 60, 6, {0, 1, 1, 1, 1, 1}},  // steps on 5 of 6 frames
-      {0.02f, 5, {1, 1, 1, 1, 1}},
-      {0.05f, 4, {2, 3, 2, 3}},
-      {0.01f, 6, {0, 1, 0, 1, 0, 1}},
-      {0.1f, 2, {5, 5}},
+      {0.02f, 5, {1, 1, 1, 1, 1}},        {0.05f, 4, {2, 3, 2, 3}}, {0.01f, 6, {0, 1, 0, 1, 0, 1}}, {0.1f, 2, {5, 5}},
       {1.0f / 30, 3, {1, 2, 2}},
   };
   for (const auto& c : cases) {
@@ -135,9 +132,8 @@ TEST_F(LoopTest, QuitBetweenFramesCallsBackAtOnce) {
 // --- scenes by number -----------------------------------------------------------
 
 void registerProbe() {
-  eng::Registry::instance().add<Probe>("CoreProbe", [](eng::TypeBuilder<Probe>& t) {
-    t.field("tag", &Probe::tag).field("value", &Probe::value);
-  });
+  eng::Registry::instance().add<Probe>(
+      "CoreProbe", [](eng::TypeBuilder<Probe>& t) { t.field("tag", &Probe::tag).field("value", &Probe::value); });
 }
 
 class SceneLoadTest : public ::testing::Test {
@@ -209,8 +205,8 @@ TEST_F(SceneLoadTest, LoadReplacesAllButKeptObjectsAndStartsBeforeTheFirstUpdate
   engine->scene().find("Menu")->addComponent<SceneSwitcher>();
   journal().clear();
   engine->step();  // the switch is asked during this frame and done at its end
-  Lines expected{"keeper.update", "menu.update", "switch asked", "menu.onDisable", "menu.onDestroy",
-                 "game.awake",    "game.onEnable", "kid.awake", "kid.onEnable"};
+  Lines expected{"keeper.update", "menu.update",   "switch asked", "menu.onDisable", "menu.onDestroy",
+                 "game.awake",    "game.onEnable", "kid.awake",    "kid.onEnable"};
   EXPECT_EQ(journal(), expected);
   EXPECT_EQ(engine->scene().number(), 2);
   EXPECT_EQ(engine->scene().background(), (eng::Color{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1}));

@@ -136,10 +136,9 @@ TEST_F(PhysicsTest, CrowdedFieldFindsEveryTouchingPairOnce) {
   };
   // Gaps are 0.2 or more, overlaps 0.2 or more: far from the boxes' skin.
   const Box boxes[] = {
-      {"Wide", 0, 0, 10, 1},          {"Left", -4.5f, 1, 1, 2}, {"Right", 4.5f, -1, 1, 2},
-      {"Mid", 0, 0.4f, 1, 1},         {"Cross", 2, 0, 1, 3},    {"Above", 0, 3, 1, 1},
-      {"FarLeft", -8, 0, 1, 1},       {"Column", -4.5f, 5, 1, 1}, {"OverLeft", -4.2f, 2.3f, 1, 1},
-      {"Apart", 6, 3, 1, 1},          {"Tall", 6, -4.3f, 1, 4},
+      {"Wide", 0, 0, 10, 1},           {"Left", -4.5f, 1, 1, 2}, {"Right", 4.5f, -1, 1, 2}, {"Mid", 0, 0.4f, 1, 1},
+      {"Cross", 2, 0, 1, 3},           {"Above", 0, 3, 1, 1},    {"FarLeft", -8, 0, 1, 1},  {"Column", -4.5f, 5, 1, 1},
+      {"OverLeft", -4.2f, 2.3f, 1, 1}, {"Apart", 6, 3, 1, 1},    {"Tall", 6, -4.3f, 1, 4},
   };
   for (const Box& b : boxes) box(b.name, b.x, b.y, {b.w, b.h}, true);
   step();
@@ -314,8 +313,8 @@ TEST_F(PhysicsTest, PointQueryFollowsTheRotatedBoxNotItsBounds) {
     bool hit;
   };
   const std::vector<Case> cases{
-      {{0, 0}, true},        {{1.2f, 1.2f}, true},    {{-1.3f, -1.3f}, true}, {{1.2f, -1.2f}, false},
-      {{-1.0f, 1.0f}, false}, {{0.3f, -0.2f}, true},  {{1.7f, 1.7f}, false},
+      {{0, 0}, true},         {{1.2f, 1.2f}, true},  {{-1.3f, -1.3f}, true}, {{1.2f, -1.2f}, false},
+      {{-1.0f, 1.0f}, false}, {{0.3f, -0.2f}, true}, {{1.7f, 1.7f}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
@@ -440,8 +439,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyOrDisableCollidersMidDelivery) {
   };
   // Each item: enter, then the stay that wrecks; disabled or deactivated ones
   // end with an exit at the next step, destroyed ones end silently.
-  for (const Case& c : {Case{Wrecker::DestroyOther, 8}, Case{Wrecker::DestroySelf, 2},
-                        Case{Wrecker::DisableOther, 12}, Case{Wrecker::DeactivateOther, 12}}) {
+  for (const Case& c : {Case{Wrecker::DestroyOther, 8}, Case{Wrecker::DestroySelf, 2}, Case{Wrecker::DisableOther, 12},
+                        Case{Wrecker::DeactivateOther, 12}}) {
     SCOPED_TRACE(int(c.mode));
     engine->newEmptyScene(0);
     Object* holder = box("Holder", 0, 0, {3, 3}, true);
@@ -524,10 +523,9 @@ TEST_F(PhysicsTest, NonFinitePlacesAndZeroSizesNeverCrash) {
   LogCapture log;
   step();
   step();
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "PHYSICS: Bad has a place or size that is not a number; its collider sits out"}));
-  EXPECT_EQ(probe(holder).events,
-            (std::vector<std::string>{"1:enter:Flat", "1:stay:Flat", "2:stay:Flat"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"PHYSICS: Bad has a place or size that is not a number; its collider sits out"}));
+  EXPECT_EQ(probe(holder).events, (std::vector<std::string>{"1:enter:Flat", "1:stay:Flat", "2:stay:Flat"}));
   bad->setPosition(Vec3(0, 0, 0));
   step();
   EXPECT_EQ(probe(holder).count("enter"), 2);

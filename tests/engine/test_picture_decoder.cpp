@@ -48,7 +48,9 @@ struct Rgba {
 
 // A test picture with colour and alpha changing across and down, so that
 // every output pixel of a scale-down has a different expected value.
-Rgba pattern(int x, int y) { return {(x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, (x * y) % 256, 40 + (x * 13 + y * 7) % 216}; }
+Rgba pattern(int x, int y) {
+  return {(x * 37 + y * 11) % 256, (x * 5 + y * 23) % 256, (x * y) % 256, 40 + (x * 13 + y * 7) % 216};
+}
 
 // Writes `w` x `h` pixels of `colour` (the pattern above unless said) as an
 // 8-bit RGBA PNG through libpng, interlaced or not (RGB without alpha when
@@ -159,12 +161,9 @@ TEST(PictureDensity, TheHeaderGivesThePictureItsOwnDensity) {
     bool badCrc;
     float pixelsPerUnit;  // 0: refused
   } cases[] = {
-      {"none: the default", "", false, 100.0f},
-      {"twice as fine", be32(200), false, 200.0f},
-      {"coarse", be32(25), false, 25.0f},
-      {"zero", be32(0), false, 0},
-      {"absurd", be32(1u << 30), false, 0},
-      {"short", std::string("\0\0\xc8", 3), false, 0},
+      {"none: the default", "", false, 100.0f}, {"twice as fine", be32(200), false, 200.0f},
+      {"coarse", be32(25), false, 25.0f},       {"zero", be32(0), false, 0},
+      {"absurd", be32(1u << 30), false, 0},     {"short", std::string("\0\0\xc8", 3), false, 0},
       {"bad checksum", be32(200), true, 0},
   };
   for (const auto& c : cases) {
@@ -247,8 +246,7 @@ TEST(PictureDecode, PixelsComeInTheLayoutAskedFor) {
       ASSERT_TRUE(want.pixels) << want.error;
       EXPECT_EQ(want.opaque, opaque);
       for (Uint32 layout : layouts) {
-        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + (opaque ? " opaque " : " ") +
-                     std::to_string(side));
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + (opaque ? " opaque " : " ") + std::to_string(side));
         const eng::DecodeResult got = eng::decodePicture(file, side, side, layout, layout);
         ASSERT_TRUE(got.pixels) << got.error;
         auto* s = static_cast<SDL_Surface*>(got.pixels.surface());
@@ -258,8 +256,9 @@ TEST(PictureDecode, PixelsComeInTheLayoutAskedFor) {
         for (int y = 0; y < s->h; ++y)
           for (int x = 0; x < s->w; ++x) {
             Uint32 v = 0;
-            std::memcpy(&v, static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) +
-                                size_t(x) * s->format->BytesPerPixel,
+            std::memcpy(&v,
+                        static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                            size_t(x) * s->format->BytesPerPixel,
                         s->format->BytesPerPixel);
             Uint8 r, g, b, a;
             SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
@@ -334,7 +333,8 @@ TEST(PictureCopies, AMissingOrDamagedCopyIsOneLineAndTheFullPictureServes) {
     std::function<void(const Family&)> spoil;
   } cases[] = {
       {"missing", [](const Family& f) { fs::remove(f.copyPath(4)); }},
-      {"cut short in its pixels", [](const Family& f) {
+      {"cut short in its pixels",
+       [](const Family& f) {
          std::ifstream in(f.copyPath(4), std::ios::binary);
          const std::string bytes((std::istreambuf_iterator<char>(in)), {});
          fs::resize_file(f.copyPath(4), bytes.find("IDAT") + 12);
@@ -342,11 +342,13 @@ TEST(PictureCopies, AMissingOrDamagedCopyIsOneLineAndTheFullPictureServes) {
       {"not a PNG", [](const Family& f) { std::ofstream(f.copyPath(4)) << "not a picture"; }},
       {"another picture's copy", [](const Family& f) { f.copy(4, 100, 75, kBlue, 0xbadu); }},
       {"the wrong size", [](const Family& f) { f.copy(4, 90, 70, kBlue); }},
-      {"the wrong density", [](const Family& f) {
+      {"the wrong density",
+       [](const Family& f) {
          Family::solid(f.copyPath(4), 100, 75, kBlue, 60);
          addChunk(f.copyPath(4), eng::kCopyOfChunk, png_chunks::copiesData(Family::kNumber, {4}));
        }},
-      {"a damaged list of copies", [](const Family& f) {
+      {"a damaged list of copies",
+       [](const Family& f) {
          Family::solid(f.dir / "p.png", 400, 300, kRed, 200);
          addChunk(f.dir / "p.png", eng::kCopiesChunk, png_chunks::copiesData(Family::kNumber, {2, 4}), true);
        }},
@@ -393,7 +395,12 @@ TEST(DecodeQueueHeld, TheWorkerWaitsWhileFinishedDecodesHoldTooManyPixels) {
   std::vector<std::shared_ptr<eng::Sprite>> big;
   for (int i = 0; i < 2; ++i) {
     const fs::path file = d / ("big" + std::to_string(i) + ".png");
-    writePng(file, 2600, 2600, false, [](int, int) { return Rgba{200, 40, 40, 255}; }, true);
+    writePng(
+        file, 2600, 2600, false,
+        [](int, int) {
+          return Rgba{200, 40, 40, 255};
+        },
+        true);
     big.push_back(eng::loadSpriteFile(file, "Big/" + std::to_string(i)));
   }
   auto queue = std::make_shared<eng::DecodeQueue>();

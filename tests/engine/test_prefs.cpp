@@ -60,9 +60,8 @@ void rawExec(const fs::path& file, const std::string& sql) {
 class PrefsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kidsort_prefs_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("kidsort_prefs_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     db = dir / "prefs.sqlite";
@@ -284,7 +283,8 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
     std::string bytes;
   } cases[] = {
       {"garbage text", std::string(3000, 'x')},
-      {"binary noise", [] {
+      {"binary noise",
+       [] {
          std::string s(8192, '\0');
          for (size_t i = 0; i < s.size(); ++i) s[i] = char((i * 2654435761u) >> 13);
          return s;
@@ -304,17 +304,17 @@ TEST_F(PrefsFile, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
       {"another program's database", foreignDatabase(scratch, "CREATE TABLE scores(name TEXT, points INT);")},
       {"wrong columns", foreignDatabase(scratch, "CREATE TABLE prefs(k TEXT, v INT); PRAGMA user_version = 1;")},
       {"a check refusing text", foreignDatabase(scratch,
-                                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
-                                                 " CHECK (typeof(value) IN ('integer', 'inte')));"
-                                                 " PRAGMA user_version = 1;")},
+                                                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                                                " CHECK (typeof(value) IN ('integer', 'inte')));"
+                                                " PRAGMA user_version = 1;")},
       {"a trigger undoing writes",
        foreignDatabase(scratch,
                        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
                        " CHECK (typeof(value) IN ('integer', 'text')));"
                        " CREATE TRIGGER undo AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"
                        " PRAGMA user_version = 1;")},
-      {"newer schema", foreignDatabase(scratch,
-                                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA user_version = 2;")},
+      {"newer schema",
+       foreignDatabase(scratch, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA user_version = 2;")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -403,8 +403,7 @@ TEST_F(PrefsFile, AnOddRowIsMendedAloneAndTheRestKept) {
       for (int n = 0; n < 37; ++n) p.setInt("a_toy_" + std::to_string(n), 1);
       p.setString("a_toy_3_x", "2.5");
     }
-    rawExec(db, std::string("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('odd', ") + c.value +
-                    ")");
+    rawExec(db, std::string("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('odd', ") + c.value + ")");
     for (int pass = 0; pass < 2; ++pass) {
       eng::LogCapture cap;
       eng::Prefs p(dir);
@@ -436,8 +435,8 @@ TEST_F(PrefsFile, AnOddRowIsMendedAloneAndTheRestKept) {
 TEST_F(PrefsFile, TheStoreAndTheFoldersMadeForItAreTheUsersAlone) {
   const mode_t umaskBefore = umask(022);
   auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
   const fs::path data = dir / "share" / "kidsort";
   {
     eng::Prefs p(data);
@@ -448,8 +447,8 @@ TEST_F(PrefsFile, TheStoreAndTheFoldersMadeForItAreTheUsersAlone) {
   }
   EXPECT_EQ(mode(data), fs::perms::owner_all);
   EXPECT_EQ(mode(dir / "share"), fs::perms::owner_all);
-  EXPECT_EQ(mode(dir), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(mode(dir), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
   // A store set aside as damaged is followed by a new one made as privately.
   writeFile(data / "prefs.sqlite", std::string(3000, 'x'));
   { eng::Prefs p(data); }

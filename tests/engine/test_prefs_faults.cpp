@@ -29,8 +29,8 @@ using Value = eng::Prefs::Value;
 using Saved = std::map<std::string, Value>;
 
 // What a child had saved before anything went wrong.
-const Saved kSavedBefore = {{"a_toy_1", 1}, {"a_toy_1_x", std::string("-3.25")}, {"character", std::string("lumbo")},
-                            {"game_type", 2}};
+const Saved kSavedBefore = {
+    {"a_toy_1", 1}, {"a_toy_1_x", std::string("-3.25")}, {"character", std::string("lumbo")}, {"game_type", 2}};
 
 enum class When { AtOpen, DuringTheRun, AtExit };
 
@@ -123,7 +123,8 @@ TEST_P(PrefsFaults, NothingSavedIsLostAndTheStoreRecovers) {
   for (const char* part : c.lines)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; }),
               1)
-        << part << " in:\n" << all;
+        << part << " in:\n"
+        << all;
   if (!c.changeSaved && c.when != When::AtOpen) {
     EXPECT_NE(all.find("not saved: a_toy_2"), std::string::npos) << all;
   }
@@ -141,7 +142,10 @@ const Case kCases[] = {
     {"FailedSyncAtOpen", failing_vfs::FailedSync, When::AtOpen, false, {kRetry, kLostAtExit}},
     {"FailedSyncDuringTheRun", failing_vfs::FailedSync, When::DuringTheRun, true, {kRetry}},
     {"FailedSyncAtExit", failing_vfs::FailedSync, When::AtExit, false, {kRetry, kLostAtExit}},
-    {"EverythingAtOpen", failing_vfs::FullDisk | failing_vfs::ReadOnly | failing_vfs::FailedSync, When::AtOpen, false,
+    {"EverythingAtOpen",
+     failing_vfs::FullDisk | failing_vfs::ReadOnly | failing_vfs::FailedSync,
+     When::AtOpen,
+     false,
      {kReadOnly}},
 };
 

@@ -149,11 +149,12 @@ struct Recorder {
 
 TEST(PushScript, EventsArriveAtTheirFramesInOrderBeforeTheFrameGoesOn) {
   eng::ScriptedPushClient client;
-  ASSERT_TRUE(client.parse("# frame what value\n"
-                           "4 message lumbo\n"
-                           "2 token t0k3n   # comment\n"
-                           "4 token second\n"
-                           "9 message  dopsy and zarvel \n"));
+  ASSERT_TRUE(
+      client.parse("# frame what value\n"
+                   "4 message lumbo\n"
+                   "2 token t0k3n   # comment\n"
+                   "4 token second\n"
+                   "9 message  dopsy and zarvel \n"));
   Recorder r;
   r.attach(client);
   for (long long f = 1; f <= 10; ++f) {
@@ -168,8 +169,8 @@ TEST(PushScript, EventsArriveAtTheirFramesInOrderBeforeTheFrameGoesOn) {
 TEST(PushScript, TheCheckWaitsForItsStatusFrameOrTakesThePlayedOne) {
   struct Case {
     const char* script;
-    long long askAt;      // frame at which the check is asked for
-    long long doneAt;     // first frame after which it has finished (0: at once)
+    long long askAt;   // frame at which the check is asked for
+    long long doneAt;  // first frame after which it has finished (0: at once)
     int status;
   };
   const Case cases[] = {
@@ -204,16 +205,12 @@ TEST(PushScript, TheCheckWaitsForItsStatusFrameOrTakesThePlayedOne) {
 TEST(PushScript, LoadingAFileReportsOneLine) {
   namespace fs = std::filesystem;
   const fs::path file = fs::path(::testing::TempDir()) / ("kidsort_push_" + std::to_string(::getpid()) + ".txt");
-  {
-    std::ofstream(file) << "1 status 0\n2 token hidden-value x\n";
-  }
+  { std::ofstream(file) << "1 status 0\n2 token hidden-value x\n"; }
   eng::LogCapture log;
   EXPECT_EQ(eng::loadPushScript(file), nullptr);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0], "PUSH: bad push script " + file.string() + " line 2: a token has no spaces");
-  {
-    std::ofstream(file) << "1 status 0\n2 token abc\n";
-  }
+  { std::ofstream(file) << "1 status 0\n2 token abc\n"; }
   auto client = eng::loadPushScript(file);
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->size(), 2u);

@@ -142,9 +142,7 @@ class RenderTest : public ::testing::Test {
   void solid(const std::string& name, int w, int h, Rgba c) {
     writePng(dir_ / (name + ".png"), w, h, [c](int, int) { return c; });
   }
-  std::shared_ptr<Sprite> pic(const std::string& name) {
-    return loadSpriteFile(dir_ / (name + ".png"), name);
-  }
+  std::shared_ptr<Sprite> pic(const std::string& name) { return loadSpriteFile(dir_ / (name + ".png"), name); }
   SpriteRenderer* sprite(const std::string& name, Vec3 pos, int order = 0, Object* parent = nullptr) {
     Object* o = scene_->createObject(name, parent);
     o->setPosition(pos);
@@ -231,7 +229,7 @@ TEST_F(RenderTest, ColourTintAndAlphaBlend) {
 
 TEST_F(RenderTest, ScaleRotationAndFlip) {
   SpriteRenderer* big = sprite("red", {-6, 0, 0});
-  big->object().setLocalScale({2, 3, 1});  // 100 x 150 px
+  big->object().setLocalScale({2, 3, 1});          // 100 x 150 px
   SpriteRenderer* bar = sprite("bar", {0, 0, 0});  // 100 x 25 px, turned upright
   bar->object().setEulerAngles({0, 0, 90});
   SpriteRenderer* mirrored = sprite("halves", {6, 0, 0});
@@ -314,18 +312,30 @@ TEST_P(FillTest, DrawsTheFilledPartOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
     ::testing::Values(
-        FillCase{"HorizontalHalf", Image::Fill::Horizontal, 0.5f, true,
+        FillCase{"HorizontalHalf",
+                 Image::Fill::Horizontal,
+                 0.5f,
+                 true,
                  {{{420, 384}, true}, {{505, 300}, true}, {{520, 384}, false}, {{600, 470}, false}}},
-        FillCase{"HorizontalHalfPlain", Image::Fill::Horizontal, 0.5f, false,
-                 {{{420, 384}, true}, {{520, 384}, false}}},
+        FillCase{
+            "HorizontalHalfPlain", Image::Fill::Horizontal, 0.5f, false, {{{420, 384}, true}, {{520, 384}, false}}},
         FillCase{"HorizontalEmpty", Image::Fill::Horizontal, 0.0f, true, {{{420, 384}, false}}},
         FillCase{"HorizontalOverfull", Image::Fill::Horizontal, 1.7f, true, {{{600, 384}, true}}},
         FillCase{"NoneIgnoresAmount", Image::Fill::None, 0.2f, true, {{{600, 470}, true}}},
-        FillCase{"RadialQuarter", Image::Fill::Radial, 0.25f, true,
+        FillCase{"RadialQuarter",
+                 Image::Fill::Radial,
+                 0.25f,
+                 true,
                  {{{560, 330}, true}, {{600, 290}, true}, {{460, 330}, false}, {{560, 440}, false}}},
-        FillCase{"RadialThreeQuarters", Image::Fill::Radial, 0.75f, false,
+        FillCase{"RadialThreeQuarters",
+                 Image::Fill::Radial,
+                 0.75f,
+                 false,
                  {{{560, 330}, true}, {{560, 440}, true}, {{460, 440}, true}, {{460, 330}, false}}},
-        FillCase{"RadialEighth", Image::Fill::Radial, 0.125f, true,
+        FillCase{"RadialEighth",
+                 Image::Fill::Radial,
+                 0.125f,
+                 true,
                  {{{540, 300}, true}, {{600, 360}, false}, {{480, 300}, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -353,9 +363,9 @@ TEST_F(RenderTest, AFadeOverTheWholeScreenBlendsWhatLiesBelow) {
   img->color = Color{0, 0, 1, 0.5f};  // blue at half
   auto p = frame();
   // Half of 255 blue over each colour below (alpha 128 of 255).
-  EXPECT_PRED_FORMAT2(ColourNear, p->at(412, 384), (Rgba{127, 0, 128, 255}));  // over red
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(412, 384), (Rgba{127, 0, 128, 255}));     // over red
   EXPECT_PRED_FORMAT2(ColourNear, p->at(612 + 12, 384), (Rgba{0, 0, 255, 255}));  // over the blue half
-  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), (Rgba{0, 0, 128, 255}));  // over the black background
+  EXPECT_PRED_FORMAT2(ColourNear, p->at(5, 5), (Rgba{0, 0, 128, 255}));           // over the black background
   EXPECT_PRED_FORMAT2(ColourNear, p->at(1018, 762), (Rgba{0, 0, 128, 255}));
 }
 
@@ -390,9 +400,8 @@ TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
   // 2000 x 1600 pixels in four colours split at (900, 700); scaled 3 times
   // it covers 3000 x 2400 pixels around the window's centre, 1.5 to a
   // picture's pixel, so the split lies at (362, 234) in the window.
-  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
-    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
-  });
+  writePng(dir_ / "wide.png", 2000, 1600,
+           [](int x, int y) { return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite); });
   SpriteRenderer* r = sprite("wide", {0, 0, 0});
   r->object().setLocalScale({3, 3, 1});
   const long long whole = 2000LL * 1600;
@@ -415,8 +424,12 @@ TEST_F(RenderTest, ABigPictureMostlyOutsideTheWindowKeepsTheShownPart) {
   r->object().setPosition({-6, 4, 0});
   p = frame();
   EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, whole);
-  for (auto [x, y, c] : {std::tuple{50, 22, kRed}, {74, 22, kBlue}, {50, 46, kGreen}, {74, 46, kWhite},
-                         {1018, 762, kWhite}, {5, 5, kRed}})
+  for (auto [x, y, c] : {std::tuple{50, 22, kRed},
+                         {74, 22, kBlue},
+                         {50, 46, kGreen},
+                         {74, 46, kWhite},
+                         {1018, 762, kWhite},
+                         {5, 5, kRed}})
     EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
   // Kept whole from then on: moving it again makes nothing.
   r->object().setPosition({-5, 3, 0});
@@ -548,12 +561,27 @@ TEST_F(RenderTest, AWindowFrameDrawnInPartLooksAsDrawnWhole) {
     std::function<void()> change;
   };
   const std::vector<Step> steps = {
-      {"moved", [&] { a->object().setPosition({-2.5f, 1.2f, 0}); }},
-      {"turned", [&] { b->object().setEulerAngles({0, 0, 20}); }},
-      {"faded", [&] { c->color = Color{1, 1, 1, 0.3f}; }},
+      {"moved",
+       [&] {
+         a->object().setPosition({-2.5f, 1.2f, 0});
+       }},
+      {"turned",
+       [&] {
+         b->object().setEulerAngles({0, 0, 20});
+       }},
+      {"faded",
+       [&] {
+         c->color = Color{1, 1, 1, 0.3f};
+       }},
       {"hidden", [&] { d->setEnabled(false); }},
-      {"moved over another", [&] { a->object().setPosition({1.6f, -0.8f, 0}); }},
-      {"tinted", [&] { b->color = Color{0, 1, 1, 1}; }},
+      {"moved over another",
+       [&] {
+         a->object().setPosition({1.6f, -0.8f, 0});
+       }},
+      {"tinted",
+       [&] {
+         b->color = Color{0, 1, 1, 1};
+       }},
       {"filled further", [&] { dial->fillAmount = 0.7f; }},
       {"nothing", [] {}},
   };
@@ -636,8 +664,8 @@ TEST_F(RenderTest, ParticlesDrawAsTintedDiscsOrTheirSprite) {
     return p->at(int(s.x), int(s.y));
   };
   EXPECT_PRED_FORMAT2(ColourNear, at(disc, 0), kGreen);
-  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, -0.25f), kRed);   // the picture's left half
-  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, 0.25f), kBlue);   // and its right half
+  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, -0.25f), kRed);  // the picture's left half
+  EXPECT_PRED_FORMAT2(ColourNear, at(pictured, 0.25f), kBlue);  // and its right half
 }
 
 TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
@@ -662,16 +690,16 @@ TEST_F(RenderTest, TheNullBackendGetsTheOrderedCulledListAndDecodesNothing) {
     SDL_FreeSurface(s);
   }
   start(1024, 768, false);
-  SpriteRenderer* under = sprite("red", {0, 0, 0}, -5);      // hidden by the wall
+  SpriteRenderer* under = sprite("red", {0, 0, 0}, -5);  // hidden by the wall
   SpriteRenderer* wall = sprite("wall", {0, 0, 0}, 0);
-  wall->object().setLocalScale({30, 30, 1});                  // covers the whole screen
-  SpriteRenderer* far = sprite("green", {0, 0, 5}, 2);        // farther: drawn first among order 2
+  wall->object().setLocalScale({30, 30, 1});            // covers the whole screen
+  SpriteRenderer* far = sprite("green", {0, 0, 5}, 2);  // farther: drawn first among order 2
   SpriteRenderer* near = sprite("blue", {1, 0, 0}, 2);
-  SpriteRenderer* off = sprite("white", {40, 0, 0}, 3);       // off the screen
+  SpriteRenderer* off = sprite("white", {40, 0, 0}, 3);  // off the screen
   Object* label = uiObject("label", {400, 100});
   label->addComponent<Text>()->text = "hello";
   Object* panel = uiObject("panel", {200, 200});
-  panel->addComponent<Image>()->order = -1;                   // below the text despite coming later
+  panel->addComponent<Image>()->order = -1;  // below the text despite coming later
   ASSERT_TRUE(wall->sprite->opaque());
 
   engine_->step();
@@ -755,7 +783,7 @@ TEST(SpriteLoad, SizeBeforePixelsAndDecodesWithoutVideo) {
   ASSERT_TRUE(s->decodeNow(15, 10));
   EXPECT_EQ(s->pixels().width(), 15);
   EXPECT_EQ(s->pixels().height(), 10);
-  EXPECT_EQ(s->width(), 30);  // the picture's own size stays
+  EXPECT_EQ(s->width(), 30);          // the picture's own size stays
   ASSERT_TRUE(s->decodeNow(60, 40));  // never more than the picture has
   EXPECT_EQ(s->pixels().width(), 30);
   EXPECT_EQ(s->pixels().height(), 20);
@@ -847,9 +875,8 @@ TEST_F(RenderTest, AWindowOpenedFullScreenAsksForPicturesAtTheSizeItHas) {
 TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
   start(1024, 768, true, true);
   ASSERT_NE(engine_->platform(), nullptr);
-  writePng(dir_ / "wide.png", 2000, 1600, [](int x, int y) {
-    return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite);
-  });
+  writePng(dir_ / "wide.png", 2000, 1600,
+           [](int x, int y) { return x < 900 ? (y < 700 ? kRed : kGreen) : (y < 700 ? kBlue : kWhite); });
   Resources& res = engine_->resources();
   // Asked for ahead as a scene's lookups ask: the big picture at three
   // times the size a picture of scale 1 is shown at.
@@ -899,8 +926,12 @@ TEST_F(RenderTest, TexturesMadeAheadAllAppearWhenFirstDrawn) {
   back->object().setPosition({0, -7, 0});
   p = frame();
   EXPECT_EQ(engine_->renderer()->backend().lastCost().pixelsMade, 2000LL * 1600);
-  for (auto [x, y, c] : {std::tuple{350, 572, kRed}, {374, 572, kBlue}, {350, 596, kGreen}, {374, 596, kWhite},
-                         {5, 5, kRed}, {1018, 5, kBlue}})
+  for (auto [x, y, c] : {std::tuple{350, 572, kRed},
+                         {374, 572, kBlue},
+                         {350, 596, kGreen},
+                         {374, 596, kWhite},
+                         {5, 5, kRed},
+                         {1018, 5, kBlue}})
     EXPECT_PRED_FORMAT2(ColourNear, p->at(x, y), c) << x << "," << y;
 }
 
@@ -1272,13 +1303,33 @@ TEST_F(TwoWindowsTest, AFadeDrawnFromItsStillPartLooksAsDrawnAfresh) {
       {"the cover appears", thicker, false},
       {"the cover thickens", thicker, true},  // blended straight from the kept part
       {"and again", thicker, true},
-      {"confetti moves under it", [&] { thicker(), flying->object().setPosition({1, 2, 0}); }, false},
-      {"and again", [&] { thicker(), flying->object().setPosition({2, 1, 0}); }, true},
-      {"an item under it turns", [&] { thicker(), turning->object().setEulerAngles({0, 0, 30}); }, false},
+      {"confetti moves under it",
+       [&] {
+         thicker(), flying->object().setPosition({1, 2, 0});
+       },
+       false},
+      {"and again",
+       [&] {
+         thicker(), flying->object().setPosition({2, 1, 0});
+       },
+       true},
+      {"an item under it turns",
+       [&] {
+         thicker(), turning->object().setEulerAngles({0, 0, 30});
+       },
+       false},
       {"the confetti lands", thicker, true},
       {"only the cover changes", thicker, true},
-      {"the cover turns white", [&] { fade->color = Color{0.9f, 1, 0.8f, 0.7f}; }, true},
-      {"a small move drawn in part", [&] { flying->object().setPosition({2.2f, 1, 0}); }, false},
+      {"the cover turns white",
+       [&] {
+         fade->color = Color{0.9f, 1, 0.8f, 0.7f};
+       },
+       true},
+      {"a small move drawn in part",
+       [&] {
+         flying->object().setPosition({2.2f, 1, 0});
+       },
+       false},
       {"the cover thins", [&] { fade->color.a = 0.2f; }, false},
       {"and again", [&] { fade->color.a = 0.1f; }, true},
       {"gone: the kept part alone", [&] { fade->color.a = 0; }, true},

@@ -39,14 +39,13 @@ struct WaitCase {
 
 TEST(RoutineTimingTest, WaitsResumeOnTheFirstFrameAtOrAfterTheirTime) {
   const WaitCase cases[] = {
-      {1.0f / 60, {1.0f}, {1, 61}},           // a 1 s wait: 60 frames later, not 61
-      {1.0f / 60, {0.5f}, {1, 31}},           // 30 frames of 1/60 make 0.5 s
-      {1.0f / 60, {0.0f}, {1, 2}},            // wait(0) is the next frame
-      {1.0f / 60, {-1, -1}, {1, 2, 3}},       // nextFrame twice
-      {0.02f, {0.1f, 0.1f}, {1, 6, 11}},
-      {0.1f, {0.25f}, {1, 4}},                // 0.3 s is not enough, 0.4 is
-      {1.0f / 30, {0.01f}, {1, 2}},           // shorter than a frame: the next frame
-      {1.0f / 60, {2.3f}, {1, 139}},          // 138 frames = 2.3 s
+      {1.0f / 60, {1.0f}, {1, 61}},                                // a 1 s wait: 60 frames later, not 61
+      {1.0f / 60, {0.5f}, {1, 31}},                                // 30 frames of 1/60 make 0.5 s
+      {1.0f / 60, {0.0f}, {1, 2}},                                 // wait(0) is the next frame
+      {1.0f / 60, {-1, -1}, {1, 2, 3}},                            // nextFrame twice
+      {0.02f, {0.1f, 0.1f}, {1, 6, 11}}, {0.1f, {0.25f}, {1, 4}},  // 0.3 s is not enough, 0.4 is
+      {1.0f / 30, {0.01f}, {1, 2}},                                // shorter than a frame: the next frame
+      {1.0f / 60, {2.3f}, {1, 139}},                               // 138 frames = 2.3 s
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.waits) + " at " + std::to_string(c.frameTime));

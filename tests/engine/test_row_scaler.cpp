@@ -28,10 +28,10 @@ constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClearGreen{0, 255, 
 struct Case {
   const char* name;
   int sw, sh, w, h;
-  bool opaque;                // the picture is known to be opaque
-  std::vector<Rgba> source;   // sw x sh, row after row
-  std::vector<Rgba> want;     // w x h
-  int rowsGiven = -1;         // -1: every row
+  bool opaque;               // the picture is known to be opaque
+  std::vector<Rgba> source;  // sw x sh, row after row
+  std::vector<Rgba> want;    // w x h
+  int rowsGiven = -1;        // -1: every row
 };
 
 // Three shades of grey-red, opaque: 0, 90, 180 (and 30, 150 for the new
@@ -44,20 +44,43 @@ const Case kCases[] = {
     {"a row of three into one pixel", 3, 1, 1, 1, false, {kA, kB, kC}, {{90, 40, 60, 255}}},
     {"a column of three into one pixel", 1, 3, 1, 1, false, {kA, kB, kC}, {{90, 40, 60, 255}}},
     {"two into one: the half rounds up", 2, 1, 1, 1, false, {kRed, kBlue}, {{128, 0, 128, 255}}},
-    {"odd width: three into two, a pixel split between them", 3, 1, 2, 1, false, {kA, kB, kC},
+    {"odd width: three into two, a pixel split between them",
+     3,
+     1,
+     2,
+     1,
+     false,
+     {kA, kB, kC},
      {{30, 20, 33, 255}, {150, 60, 87, 255}}},
     {"odd height: three into two", 1, 3, 1, 2, false, {kA, kB, kC}, {{30, 20, 33, 255}, {150, 60, 87, 255}}},
-    {"a transparent pixel lends no colour, only its alpha", 2, 1, 1, 1, false, {kRed, kClearGreen},
-     {{255, 0, 0, 128}}},
-    {"all transparent stays all clear", 2, 2, 1, 1, false, {kClearGreen, kClearGreen, kClearGreen, kClearGreen},
+    {"a transparent pixel lends no colour, only its alpha", 2, 1, 1, 1, false, {kRed, kClearGreen}, {{255, 0, 0, 128}}},
+    {"all transparent stays all clear",
+     2,
+     2,
+     1,
+     1,
+     false,
+     {kClearGreen, kClearGreen, kClearGreen, kClearGreen},
      {kNone}},
     {"a square of four into one", 2, 2, 1, 1, false, {kRed, kBlue, kBlue, kRed}, {{128, 0, 128, 255}}},
     {"known opaque: the same average, full alpha", 2, 1, 1, 1, true, {kRed, kBlue}, {{128, 0, 128, 255}}},
-    {"five by one into two: two and a half each", 5, 1, 2, 1, false,
+    {"five by one into two: two and a half each",
+     5,
+     1,
+     2,
+     1,
+     false,
      {{0, 0, 0, 255}, {100, 0, 0, 255}, {200, 0, 0, 255}, {50, 0, 0, 255}, {250, 0, 0, 255}},
      {{80, 0, 0, 255}, {160, 0, 0, 255}}},
-    {"a source cut short: the rows it never gave stay clear", 1, 4, 1, 2, false, {kRed, kRed, kBlue, kBlue},
-     {kRed, kNone}, 2},
+    {"a source cut short: the rows it never gave stay clear",
+     1,
+     4,
+     1,
+     2,
+     false,
+     {kRed, kRed, kBlue, kBlue},
+     {kRed, kNone},
+     2},
 };
 
 Rgba at(const SDL_Surface* s, int x, int y, bool bgra) {
@@ -102,13 +125,13 @@ TEST(RowScaler, WritesTheTwoByteOrdersOfFourBytePixelsOnly) {
     Uint32 format;
     int order;
   } cases[] = {
-      {SDL_PIXELFORMAT_RGBA32, 0},
-      {SDL_PIXELFORMAT_BGRA32, 1},
+    {SDL_PIXELFORMAT_RGBA32, 0},
+    {SDL_PIXELFORMAT_BGRA32, 1},
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-      {SDL_PIXELFORMAT_XRGB8888, 1},
+    {SDL_PIXELFORMAT_XRGB8888, 1},
 #endif
-      {SDL_PIXELFORMAT_RGB565, -1},
-      {SDL_PIXELFORMAT_RGB24, -1},
+    {SDL_PIXELFORMAT_RGB565, -1},
+    {SDL_PIXELFORMAT_RGB24, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetPixelFormatName(c.format));

@@ -110,7 +110,7 @@ TEST_F(SceneTest, DestroyingDuringUpdateIsSafeAndSkipsNobodyElse) {
 
   // A and C are freed by now; the journal tells what they got.
   EXPECT_TRUE(entriesOf("A.update").empty());  // its object went before its turn came
-  EXPECT_EQ(pb->updates, 1);                    // not skipped though A left the root list
+  EXPECT_EQ(pb->updates, 1);                   // not skipped though A left the root list
   EXPECT_TRUE(entriesOf("C.update").empty());
   EXPECT_EQ(entriesOf("C.onDestroy").size(), 1u);
   ASSERT_EQ(scene().roots().size(), 1u);

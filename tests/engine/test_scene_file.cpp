@@ -34,9 +34,8 @@ class Steps : public eng::Component {
 
 void registerTypes() {
   auto& reg = eng::Registry::instance();
-  reg.add<Probe>("CoreProbe", [](eng::TypeBuilder<Probe>& t) {
-    t.field("tag", &Probe::tag).field("value", &Probe::value);
-  });
+  reg.add<Probe>("CoreProbe",
+                 [](eng::TypeBuilder<Probe>& t) { t.field("tag", &Probe::tag).field("value", &Probe::value); });
   reg.add<Fields>("CoreFields", [](eng::TypeBuilder<Fields>& t) {
     t.field("gift", &Fields::gift)
         .field("speed", &Fields::speed)
@@ -156,7 +155,8 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithFileLineAndProblem) {
        "bad value for CoreFields.order", 1},
       {"bad enabled", "<scene><object name=\"A\"><CoreProbe enabled=\"maybe\"/></object></scene>",
        "bad value for CoreProbe.enabled", 1},
-      {"dangling path", "<scene>\n<object name=\"A\">\n<CoreFields fade=\"B/C\"/></object>\n<object name=\"B\"/></scene>",
+      {"dangling path",
+       "<scene>\n<object name=\"A\">\n<CoreFields fade=\"B/C\"/></object>\n<object name=\"B\"/></scene>",
        "dangling reference \"B/C\" in CoreFields.fade", 3},
       {"component missing", "<scene><object name=\"A\"><CoreFields probe=\"A\"/></object></scene>",
        "bad reference in CoreFields.probe", 1},

@@ -19,9 +19,7 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 
 // Same rotation (q and -q are the same turn).
-void expectSameRotation(const Quat& a, const Quat& b) {
-  EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f);
-}
+void expectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f); }
 
 struct WrapCase {
   float z;
@@ -29,8 +27,8 @@ struct WrapCase {
 };
 
 TEST(EulerTest, ZAnglesReadBackInZeroTo360) {
-  const WrapCase cases[] = {{-15, 345}, {15, 15}, {0, 0}, {345, 345}, {370, 10}, {-360, 0}, {180, 180}, {-90, 270},
-                            {719, 359}, {1e-6f, 0}};
+  const WrapCase cases[] = {{-15, 345}, {15, 15},   {0, 0},     {345, 345}, {370, 10},
+                            {-360, 0},  {180, 180}, {-90, 270}, {719, 359}, {1e-6f, 0}};
   for (const auto& c : cases) {
     Vec3 e = eng::eulerFromQuat(eng::quatFromEuler({0, 0, c.z}));
     EXPECT_NEAR(e.z, c.readBack, 1e-3) << "z = " << c.z;

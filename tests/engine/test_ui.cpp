@@ -91,16 +91,15 @@ TEST_P(ButtonClicks, ClickNeedsPressAndReleaseInsideOnAUsableButton) {
   EXPECT_EQ(clicks, c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonClicks,
-    ::testing::Values(ClickCase{"InsideInside", {500, 380}, {600, 430}, true, true, true, 1},
-                      ClickCase{"InsideOutside", {500, 380}, {700, 380}, true, true, true, 0},
-                      ClickCase{"OutsideInside", {300, 380}, {500, 380}, true, true, true, 0},
-                      ClickCase{"OnTheEdge", {412, 334}, {612, 434}, true, true, true, 1},
-                      ClickCase{"NotInteractable", {500, 380}, {500, 380}, false, true, true, 0},
-                      ClickCase{"Disabled", {500, 380}, {500, 380}, true, false, true, 0},
-                      ClickCase{"Inactive", {500, 380}, {500, 380}, true, true, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonClicks,
+                         ::testing::Values(ClickCase{"InsideInside", {500, 380}, {600, 430}, true, true, true, 1},
+                                           ClickCase{"InsideOutside", {500, 380}, {700, 380}, true, true, true, 0},
+                                           ClickCase{"OutsideInside", {300, 380}, {500, 380}, true, true, true, 0},
+                                           ClickCase{"OnTheEdge", {412, 334}, {612, 434}, true, true, true, 1},
+                                           ClickCase{"NotInteractable", {500, 380}, {500, 380}, false, true, true, 0},
+                                           ClickCase{"Disabled", {500, 380}, {500, 380}, true, false, true, 0},
+                                           ClickCase{"Inactive", {500, 380}, {500, 380}, true, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, QuickTapWithinOneFrameClicksOnce) {
   Button* b = button();
@@ -182,16 +181,15 @@ TEST_P(ButtonBindingErrors, BadBindingLogsOneLineAndTheOthersStillWork) {
   (void)b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonBindingErrors,
-    ::testing::Values(BadBinding{"NoObject", "Nowhere:ClickProbe.hit(2)", "Nowhere"},
-                      BadBinding{"NoType", "Target:Ghost.hit(2)", "Ghost"},
-                      BadBinding{"NoMethod", "Target:ClickProbe.jump(2)", "jump"},
-                      BadBinding{"TypeNotOnObject", "btn:ClickProbe.hit(2)", "ClickProbe"},
-                      BadBinding{"NotACall", "Target:hit", "Target:hit"},
-                      BadBinding{"Unclosed", "Target:ClickProbe.hit(2", "parenthesis"},
-                      BadBinding{"BadArgument", "Target:ClickProbe.hit(two)", "two"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonBindingErrors,
+                         ::testing::Values(BadBinding{"NoObject", "Nowhere:ClickProbe.hit(2)", "Nowhere"},
+                                           BadBinding{"NoType", "Target:Ghost.hit(2)", "Ghost"},
+                                           BadBinding{"NoMethod", "Target:ClickProbe.jump(2)", "jump"},
+                                           BadBinding{"TypeNotOnObject", "btn:ClickProbe.hit(2)", "ClickProbe"},
+                                           BadBinding{"NotACall", "Target:hit", "Target:hit"},
+                                           BadBinding{"Unclosed", "Target:ClickProbe.hit(2", "parenthesis"},
+                                           BadBinding{"BadArgument", "Target:ClickProbe.hit(two)", "two"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, DestroyedTargetIsSkippedQuietly) {
   Object* target = scene_->createObject("Target");
@@ -281,9 +279,21 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"Half", 1024, 768, {0.5f, 0.5f}, {100, 300}, {200, 100}, false, {512, 209, 100, 50}},
         // 16:9: the height decides the scale; a corner anchor reaches into the margin.
         RectCase{"WideCentre", 1920, 1080, {0.5f, 0.5f}, {0, 0}, {1536, 1536}, false, {420, 0, 1080, 1080}},
-        RectCase{"WideBottomLeft", 1920, 1080, {0, 0}, {100, 100}, {200, 200}, false,
+        RectCase{"WideBottomLeft",
+                 1920,
+                 1080,
+                 {0, 0},
+                 {100, 100},
+                 {200, 200},
+                 false,
                  {0, 1080 - 140.625f, 140.625f, 140.625f}},
-        RectCase{"WideTopRight", 1920, 1080, {1, 1}, {-100, -100}, {200, 200}, false,
+        RectCase{"WideTopRight",
+                 1920,
+                 1080,
+                 {1, 1},
+                 {-100, -100},
+                 {200, 200},
+                 false,
                  {1920 - 140.625f, 0, 140.625f, 140.625f}},
         RectCase{"StretchCoversTheScreen", 1920, 1080, {0.5f, 0.5f}, {0, 0}, {0, 0}, true, {0, 0, 1920, 1080}},
         RectCase{"StretchWithMargin", 2048, 1536, {0.5f, 0.5f}, {0, 0}, {-48, -36}, true, {24, 18, 2000, 1500}}),
@@ -390,16 +400,15 @@ TEST_P(ButtonTouchSize, AnswersInAtLeastTheMinimumAroundItsRectangle) {
   EXPECT_EQ(clicks, c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonTouchSize,
-    ::testing::Values(TouchCase{"BelowTheRectWithTheMinimum", 400, 1.5f, {512, 460}, 1},
-                      TouchCase{"BeyondTheMinimum", 400, 1.5f, {512, 505}, 0},
-                      // At 200 ppi 1.5 cm is 118 px: only the 100 px side grows.
-                      TouchCase{"ShortSideGrows", 200, 1.5f, {512, 441}, 1},
-                      TouchCase{"LongSideStays", 200, 1.5f, {616, 384}, 0},
-                      TouchCase{"DensityUnknown", 0, 1.5f, {512, 460}, 0},
-                      TouchCase{"NoMinimum", 400, 0, {512, 460}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonTouchSize,
+                         ::testing::Values(TouchCase{"BelowTheRectWithTheMinimum", 400, 1.5f, {512, 460}, 1},
+                                           TouchCase{"BeyondTheMinimum", 400, 1.5f, {512, 505}, 0},
+                                           // At 200 ppi 1.5 cm is 118 px: only the 100 px side grows.
+                                           TouchCase{"ShortSideGrows", 200, 1.5f, {512, 441}, 1},
+                                           TouchCase{"LongSideStays", 200, 1.5f, {616, 384}, 0},
+                                           TouchCase{"DensityUnknown", 0, 1.5f, {512, 460}, 0},
+                                           TouchCase{"NoMinimum", 400, 0, {512, 460}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ScreenPlace: the scene's place at 4:3, the wide or tall place at its
 // shape, a mix in between, and the scene's place again back at 4:3.
@@ -427,7 +436,7 @@ TEST_F(UiSceneFile, ScreenPlaceFollowsTheScreensShape) {
   frame();
   EXPECT_EQ(logo->localPosition(), Vec3(8, 5, 0));
   EXPECT_EQ(logo->localScale(), Vec3(1, 1, 1));
-  EXPECT_EQ(tile->sizeDelta, Vec2(300, 300));   // no wide place given
+  EXPECT_EQ(tile->sizeDelta, Vec2(300, 300));      // no wide place given
   EXPECT_EQ(toy->localPosition(), Vec3(1, 1, 0));  // once: only as it woke
 
   engine_->camera().setScreenSize(800, 1000);  // 0.8: (4/3 - 0.8) / (4/3 - 0.5) = 0.64 of the way

@@ -90,12 +90,11 @@ TEST(PointerVisibility, HiddenInFullScreenWhileTouchIsUsed) {
     bool fullscreenVisible, windowVisible;
   };
   const std::vector<Step> steps = {
-      {'-', 0.0, true, true},    // nothing used yet
-      {'m', 1.0, true, true},    // a mouse
-      {'t', 2.0, false, true},   // a finger: hidden, but only in full screen
-      {'m', 2.2, false, true},   // the display server's copy of the finger
-      {'t', 3.0, false, true},
-      {'m', 3.6, true, true},    // a real mouse, well after the finger
+      {'-', 0.0, true, true},                           // nothing used yet
+      {'m', 1.0, true, true},                           // a mouse
+      {'t', 2.0, false, true},                          // a finger: hidden, but only in full screen
+      {'m', 2.2, false, true},                          // the display server's copy of the finger
+      {'t', 3.0, false, true}, {'m', 3.6, true, true},  // a real mouse, well after the finger
       {'m', 4.0, true, true},
   };
   eng::PointerVisibility pointer;

@@ -99,10 +99,22 @@ class GameScene : public ::testing::Test {
     return {s.x, s.y};
   }
   // One touch event, then one frame.
-  void press(const eng::Vec3& w) { engine->input().press(screen(w)); step(); }
-  void moveTo(const eng::Vec3& w) { engine->input().move(screen(w)); step(); }
-  void release(const eng::Vec3& w) { engine->input().release(screen(w)); step(); }
-  void cancel() { engine->input().cancel(); step(); }
+  void press(const eng::Vec3& w) {
+    engine->input().press(screen(w));
+    step();
+  }
+  void moveTo(const eng::Vec3& w) {
+    engine->input().move(screen(w));
+    step();
+  }
+  void release(const eng::Vec3& w) {
+    engine->input().release(screen(w));
+    step();
+  }
+  void cancel() {
+    engine->input().cancel();
+    step();
+  }
   // A whole drag: touch the item, slide the finger in `frames` moves to `to`, lift it.
   void drag(eng::Object& item, const eng::Vec3& to, int frames = 12) {
     eng::Vec3 from = item.position();

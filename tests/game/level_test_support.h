@@ -68,9 +68,9 @@ using test_paths::sourceDir;
 // Holder positions differ so that each TrueSlot tells its holder apart.
 inline std::string fixtureScene(const std::string& fadeWidth = "8") {
   std::string items9, items8;
-  const char* nine[] = {"-8.55 -0.48 0", "-4 5.74 0", "-0.1 3.96 0", "4.32 5.51 0", "8.57 4.6 0",
+  const char* nine[] = {"-8.55 -0.48 0", "-4 5.74 0",    "-0.1 3.96 0", "4.32 5.51 0", "8.57 4.6 0",
                         "-4.56 0.97 0",  "-0.52 0.17 0", "4.06 0.79 0", "8.52 -0.44 0"};
-  const char* eight[] = {"-7.2 -0.48 0", "-4 5.74 0", "-0.1 3.96 0", "4.32 5.51 0",
+  const char* eight[] = {"-7.2 -0.48 0", "-4 5.74 0",    "-0.1 3.96 0", "4.32 5.51 0",
                          "8.57 4.6 0",   "-2.85 0.97 0", "1.19 0.17 0", "5.77 0.79 0"};
   for (int i = 0; i < 9; ++i)
     items9 += "<object name=\"Item" + std::to_string(i + 1) + "\" position=\"" + nine[i] +
@@ -125,9 +125,8 @@ inline const char* sourceName(SceneSource s) { return s == SceneSource::Fixture 
 
 // Seeds every level is built with, on the stand-in scene and on the shipped one.
 inline constexpr std::pair<SceneSource, unsigned long long> kRuns[] = {
-    {SceneSource::Fixture, 1},  {SceneSource::Fixture, 2},  {SceneSource::Fixture, 3},
-    {SceneSource::Fixture, 17}, {SceneSource::Fixture, 2024}, {SceneSource::Shipped, 5},
-    {SceneSource::Shipped, 77},
+    {SceneSource::Fixture, 1},    {SceneSource::Fixture, 2}, {SceneSource::Fixture, 3},  {SceneSource::Fixture, 17},
+    {SceneSource::Fixture, 2024}, {SceneSource::Shipped, 5}, {SceneSource::Shipped, 77},
 };
 
 // Lines the level set-up writes, without those of the engine and of the
@@ -191,9 +190,7 @@ class World {
   eng::Object& eightObjects() { return *controller().eightObjects; }
   eng::Object& nineHolders() { return *controller().nineObjectsHolder; }
   eng::Object& eightHolders() { return *controller().eightObjectsHolder; }
-  std::string background() {
-    return eng::scene().findAny("MainBG")->getComponent<eng::SpriteRenderer>()->spritePath();
-  }
+  std::string background() { return eng::scene().findAny("MainBG")->getComponent<eng::SpriteRenderer>()->spritePath(); }
 
   // Builds one level the way the controller does and keeps its log lines.
   void build(int type, int order) {

@@ -69,9 +69,7 @@ class AssetDir {
     for (int n = 0; n < count; ++n) std::ofstream(root_ / "ToyRoom" / (pattern + std::to_string(n) + ".png"));
   }
 
-  eng::EngineConfig config(unsigned long long seed = 3) const {
-    return test_paths::headlessConfig(seed, root_);
-  }
+  eng::EngineConfig config(unsigned long long seed = 3) const { return test_paths::headlessConfig(seed, root_); }
 
  private:
   std::filesystem::path root_;
@@ -81,8 +79,8 @@ class AssetDir {
 inline std::string audioControllerXml(bool persistent) {
   std::string sounds;
   for (int i = 0; i <= 16; ++i) sounds += (i ? "; " : "") + std::string("Audio/s") + std::to_string(i);
-  return std::string("  <object name=\"AudioController\">\n") +
-         "    <AudioController isPersistant=\"" + (persistent ? "true" : "false") +
+  return std::string("  <object name=\"AudioController\">\n") + "    <AudioController isPersistant=\"" +
+         (persistent ? "true" : "false") +
          "\" musicSource=\"AudioController/Music\" soundSource=\"AudioController/Sound\"" +
          " musicList=\"Audio/music_0\" soundList=\"" + sounds + "\"/>\n" +
          "    <object name=\"Music\"><AudioSource loop=\"true\"/></object>\n" +

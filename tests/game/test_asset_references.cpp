@@ -71,9 +71,12 @@ WavInfo readWav(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   WavInfo w;
-  auto le32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+  auto le32 = [&](size_t o) {
+    return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+  };
   auto le16 = [&](size_t o) { return int(b[o] | b[o + 1] << 8); };
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+      std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
     return w;
   bool fmt = false;
   uint32_t dataSize = 0;
@@ -103,16 +106,46 @@ WavInfo readWav(const fs::path& file) {
 
 std::vector<std::string> namedPictures() {
   std::vector<std::string> p = {
-      "Backgrounds/a_orman", "Backgrounds/a_hangar", "Backgrounds/a_lumbo_ev", "Backgrounds/a_kutuphane",
-      "Backgrounds/menu", "Backgrounds/toyroom", "Backgrounds/splash",
-      "Holders/a_cuval_scale", "Holders/a_alet_scale", "Holders/a_klube_scale",
-      "ToyRoom/ref_open", "ToyRoom/ref_close", "ToyRoom/lib",
-      "Characters/lumbo", "Characters/lumbo_talk", "Characters/zarvel", "Characters/zarvel_talk",
-      "Characters/dopsy", "Characters/dopsy_talk", "Characters/lumbo_gift", "Characters/lumbo_house",
-      "UI/hand", "Effects/spark", "Effects/star", "UI/isima", "UI/fade", "UI/back", "UI/loading_bg",
-      "UI/loading_frame", "UI/loading_fill", "UI/logo", "UI/slider_frame", "UI/slider_fill",
-      "Menu/btn_renk", "Menu/btn_boyut", "Menu/btn_sekil", "Menu/btn_toyroom", "Menu/btn_music",
-      "Menu/btn_sound", "Menu/off_mark",
+      "Backgrounds/a_orman",
+      "Backgrounds/a_hangar",
+      "Backgrounds/a_lumbo_ev",
+      "Backgrounds/a_kutuphane",
+      "Backgrounds/menu",
+      "Backgrounds/toyroom",
+      "Backgrounds/splash",
+      "Holders/a_cuval_scale",
+      "Holders/a_alet_scale",
+      "Holders/a_klube_scale",
+      "ToyRoom/ref_open",
+      "ToyRoom/ref_close",
+      "ToyRoom/lib",
+      "Characters/lumbo",
+      "Characters/lumbo_talk",
+      "Characters/zarvel",
+      "Characters/zarvel_talk",
+      "Characters/dopsy",
+      "Characters/dopsy_talk",
+      "Characters/lumbo_gift",
+      "Characters/lumbo_house",
+      "UI/hand",
+      "Effects/spark",
+      "Effects/star",
+      "UI/isima",
+      "UI/fade",
+      "UI/back",
+      "UI/loading_bg",
+      "UI/loading_frame",
+      "UI/loading_fill",
+      "UI/logo",
+      "UI/slider_frame",
+      "UI/slider_fill",
+      "Menu/btn_renk",
+      "Menu/btn_boyut",
+      "Menu/btn_sekil",
+      "Menu/btn_toyroom",
+      "Menu/btn_music",
+      "Menu/btn_sound",
+      "Menu/off_mark",
   };
   for (const char* c : {"kirmizi", "mavi", "sari", "yesil"})
     for (const char* family : {"Holders/a_cuval_", "Holders/a_alet_", "Holders/a_klube_"})
@@ -163,22 +196,19 @@ TEST(AssetReferences, BackgroundsFillTheWidestScreen) {
 // ------------------------------------------------------------- named sounds
 
 struct ClipCase {
-  int id;           // clip number of the audio controller; -1 for music
+  int id;  // clip number of the audio controller; -1 for music
   const char* path;
   double maxSeconds;  // effects stay short, spoken lines a little longer
   double minSeconds;
 };
 
 const ClipCase kClips[] = {
-    {0, "Audio/play_pop", 1.5, 0.03},       {1, "Audio/back_swoosh", 1.5, 0.03},
-    {2, "Audio/right_chime", 1.5, 0.03},    {3, "Audio/wrong_boing", 1.5, 0.03},
-    {4, "Audio/level_fanfare", 1.5, 0.03},  {5, "Audio/spare_jingle", 1.5, 0.03},
-    {6, "Audio/lumbo_choice", 2.5, 0.2},    {7, "Audio/lumbo_call_1", 2.5, 0.2},
-    {8, "Audio/lumbo_call_2", 2.5, 0.2},    {9, "Audio/zarvel_choice", 2.5, 0.2},
-    {10, "Audio/zarvel_call_1", 2.5, 0.2},  {11, "Audio/zarvel_call_2", 2.5, 0.2},
-    {12, "Audio/dopsy_choice", 2.5, 0.2},   {13, "Audio/dopsy_call_1", 2.5, 0.2},
-    {14, "Audio/dopsy_call_2", 2.5, 0.2},   {15, "Audio/pick_pop", 1.5, 0.03},
-    {16, "Audio/dopsy_call_3", 2.5, 0.2},   {-1, "Audio/music_0", 600.0, 30.0},
+    {0, "Audio/play_pop", 1.5, 0.03},     {1, "Audio/back_swoosh", 1.5, 0.03},   {2, "Audio/right_chime", 1.5, 0.03},
+    {3, "Audio/wrong_boing", 1.5, 0.03},  {4, "Audio/level_fanfare", 1.5, 0.03}, {5, "Audio/spare_jingle", 1.5, 0.03},
+    {6, "Audio/lumbo_choice", 2.5, 0.2},  {7, "Audio/lumbo_call_1", 2.5, 0.2},   {8, "Audio/lumbo_call_2", 2.5, 0.2},
+    {9, "Audio/zarvel_choice", 2.5, 0.2}, {10, "Audio/zarvel_call_1", 2.5, 0.2}, {11, "Audio/zarvel_call_2", 2.5, 0.2},
+    {12, "Audio/dopsy_choice", 2.5, 0.2}, {13, "Audio/dopsy_call_1", 2.5, 0.2},  {14, "Audio/dopsy_call_2", 2.5, 0.2},
+    {15, "Audio/pick_pop", 1.5, 0.03},    {16, "Audio/dopsy_call_3", 2.5, 0.2},  {-1, "Audio/music_0", 600.0, 30.0},
 };
 
 class SoundClip : public ::testing::TestWithParam<ClipCase> {};
@@ -204,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(AllClips, SoundClip, ::testing::ValuesIn(kClips),
 // ------------------------------------------------------------- scene files
 
 const char* const kResourceFolders[] = {"ShapeObjects/", "Backgrounds/", "Holders/", "ToyRoom/", "Characters/",
-                                        "UI/", "Effects/", "Menu/", "Audio/"};
+                                        "UI/",           "Effects/",     "Menu/",    "Audio/"};
 
 bool startsWithResourceFolder(const std::string& v) {
   for (const char* f : kResourceFolders)
@@ -278,10 +308,11 @@ TEST(AssetReferences, EveryResourceNamedInASceneFileExists) {
           if (!isText && !generated) continue;  // pictures and sounds are not made in this build
           // A value ending in '/' is a folder prefix (the hint hand's picture folder).
           bool found = part.back() == '/' && fs::is_directory(assetDir() / part);
-          for (const char* ext : {".png", ".wav", ".ogg", ".xml"}) found = found || fs::exists(assetDir() / (part + ext));
+          for (const char* ext : {".png", ".wav", ".ogg", ".xml"})
+            found = found || fs::exists(assetDir() / (part + ext));
           if (!found)
-            problems.push_back(file.filename().string() + ":" + std::to_string(lineOf(text, el.offset_debug())) + ": <" +
-                               el.name() + " " + a.name() + "=\"" + value + "\">: nothing at " + part);
+            problems.push_back(file.filename().string() + ":" + std::to_string(lineOf(text, el.offset_debug())) +
+                               ": <" + el.name() + " " + a.name() + "=\"" + value + "\">: nothing at " + part);
         }
       }
     }

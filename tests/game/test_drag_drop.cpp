@@ -251,11 +251,13 @@ TEST_P(HintAdvanceTable, RandomItemNumMovesOnAtEachHint) {
   stepSeconds(6.5f);
   game::Tutorial::RandomItemNum = c.before;
   float prev = dd->TutorialCounter;
-  ASSERT_TRUE(stepUntil([&] {
-    bool fired = dd->TutorialCounter < prev;
-    prev = dd->TutorialCounter;
-    return fired;
-  }, 120));
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        bool fired = dd->TutorialCounter < prev;
+        prev = dd->TutorialCounter;
+        return fired;
+      },
+      120));
   EXPECT_EQ(game::Tutorial::RandomItemNum, c.after) << "from " << c.before;
   EXPECT_FLOAT_EQ(dd->TutorialCounter, -5.0f);
 }
@@ -380,8 +382,7 @@ TEST_F(LevelEndTest, TheRewardAnimationBringsTheToyUpAndPutsEverythingBack) {
   // One frame of each move eases by frame time x rate of what is left:
   // 5 for the character, 3 for the flying toy.
   const float dt = engine->config().fixedFrameTime;
-  auto expectEased = [&](eng::Object& o, const eng::Vec3& from, const eng::Vec3& target, float rate,
-                         const char* what) {
+  auto expectEased = [&](eng::Object& o, const eng::Vec3& from, const eng::Vec3& target, float rate, const char* what) {
     eng::Vec3 want = from + (target - from) * (dt * rate);
     EXPECT_NEAR(o.position().x, want.x, 1e-3f) << what;
     EXPECT_NEAR(o.position().y, want.y, 1e-3f) << what;

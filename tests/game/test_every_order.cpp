@@ -16,9 +16,7 @@ namespace {
 
 using namespace levels_test;
 
-const GameLevels& levelsOf(int game) {
-  return game == 1 ? colourLevels() : game == 2 ? sizeLevels() : shapeLevels();
-}
+const GameLevels& levelsOf(int game) { return game == 1 ? colourLevels() : game == 2 ? sizeLevels() : shapeLevels(); }
 
 class EveryOrder : public ::testing::TestWithParam<std::tuple<int, int>> {};
 

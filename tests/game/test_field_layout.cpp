@@ -185,8 +185,8 @@ TEST_F(FieldLayoutTable, TheDesktopWindowKeepsTheReferencePlaces) {
       const auto* it = f.itemObjects[j]->getComponent<game::Item>();
       EXPECT_EQ(eng::Vec2(it->FirstX, it->FirstY), eng::Vec2(places[j])) << f.itemObjects[j]->name();
     }
-    const std::vector<float> holderX = f.holders.size() == 3 ? std::vector<float>{-6.5f, 0, 6.5f}
-                                                               : std::vector<float>{-4.5f, 4.5f};
+    const std::vector<float> holderX =
+        f.holders.size() == 3 ? std::vector<float>{-6.5f, 0, 6.5f} : std::vector<float>{-4.5f, 4.5f};
     for (size_t i = 0; i < f.holders.size(); ++i) EXPECT_EQ(f.holders[i].c, eng::Vec2(holderX[i], -5.0f));
   }
 }
@@ -322,8 +322,8 @@ TEST_F(ShellOnScreens, MenuButtonsAndBackButtonsAreFingerSized) {
     int scene;
     std::vector<const char*> buttons;
   };
-  const Where places[] = {{1, {"GameRenk", "GameBoyut", "GameSekil", "ToyRoom"}}, {3, {"BackButton"}},
-                          {4, {"BackButton"}}};
+  const Where places[] = {
+      {1, {"GameRenk", "GameBoyut", "GameSekil", "ToyRoom"}}, {3, {"BackButton"}}, {4, {"BackButton"}}};
   for (const Screen& s : kScreens) {
     for (const Where& w : places) {
       load(s, w.scene);

@@ -66,7 +66,7 @@ TEST(GameControllerStart, ReadsTypeAndOrderFromThePreferenceStore) {
     std::optional<int> order;  // "game_order_" + type, none = missing
     int expectedType;
     int expectedOrder;
-    std::optional<bool> nine;  // layout built, none = nothing built
+    std::optional<bool> nine;         // layout built, none = nothing built
     const char* orderText = nullptr;  // stored as a text instead
     bool damaged = false;             // one line says the order is no level
   };
@@ -100,8 +100,7 @@ TEST(GameControllerStart, ReadsTypeAndOrderFromThePreferenceStore) {
     if (c.nine) {
       EXPECT_EQ(w.nineObjects().activeSelf(), *c.nine);
       EXPECT_EQ(w.eightObjects().activeSelf(), !*c.nine);
-      EXPECT_EQ(w.controller().xmlPath,
-                c.expectedType == 3 ? "ShapeObjects/shapeObjects" : "ShapeObjects/objects");
+      EXPECT_EQ(w.controller().xmlPath, c.expectedType == 3 ? "ShapeObjects/shapeObjects" : "ShapeObjects/objects");
     } else {
       EXPECT_FALSE(w.nineObjects().activeSelf());
       EXPECT_FALSE(w.eightObjects().activeSelf());
@@ -127,9 +126,9 @@ TEST(GameControllerStart, StopsTheMusic) {
 }
 
 // The controller's position tables, by child index.
-const float kEight[8][2] = {{-7.2f, -0.48f}, {-4.0f, 5.74f}, {-0.1f, 3.96f}, {4.32f, 5.51f},
+const float kEight[8][2] = {{-7.2f, -0.48f}, {-4.0f, 5.74f},  {-0.1f, 3.96f}, {4.32f, 5.51f},
                             {8.57f, 4.6f},   {-2.85f, 0.97f}, {1.19f, 0.17f}, {5.77f, 0.79f}};
-const float kNine[9][2] = {{-8.55f, -0.48f}, {-4.0f, 5.74f}, {-0.1f, 3.96f},  {4.32f, 5.51f}, {8.57f, 4.6f},
+const float kNine[9][2] = {{-8.55f, -0.48f}, {-4.0f, 5.74f},  {-0.1f, 3.96f}, {4.32f, 5.51f}, {8.57f, 4.6f},
                            {-4.56f, 0.97f},  {-0.52f, 0.17f}, {4.06f, 0.79f}, {8.52f, -0.44f}};
 
 // Plays havoc with a built level the way a played level leaves it.
@@ -251,13 +250,17 @@ TEST(GameControllerFailures, BrokenCataloguesAreReportedInOneLine) {
       "<color>mavi</color><pattern>duz</pattern><version>v1</version></Item></Objects>";
   const Case cases[] = {
       {"no catalogue", {{"ShapeObjects/other.xml", good}}, 1, "ShapeObjects/objects: no text resource"},
-      {"malformed", {{"ShapeObjects/objects.xml", good.substr(0, good.size() / 2)}}, 2,
+      {"malformed",
+       {{"ShapeObjects/objects.xml", good.substr(0, good.size() / 2)}},
+       2,
        "ShapeObjects/objects: malformed XML"},
       {"missing child", {{"ShapeObjects/objects.xml", missingChild}}, 1, "has no \"pattern\" child"},
       {"bad id", {{"ShapeObjects/objects.xml", badId}}, 2, "has a bad id"},
       {"empty group", {{"ShapeObjects/objects.xml", onlyOtherGroup}}, 1, "has no records"},
       {"empty group, size game", {{"ShapeObjects/objects.xml", onlyOtherGroup}}, 2, "has no records"},
-      {"empty group, shape game", {{"ShapeObjects/shapeObjects.xml", onlyOtherGroup}}, 3,
+      {"empty group, shape game",
+       {{"ShapeObjects/shapeObjects.xml", onlyOtherGroup}},
+       3,
        "ShapeObjects/shapeObjects: group \"g6\" has no records"},
   };
   for (const auto& c : cases) {

@@ -143,8 +143,7 @@ TEST_F(ItemTest, PlacingEveryItemEndsTheLevel) {
     eng::Object* holder = holderFor(itemOf(*it).Properity, true);
     ASSERT_NE(holder, nullptr) << it->name();
     drag(*it, holder->position());
-    ASSERT_TRUE(stepUntil([&] { return itemOf(*it).Position == 3 && !itemOf(*it).TrueSlotFlag; }, 60))
-        << it->name();
+    ASSERT_TRUE(stepUntil([&] { return itemOf(*it).Position == 3 && !itemOf(*it).TrueSlotFlag; }, 60)) << it->name();
   }
   EXPECT_EQ(DragDrop::Score, 0);
   step();

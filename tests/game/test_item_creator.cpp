@@ -37,9 +37,7 @@ bool picturesGenerated() { return fs::exists(test_paths::assetDir() / ".generate
 
 class ItemCreatorTest : public ::testing::Test {
  protected:
-  static eng::EngineConfig config() {
-    return test_paths::headlessConfig(5);
-  }
+  static eng::EngineConfig config() { return test_paths::headlessConfig(5); }
   ItemCreatorTest() : engine_(config()) {
     game::registerGameComponents(engine_.registry());
     creator_ = engine_.scene().createObject("Creator")->addComponent<ItemCreator>();
@@ -221,9 +219,10 @@ TEST_F(ItemCreatorTest, ASceneBoardIsLaidOutWhenTheSceneStartsAndSetsTheScore) {
   game::DragDrop::Score = 0;
   game::DragDrop::MaxScore = 0;
   eng::SceneLoadError error;
-  ASSERT_TRUE(eng::loadSceneText(boardScene("<item name=\"a_toy_0\" group=\"toy\" start=\"1024 768\" target=\"0 0\"/>"
-                                            "<item name=\"a_toy_6\" group=\"food\" start=\"0 0\" target=\"2048 1536\"/>"),
-                                 "board.xml", engine_.newEmptyScene(9), &error))
+  ASSERT_TRUE(
+      eng::loadSceneText(boardScene("<item name=\"a_toy_0\" group=\"toy\" start=\"1024 768\" target=\"0 0\"/>"
+                                    "<item name=\"a_toy_6\" group=\"food\" start=\"0 0\" target=\"2048 1536\"/>"),
+                         "board.xml", engine_.newEmptyScene(9), &error))
       << error.text();
   auto* creator = any("Board")->getComponent<ItemCreator>();
   ASSERT_EQ(creator->board.size(), 2u);
@@ -253,8 +252,8 @@ TEST_F(ItemCreatorTest, ABadBoardIsRefusedWithItsLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     eng::SceneLoadError error;
-    EXPECT_FALSE(eng::loadSceneText(boardScene(std::string("\n") + c.items), "board.xml", engine_.newEmptyScene(9),
-                                    &error));
+    EXPECT_FALSE(
+        eng::loadSceneText(boardScene(std::string("\n") + c.items), "board.xml", engine_.newEmptyScene(9), &error));
     EXPECT_NE(error.message.find(c.problem), std::string::npos) << error.text();
     EXPECT_EQ(error.line, 2) << error.text();
   }
@@ -278,8 +277,8 @@ TEST_F(ItemCreatorTest, ItemsOutsideThePictureAndPastTheMostAreLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     eng::SceneLoadError error;
-    ASSERT_TRUE(eng::loadSceneText(boardScene("\n" + good + c.bad + "\n" + good), "board.xml",
-                                   engine_.newEmptyScene(9), &error))
+    ASSERT_TRUE(eng::loadSceneText(boardScene("\n" + good + c.bad + "\n" + good), "board.xml", engine_.newEmptyScene(9),
+                                   &error))
         << error.text();
     eng::LogCapture log;
     engine_.step();
@@ -299,8 +298,7 @@ TEST_F(ItemCreatorTest, ItemsOutsideThePictureAndPastTheMostAreLeftOut) {
   eng::LogCapture log;
   engine_.step();
   EXPECT_EQ(size_t(game::DragDrop::MaxScore), ItemCreator::kMaxBoardItems);
-  EXPECT_EQ(log.count("ITEMCREATOR: board.xml:1: a board holds at most 100 items; the 20 after them are left out"),
-            1u);
+  EXPECT_EQ(log.count("ITEMCREATOR: board.xml:1: a board holds at most 100 items; the 20 after them are left out"), 1u);
 }
 
 // The shipped board, played by a finger.

@@ -97,7 +97,8 @@ TEST(ItemLayout, ItemsAtFullSizeNeitherOverlapNorLeaveTheReferenceArea) {
   if (!generated()) GTEST_SKIP() << "this build does not generate pictures";
   Size item;
   for (const char* folder : {"ShapeObjects", "ShapeObjects/Game3"})
-    for (const auto& [name, s] : pictures(test_paths::assetDir() / folder)) item = {std::max(item.w, s.w), std::max(item.h, s.h)};
+    for (const auto& [name, s] : pictures(test_paths::assetDir() / folder))
+      item = {std::max(item.w, s.w), std::max(item.h, s.h)};
   Size holder;
   for (const auto& [name, s] : pictures(test_paths::assetDir() / "Holders"))
     holder = {std::max(holder.w, s.w), std::max(holder.h, s.h)};
@@ -124,7 +125,8 @@ TEST(ItemLayout, ItemsAtFullSizeNeitherOverlapNorLeaveTheReferenceArea) {
       const Box& b = boxes[i];
       EXPECT_TRUE(b.x0 >= -kHalfWidth && b.x1 <= kHalfWidth && b.y0 >= -kHalfHeight && b.y1 <= kHalfHeight)
           << str(b) << " leaves the reference area";
-      for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(b.overlaps(boxes[j])) << str(b) << " overlaps " << str(boxes[j]);
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(b.overlaps(boxes[j])) << str(b) << " overlaps " << str(boxes[j]);
       for (const Box& h : holderBoxes) EXPECT_FALSE(b.overlaps(h)) << str(b) << " overlaps the holder " << str(h);
     }
   }

@@ -93,12 +93,13 @@ TEST(SplashTest, PopsTheLogoAndOpensTheMenuAfterTwoPointThreeSeconds) {
   shell_test::AssetDir assets;
   eng::Engine engine(assets.config());
   game::registerGameComponents(engine.registry());
-  assets.writeScene(0, shell_test::audioControllerXml(true) +
-                           "  <object name=\"Logo\">\n"
-                           "    <Animation><state name=\"pop\" length=\"0.5\"><key t=\"0\" scale=\"0.2\"/>"
-                           "<key t=\"0.5\" scale=\"1\"/></state></Animation>\n"
-                           "    <Animator><param name=\"Splash\" type=\"trigger\"/><rule state=\"pop\" when=\"Splash\"/></Animator>\n"
-                           "    <Splash Bubble=\"Audio/s5\"/>\n  </object>\n");
+  assets.writeScene(
+      0, shell_test::audioControllerXml(true) +
+             "  <object name=\"Logo\">\n"
+             "    <Animation><state name=\"pop\" length=\"0.5\"><key t=\"0\" scale=\"0.2\"/>"
+             "<key t=\"0.5\" scale=\"1\"/></state></Animation>\n"
+             "    <Animator><param name=\"Splash\" type=\"trigger\"/><rule state=\"pop\" when=\"Splash\"/></Animator>\n"
+             "    <Splash Bubble=\"Audio/s5\"/>\n  </object>\n");
   assets.writeScene(1, "  <object name=\"Menu\"/>\n");
   ASSERT_TRUE(engine.loadSceneNow(0));
   engine.step();
@@ -117,7 +118,8 @@ TEST(SplashTest, TheBubbleIsSilentWithSoundsOff) {
   eng::Engine engine(assets.config());
   game::registerGameComponents(engine.registry());
   engine.prefs().setInt("soundState", 0);
-  assets.writeScene(0, shell_test::audioControllerXml(true) + "  <object name=\"Logo\"><Splash Bubble=\"Audio/s5\"/></object>\n");
+  assets.writeScene(
+      0, shell_test::audioControllerXml(true) + "  <object name=\"Logo\"><Splash Bubble=\"Audio/s5\"/></object>\n");
   ASSERT_TRUE(engine.loadSceneNow(0));
   engine.step();
   EXPECT_FALSE(eng::find("AudioController")->getComponent<AudioController>()->soundSource->isPlaying());
@@ -194,8 +196,10 @@ TEST_F(MainMenuTest, NewToyGlow) {
   };
   for (Case c : {Case{-1, false}, Case{1, true}, Case{0, false}, Case{2, false}}) {
     SCOPED_TRACE(c.stored);
-    if (c.stored < 0) engine_.prefs().deleteKey("NewToy");
-    else engine_.prefs().setInt("NewToy", c.stored);
+    if (c.stored < 0)
+      engine_.prefs().deleteKey("NewToy");
+    else
+      engine_.prefs().setInt("NewToy", c.stored);
     open();
     EXPECT_EQ(eng::find("isima")->getComponent<eng::Animator>()->getBool("play"), c.glow);
     EXPECT_TRUE(engine_.prefs().hasKey("NewToy"));

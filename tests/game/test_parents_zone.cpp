@@ -39,7 +39,9 @@ std::string zoneScene(const std::string& giftNum = "37") {
          "  <object name=\"Toys\"><UIRect/><Text text=\"Toys won: {} of {}\"/></object>\n"
          "  <object name=\"ClearHold\"><UIRect/><Text text=\"Keep holding\"/></object>\n"
          "  <object name=\"Cleared\"><UIRect/><Text text=\"Done\"/></object>\n"
-         "  <object name=\"Zone\"><ParentsZone giftNum=\"" + giftNum + "\" giftNamePattern=\"a_toy_\" colourProgress=\"Colour\""
+         "  <object name=\"Zone\"><ParentsZone giftNum=\"" +
+         giftNum +
+         "\" giftNamePattern=\"a_toy_\" colourProgress=\"Colour\""
          " sizeProgress=\"Size\" shapeProgress=\"Shape\" toysWon=\"Toys\" ClearHoldText=\"ClearHold\""
          " ClearedText=\"Cleared\"/></object>\n";
 }
@@ -75,9 +77,11 @@ TEST_F(ParentsZoneTest, ClearingResetsEveryToyAndForgetsPlacesAndFridgeOnly) {
   p.setString("ref", "ref_open");
   // Everything below must come through untouched.
   const std::map<std::string, eng::Prefs::Value> kept = {
-      {"musicState", 0},     {"soundState", 1},           {"game_type", 2},
-      {"game_order_1", 4},   {"NewToy", 1},               {"character", std::string("lumbo")},
-      {"a_toy_37", 1},       {"a_toy_37_x", std::string("9")}, {"b_toy_1", 1},
+      {"musicState", 0}, {"soundState", 1},
+      {"game_type", 2},  {"game_order_1", 4},
+      {"NewToy", 1},     {"character", std::string("lumbo")},
+      {"a_toy_37", 1},   {"a_toy_37_x", std::string("9")},
+      {"b_toy_1", 1},
   };
   for (const auto& [k, v] : kept) {
     if (const int* i = std::get_if<int>(&v))
@@ -137,7 +141,8 @@ TEST_F(ParentsZoneTest, AToyCountBeyondTheToysThereIsBoundedWithOneLine) {
   eng::LogCapture log;
   open();
   EXPECT_EQ(zone()->giftNum, 37);
-  EXPECT_EQ(log.count("PARENTSZONE: giftNum 2000000000 is more than the 37 toys there are; toys 0 to 36 are given"), 1u);
+  EXPECT_EQ(log.count("PARENTSZONE: giftNum 2000000000 is more than the 37 toys there are; toys 0 to 36 are given"),
+            1u);
   EXPECT_EQ(text("Toys")->text, "Toys won: 1 of 37");
   zone()->ClearToyRoom();
   EXPECT_FALSE(prefs().hasKey("a_toy_37"));
@@ -257,9 +262,7 @@ TEST_F(ParentsZoneTest, NoRhythmOfTapsFillsTheClearBar) {
 // The shipped scene, with the build's assets.
 class ShippedParentsZone : public ::testing::Test {
  protected:
-  static eng::EngineConfig config() {
-    return test_paths::headlessConfig(5);
-  }
+  static eng::EngineConfig config() { return test_paths::headlessConfig(5); }
   ShippedParentsZone() : engine_(config()) { game::registerGameComponents(engine_.registry()); }
   template <class T>
   T* on(const char* path) {
@@ -352,7 +355,8 @@ TEST_F(ShippedParentsZone, APortraitScreenStacksTheColumns) {
     EXPECT_LE(r.y + r.h, 1920);
   }
   EXPECT_GT(on<eng::UIRect>("PanelRight")->screenRect({1080, 1920}).y,
-            on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).y + on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).h);
+            on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).y +
+                on<eng::UIRect>("PanelLeft")->screenRect({1080, 1920}).h);
   EXPECT_NE(landscape.x, on<eng::UIRect>("ToysWon")->screenRect({1080, 810}).x);
 }
 
@@ -365,13 +369,18 @@ TEST_F(ShippedParentsZone, OnAnUprightPhoneTheStackedColumnsGrowToReadableText) 
   constexpr float kDpi = 396.5f;
   ASSERT_TRUE(engine_.loadSceneNow(2));
   engine_.step();
-  struct Landscape { eng::UIRect* rect; eng::Vec2 pos, size; };
+  struct Landscape {
+    eng::UIRect* rect;
+    eng::Vec2 pos, size;
+  };
   std::vector<Landscape> before;
   std::vector<std::pair<eng::Text*, int>> fonts;
-  engine_.scene().forEach([&](eng::Object& o) {
-    if (auto* r = o.getComponent<eng::UIRect>()) before.push_back({r, r->anchoredPosition, r->sizeDelta});
-    if (auto* t = o.getComponent<eng::Text>()) fonts.emplace_back(t, t->fontSize);
-  }, false);
+  engine_.scene().forEach(
+      [&](eng::Object& o) {
+        if (auto* r = o.getComponent<eng::UIRect>()) before.push_back({r, r->anchoredPosition, r->sizeDelta});
+        if (auto* t = o.getComponent<eng::Text>()) fonts.emplace_back(t, t->fontSize);
+      },
+      false);
 
   engine_.camera().setScreenSize(kW, kH);
   engine_.step();

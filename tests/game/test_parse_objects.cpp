@@ -30,10 +30,9 @@ eng::EngineConfig configFor(const std::filesystem::path& assets) { return test_p
 // One complete record with the given group and id text.
 std::string record(const std::string& group, const std::string& id = "1", const std::string& skip = "") {
   std::string out = "<Item>";
-  const std::pair<const char*, std::string> children[] = {{"id", id},          {"name", "n" + id},
-                                                          {"group", group},    {"shape", "kare"},
-                                                          {"cweight", "light"}, {"color", "mavi"},
-                                                          {"pattern", "duz"},   {"version", "v1"}};
+  const std::pair<const char*, std::string> children[] = {{"id", id},         {"name", "n" + id},   {"group", group},
+                                                          {"shape", "kare"},  {"cweight", "light"}, {"color", "mavi"},
+                                                          {"pattern", "duz"}, {"version", "v1"}};
   for (const auto& [tag, value] : children)
     if (skip != tag) out += std::string("<") + tag + ">" + value + "</" + tag + ">";
   return out + "</Item>";
@@ -53,8 +52,8 @@ TEST(ParseObjects, EdgeCatalogueKeepsDocumentOrderAndExactValues) {
   const auto g1 = p.parseObjects("catalogue_edges", "g1");
   // Nested records count like top-level ones, in document order; a group with
   // a space or in capitals is another group; a lower-case "item" is no record.
-  EXPECT_EQ(names(g1), (std::vector<std::string>{"first", "nested", "same id", "Tom &amp; Jerry",
-                                                 "inside another record"}));
+  EXPECT_EQ(names(g1),
+            (std::vector<std::string>{"first", "nested", "same id", "Tom &amp; Jerry", "inside another record"}));
   EXPECT_EQ(p.itemList, g1) << "the result is also kept in itemList";
 
   // Children in any order, further children ignored; duplicate ids both kept.
@@ -257,7 +256,9 @@ TEST(ParseObjects, ChildrenAreLookedUpAmongElementsOnly) {
 // A catalogue in another encoding is read as the text it declares or marks.
 TEST(ParseObjects, DeclaredOrMarkedEncodingsBecomeUtf8) {
   // "çiçek" (flower) and "kırmızı" (red) in UTF-8.
-  const std::string flower = "\xc3\xa7i\xc3\xa7" "ek";
+  const std::string flower =
+      "\xc3\xa7i\xc3\xa7"
+      "ek";
   const std::string red = "k\xc4\xb1rm\xc4\xb1z\xc4\xb1";
   auto catalogue = [](const std::string& name, const std::string& decl) {
     std::string text = record("g1");
@@ -271,8 +272,10 @@ TEST(ParseObjects, DeclaredOrMarkedEncodingsBecomeUtf8) {
       unsigned char c = (unsigned char)utf8[i];
       unsigned cp = c;
       size_t n = 1;
-      if (c >= 0xe0) cp = c & 0x0f, n = 3;
-      else if (c >= 0xc0) cp = c & 0x1f, n = 2;
+      if (c >= 0xe0)
+        cp = c & 0x0f, n = 3;
+      else if (c >= 0xc0)
+        cp = c & 0x1f, n = 2;
       for (size_t k = 1; k < n; ++k) cp = (cp << 6) | ((unsigned char)utf8[i + k] & 0x3f);
       i += n;
       char hi = char(cp >> 8), lo = char(cp & 0xff);
@@ -290,8 +293,16 @@ TEST(ParseObjects, DeclaredOrMarkedEncodingsBecomeUtf8) {
       {"UTF-16 little-endian", utf16(catalogue(red, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), false), red},
       {"UTF-16 big-endian", utf16(catalogue(red, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), true), red},
       {"UTF-16 marked only", utf16(catalogue(flower, ""), false), flower},
-      {"ISO-8859-1", catalogue("\xe7i\xe7" "ek", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), flower},
-      {"iso-8859-1 in lower case", catalogue("\xe7i\xe7" "ek", "<?xml version='1.0' encoding='iso-8859-1'?>"), flower},
+      {"ISO-8859-1",
+       catalogue("\xe7i\xe7"
+                 "ek",
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+       flower},
+      {"iso-8859-1 in lower case",
+       catalogue("\xe7i\xe7"
+                 "ek",
+                 "<?xml version='1.0' encoding='iso-8859-1'?>"),
+       flower},
       {"US-ASCII", catalogue("cicek", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>"), "cicek"},
   };
   for (const auto& c : cases) {
@@ -350,10 +361,8 @@ TEST(ParseObjects, ShippedCataloguesHaveEveryGroup) {
   eng::Engine engine(configFor(levels_test::assetDir()));
   ParseObjects p(engine.resources());
   for (const char* g : {"g1", "g2", "g3", "g4"}) EXPECT_FALSE(p.parseObjects("ShapeObjects/objects", g).empty()) << g;
-  for (const char* g : {"g5", "g6", "g7"})
-    EXPECT_FALSE(p.parseObjects("ShapeObjects/shapeObjects", g).empty()) << g;
+  for (const char* g : {"g5", "g6", "g7"}) EXPECT_FALSE(p.parseObjects("ShapeObjects/shapeObjects", g).empty()) << g;
 }
-
 
 // The game's cache gives every group of every file what the reader gives,
 // whichever file or group is asked for first, and fills itemList the same.
@@ -361,9 +370,9 @@ TEST(CatalogueCache, AnswersEveryGroupAsTheReaderDoes) {
   eng::Engine engine(configFor(fixtureDir()));
   CatalogueCache cache;
   const std::pair<const char*, const char*> asks[] = {
-      {"catalogue_edges", "g1"},      {"sparse_objects", "g3"},        {"catalogue_edges", "g2"},
-      {"catalogue_edges", " g1"},     {"catalogue_edges", "g9"},       {"sparse_shape_objects", "g6"},
-      {"sparse_objects", "g1"},       {"catalogue_edges", "g1"},       {"sparse_shape_objects", "g1"},
+      {"catalogue_edges", "g1"},  {"sparse_objects", "g3"},  {"catalogue_edges", "g2"},
+      {"catalogue_edges", " g1"}, {"catalogue_edges", "g9"}, {"sparse_shape_objects", "g6"},
+      {"sparse_objects", "g1"},   {"catalogue_edges", "g1"}, {"sparse_shape_objects", "g1"},
   };
   for (const auto& [path, group] : asks) {
     SCOPED_TRACE(std::string(path) + " group \"" + group + "\"");

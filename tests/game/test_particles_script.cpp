@@ -60,7 +60,8 @@ TEST_F(ParticleScriptTest, SparksAreNumberedTopLevelCopiesAtThePointGiven) {
     const char* name;
     float x, y;
   };
-  for (Expect e : {Expect{"Particle0", 1.5f, -2.0f}, Expect{"Particle1", 1.5f, -2.0f}, Expect{"Particle2", -4.0f, -2.0f}}) {
+  for (Expect e :
+       {Expect{"Particle0", 1.5f, -2.0f}, Expect{"Particle1", 1.5f, -2.0f}, Expect{"Particle2", -4.0f, -2.0f}}) {
     SCOPED_TRACE(e.name);
     eng::Object* p = eng::find(e.name);
     ASSERT_NE(p, nullptr) << "spawned copies are active";

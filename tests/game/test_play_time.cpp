@@ -72,11 +72,11 @@ class PlayTimeTest : public GameScene {
 TEST_F(PlayTimeTest, ALevelEndOpensTheGoodbyeOnlyOnceTheDaysTimeIsUp) {
   struct Case {
     const char* name;
-    int limit;           // minutes; 0 off
-    int playedBefore;    // seconds stored for the day
-    int dayOffset;       // of the stored day: -1 yesterday
-    int moreGiven;       // minutes given today
-    bool goodbye;        // the level end opens the menu's goodbye
+    int limit;         // minutes; 0 off
+    int playedBefore;  // seconds stored for the day
+    int dayOffset;     // of the stored day: -1 yesterday
+    int moreGiven;     // minutes given today
+    bool goodbye;      // the level end opens the menu's goodbye
   };
   const Case cases[] = {
       {"off", 0, 50000, 0, 0, false},
@@ -181,11 +181,13 @@ TEST_F(PlayTimeTest, WithoutALimitTheMenuShowsNoGoodbye) {
 TEST_F(PlayTimeTest, TimeIsCountedPerGameDayAndWeekAndOutlivesARestart) {
   const fs::path dir = fs::temp_directory_path() / ("kidsort_play_time_" + std::to_string(getpid()));
   fs::remove_all(dir);
-  open(game::kGameScene, [](eng::Prefs&) {}, dir);
+  open(
+      game::kGameScene, [](eng::Prefs&) {}, dir);
   stepSeconds(30);
   engine.reset();  // the scene ends and the run with it
 
-  open(game::kToyRoomScene, [](eng::Prefs&) {}, dir);
+  open(
+      game::kToyRoomScene, [](eng::Prefs&) {}, dir);
   EXPECT_NEAR(PlayClock::secondsToday(eng::engine()), 30, 1) << "kept across the restart";
   EXPECT_NEAR(PlayClock::gameSecondsToday(eng::engine(), 1), 30, 1);
   stepSeconds(12);
@@ -246,8 +248,7 @@ TEST_F(PlayTimeTest, DamagedValuesFallBackToTheDefaultWithOneLine) {
       {"play_limit_min", -5, "PREFS: \"play_limit_min\" holds -5, not a whole number from 0 to 1440; taken as 0"},
       {"play_limit_min", 2000000000,
        "PREFS: \"play_limit_min\" holds 2000000000, not a whole number from 0 to 1440; taken as 0"},
-      {"menu_sound_buttons", 7,
-       "PREFS: \"menu_sound_buttons\" holds 7, not a whole number from 0 to 1; taken as 1"},
+      {"menu_sound_buttons", 7, "PREFS: \"menu_sound_buttons\" holds 7, not a whole number from 0 to 1; taken as 1"},
       {"play_day", std::string("yesterday"),
        "PREFS: \"play_day\" holds \"yesterday\", not a date as YYYY-MM-DD; taken as no play counted yet"},
   };

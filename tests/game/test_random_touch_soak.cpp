@@ -86,7 +86,8 @@ class RandomTouchSoak : public GameScene, public ::testing::WithParamInterface<i
       }
     } else {
       const int act = std::uniform_int_distribution<int>(0, 99)(rng);
-      if (act < 40) in.move(randomPoint());
+      if (act < 40)
+        in.move(randomPoint());
       else if (act < 65) {
         // A purposeful drop: the held item onto its own holder, sometimes.
         eng::Object* held = dragDrop()->currentItem();
@@ -202,9 +203,10 @@ TEST_P(RandomTouchSoak, EveryLevelCanStillBeFinished) {
     }
     engine.reset();
   }
-  std::printf("SOAK: game %d, %d seeds, %lld levels finished by the solver, %lld ended during random touches, "
-              "%lld random frames, %lld solver frames, %lld exits by the back button\n",
-              type, seeds, solved, endedByChance, randomFrames, solverFrames, exits);
+  std::printf(
+      "SOAK: game %d, %d seeds, %lld levels finished by the solver, %lld ended during random touches, "
+      "%lld random frames, %lld solver frames, %lld exits by the back button\n",
+      type, seeds, solved, endedByChance, randomFrames, solverFrames, exits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RandomTouchSoak, ::testing::Values(1, 2, 3),

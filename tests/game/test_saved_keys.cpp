@@ -45,13 +45,13 @@ TEST(SavedKeyTable, EveryConcreteKeyFindsItsRowAndType) {
   };
   using T = SavedKeys::Type;
   const Case cases[] = {
-      {"game_type", true, T::Int},       {"game_order_1", true, T::Int},   {"game_order_0", true, T::Int},
-      {"game_order_", false, T::Int},    {"game_order_x", false, T::Int},  {"musicState", true, T::Int},
-      {"soundState", true, T::Int},      {"character", true, T::String},   {"NewToy", true, T::Int},
-      {"ref", true, T::String},          {"a_toy_6", true, T::Int},        {"a_toy_6_x", true, T::String},
-      {"a_toy_6_y", true, T::String},    {"a_toy_6_f_x", true, T::String}, {"a_toy_36_f_y", true, T::String},
-      {"a_toy_", false, T::Int},         {"a_toy_x", false, T::Int},       {"a_toy_6_z", false, T::Int},
-      {"a_toy_6_f", false, T::Int},      {"unknown", false, T::Int},       {"", false, T::Int},
+      {"game_type", true, T::Int},    {"game_order_1", true, T::Int},   {"game_order_0", true, T::Int},
+      {"game_order_", false, T::Int}, {"game_order_x", false, T::Int},  {"musicState", true, T::Int},
+      {"soundState", true, T::Int},   {"character", true, T::String},   {"NewToy", true, T::Int},
+      {"ref", true, T::String},       {"a_toy_6", true, T::Int},        {"a_toy_6_x", true, T::String},
+      {"a_toy_6_y", true, T::String}, {"a_toy_6_f_x", true, T::String}, {"a_toy_36_f_y", true, T::String},
+      {"a_toy_", false, T::Int},      {"a_toy_x", false, T::Int},       {"a_toy_6_z", false, T::Int},
+      {"a_toy_6_f", false, T::Int},   {"unknown", false, T::Int},       {"", false, T::Int},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

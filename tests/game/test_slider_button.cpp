@@ -52,11 +52,11 @@ TEST(HoldCounter, DrainRatesAboveAndBelowOneTenth) {
     HoldFrame::Text text;
   };
   const Case cases[] = {
-      {1.5f, 0.1f, 1.4f, HoldFrame::Text::Show},           // 1 per second
-      {0.2f, 0.1f, 0.1f, HoldFrame::Text::Show},           // 0.2 itself drains fast
-      {0.15f, 0.3f, 0.05f, HoldFrame::Text::Keep},         // below: a third
-      {0.01f, 0.3f, -0.09f, HoldFrame::Text::Keep},        // may end below 0
-      {0.0f, 0.3f, 0.0f, HoldFrame::Text::Hide},           // empty: nothing changes
+      {1.5f, 0.1f, 1.4f, HoldFrame::Text::Show},     // 1 per second
+      {0.2f, 0.1f, 0.1f, HoldFrame::Text::Show},     // 0.2 itself drains fast
+      {0.15f, 0.3f, 0.05f, HoldFrame::Text::Keep},   // below: a third
+      {0.01f, 0.3f, -0.09f, HoldFrame::Text::Keep},  // may end below 0
+      {0.0f, 0.3f, 0.0f, HoldFrame::Text::Hide},     // empty: nothing changes
       {-0.09f, 0.3f, -0.09f, HoldFrame::Text::Hide},
   };
   for (const Case& k : cases) {
@@ -79,7 +79,7 @@ TEST(HoldCounter, AHeldFrameGoesOnAndAPressAfterAReleaseStartsAgainAtOneTenth) {
   // dt 0.25. Held on: the counter goes on unless it is at 0 or below. A new
   // press: 0.2 again, whatever the draining slider still shows.
   const Case cases[] = {
-      {1.5f, true, 1.75f}, {0.1f, true, 0.35f}, {0.0f, true, 0.45f}, {-0.05f, true, 0.45f},
+      {1.5f, true, 1.75f},  {0.1f, true, 0.35f},  {0.0f, true, 0.45f},  {-0.05f, true, 0.45f},
       {1.5f, false, 0.45f}, {0.1f, false, 0.45f}, {0.0f, false, 0.45f}, {-0.05f, false, 0.45f},
   };
   for (const Case& k : cases) {
@@ -279,9 +279,7 @@ namespace {
 // The shipped menu: the gate in its corner leads to the parents' zone.
 class ShippedMenuGate : public ::testing::Test {
  protected:
-  static eng::EngineConfig config() {
-    return test_paths::headlessConfig(9);
-  }
+  static eng::EngineConfig config() { return test_paths::headlessConfig(9); }
   ShippedMenuGate() : engine_(config()) { game::registerGameComponents(engine_.registry()); }
   eng::Vec2 gateCentre() {
     auto r = engine_.scene().findPath("ParentsZone")->getComponent<eng::UIRect>()->screenRect();

@@ -98,8 +98,8 @@ struct JudgeCase {
   const char* name;
   std::string objectName;
   std::string key;
-  int position;      // Item.Position while held over the holder
-  bool withItem;     // the object carries an Item
+  int position;   // Item.Position while held over the holder
+  bool withItem;  // the object carries an Item
   int expectPosition;
   bool expectBack, expectTrueSlot;
   int expectSounds;   // wrong-drop sounds

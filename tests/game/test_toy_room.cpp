@@ -145,8 +145,8 @@ TEST_F(ToyRoom, AToyIsPutAwayOnlyOnTheHolderItBelongsTo) {
     bool onFridge;  // else the bookshelf
     bool taken;
   };
-  for (Case c : {Case{kFood, true, true}, Case{kFood, false, false}, Case{kBook, false, true},
-                 Case{kBook, true, false}, Case{kTeddy, true, false}, Case{kTeddy, false, false}}) {
+  for (Case c : {Case{kFood, true, true}, Case{kFood, false, false}, Case{kBook, false, true}, Case{kBook, true, false},
+                 Case{kTeddy, true, false}, Case{kTeddy, false, false}}) {
     SCOPED_TRACE(name(c.toy) + (c.onFridge ? " on the fridge" : " on the bookshelf"));
     std::filesystem::remove_all(dataDir);
     eng::LogCapture log;
@@ -182,8 +182,8 @@ TEST_F(ToyRoom, PuttingAwayJinglesAndBouncesAndAWrongHolderSendsTheToyOff) {
     bool onFridge;
     bool taken;
   };
-  for (Case c : {Case{kFood, true, true}, Case{kBook, false, true}, Case{kBook, true, false},
-                 Case{kTeddy, false, false}}) {
+  for (Case c :
+       {Case{kFood, true, true}, Case{kBook, false, true}, Case{kBook, true, false}, Case{kTeddy, false, false}}) {
     SCOPED_TRACE(name(c.toy) + (c.onFridge ? " on the fridge" : " on the bookshelf"));
     std::filesystem::remove_all(dataDir);
     open({{name(c.toy), 1}, {"ref", std::string("ref_close")}});
@@ -204,7 +204,8 @@ TEST_F(ToyRoom, PuttingAwayJinglesAndBouncesAndAWrongHolderSendsTheToyOff) {
     const eng::Bounds h = holder->getComponent<eng::BoxCollider2D>()->bounds();
     const eng::Bounds t = toy(c.toy)->getComponent<eng::BoxCollider2D>()->bounds();
     EXPECT_LE(t.center.y + t.extents.y, h.center.y - h.extents.y + 1e-3f) << "off the holder, below it";
-    EXPECT_NEAR(game::SavedKeys::parseFloatText(text(name(c.toy) + "_y")).value_or(99), toy(c.toy)->position().y, 1e-3f);
+    EXPECT_NEAR(game::SavedKeys::parseFloatText(text(name(c.toy) + "_y")).value_or(99), toy(c.toy)->position().y,
+                1e-3f);
     EXPECT_EQ(log.count("SOUND: Audio/wrong_boing 1"), 1u) << "refused once";
   }
 }
@@ -268,9 +269,9 @@ TEST_F(ToyRoom, TappingTheFridgeOpensAndShutsIt) {
     bool foodShown;
   };
   // The first tap with no key only records the fridge as shut.
-  for (Case c : {Case{nullptr, "ref_close", "ToyRoom/ref_close", false},
-                 Case{"ref_close", "ref_open", "ToyRoom/ref_open", true},
-                 Case{"ref_open", "ref_close", "ToyRoom/ref_close", false}}) {
+  for (Case c :
+       {Case{nullptr, "ref_close", "ToyRoom/ref_close", false}, Case{"ref_close", "ref_open", "ToyRoom/ref_open", true},
+        Case{"ref_open", "ref_close", "ToyRoom/ref_close", false}}) {
     SCOPED_TRACE(c.ref ? c.ref : "no ref");
     std::filesystem::remove_all(dataDir);
     std::vector<Key> keys{{name(kFood), 2}, {name(kBook), 2}};
@@ -348,8 +349,9 @@ TEST_F(ToyRoom, AToyPutAwayWhereNoHolderTakesItIsFree) {
       EXPECT_EQ(toy(kTeddy)->position(), (eng::Vec3{-3.25f, 2.5f, 0}));
     else
       EXPECT_EQ(toy(kTeddy)->position(), scenePlace);
-    EXPECT_TRUE(log.contains("ToyController: a_toy_0 is saved as put away, but no holder shows it; it is free in "
-                             "the room"));
+    EXPECT_TRUE(
+        log.contains("ToyController: a_toy_0 is saved as put away, but no holder shows it; it is free in "
+                     "the room"));
     EXPECT_FALSE(shown(kFood)) << "a toy the fridge takes stays put away";
     EXPECT_EQ(state(kFood), 2);
   }
@@ -383,7 +385,8 @@ TEST_F(ToyRoom, ASavedPlaceThatCannotBeTrustedNeverLosesTheToy) {
       {"-3.25", "2.5", 1024, 768, false, -3.25f, 2.5f, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.x).substr(0, 20) + ", " + c.y + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::string(c.x).substr(0, 20) + ", " + c.y + " at " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
     std::filesystem::remove_all(dataDir);
     open({}, c.width, c.height);
     const eng::Vec3 scenePlace = toy(kTeddy)->position();

@@ -264,8 +264,7 @@ TEST_F(TutorialTest, LastItemHintPicksTheOneItemStillToPlace) {
     f.items[6]->getComponent<eng::SpriteRenderer>()->setEnabled(true);
     eng::LogCapture log;
     f.tutorial->FindLastObjects();
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"LAST OBJ-----------------------------", "Item5", "Item7"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"LAST OBJ-----------------------------", "Item5", "Item7"}));
     EXPECT_TRUE(f.tutorial->LastObjFlag);
     EXPECT_FALSE(f.tutorial->BaseFlag);
     EXPECT_EQ(f.tutorial->allObjects.size(), size_t(count));

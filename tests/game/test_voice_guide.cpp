@@ -133,7 +133,7 @@ TEST_F(VoiceGuideTest, TheVoiceSwitchSilencesVoicesButNotMusicOrSounds) {
   EXPECT_EQ(engine->prefs().getInt(game::SavedKeys::kVoiceState), 0);
   eng::LogCapture log;
   a->playMusicClip(0);
-  a->playSoundClip(7, 1.5f);                  // a character's call
+  a->playSoundClip(7, 1.5f);                 // a character's call
   a->playVoiceClip(a->soundList[37], 1.0f);  // a line given by clip (the menu's goodbye plays so)
   stepSeconds(3);                            // the task line's time
   ASSERT_TRUE(runToNextLevel());
@@ -316,8 +316,12 @@ TEST_F(VoiceGuideTest, ARefusedItemWobblesBeforeItFliesHome) {
   EXPECT_NE(p.item->getComponent<eng::SpriteRenderer>()->drawOffset.x, 0.0f);
   stepSeconds(wobble);
   EXPECT_GT(glm::distance(p.item->position(), at), 0.1f) << "on its way home";
-  ASSERT_TRUE(stepUntil([&] { return std::fabs(p.item->position().x - itemOf(*p.item).FirstX) < 0.11f &&
-                                     std::fabs(p.item->position().y - itemOf(*p.item).FirstY) < 0.11f; }, 600));
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        return std::fabs(p.item->position().x - itemOf(*p.item).FirstX) < 0.11f &&
+               std::fabs(p.item->position().y - itemOf(*p.item).FirstY) < 0.11f;
+      },
+      600));
 }
 
 // The reward: at the top the gift opens, the won toy is drawn at least a

@@ -173,7 +173,9 @@ class WindowInput : public ::testing::Test {
       }
     } else {
       // Touch screens report where a finger is as a share of the window.
-      ev.type = e.kind == ScriptKind::Down ? SDL_FINGERDOWN : e.kind == ScriptKind::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+      ev.type = e.kind == ScriptKind::Down   ? SDL_FINGERDOWN
+                : e.kind == ScriptKind::Move ? SDL_FINGERMOTION
+                                             : SDL_FINGERUP;
       ev.tfinger.timestamp = SDL_GetTicks();
       ev.tfinger.touchId = 1;
       ev.tfinger.fingerId = 4;

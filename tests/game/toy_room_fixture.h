@@ -83,10 +83,22 @@ class ToyRoom : public ::testing::Test {
     eng::Vec3 s = engine->camera().worldToScreen(world);
     return {s.x, s.y};
   }
-  void press(const eng::Vec3& w) { engine->input().press(screen(w)); step(); }
-  void moveTo(const eng::Vec3& w) { engine->input().move(screen(w)); step(); }
-  void release(const eng::Vec3& w) { engine->input().release(screen(w)); step(); }
-  void tap(const eng::Vec3& w) { press(w); release(w); }
+  void press(const eng::Vec3& w) {
+    engine->input().press(screen(w));
+    step();
+  }
+  void moveTo(const eng::Vec3& w) {
+    engine->input().move(screen(w));
+    step();
+  }
+  void release(const eng::Vec3& w) {
+    engine->input().release(screen(w));
+    step();
+  }
+  void tap(const eng::Vec3& w) {
+    press(w);
+    release(w);
+  }
   // Picks the toy up, slides it to `to` in `frames` moves and lets go; one
   // more frame lets a holder judge the drop.
   void drag(eng::Object& toy, const eng::Vec3& to, int frames = 10) {
@@ -106,9 +118,7 @@ class ToyRoom : public ::testing::Test {
   }
   eng::BoxCollider2D* box(int n) { return toy(n)->getComponent<eng::BoxCollider2D>(); }
   // A free toy can be seen and picked up.
-  bool shown(int n) {
-    return sprite(name(n))->enabled() && box(n)->enabled();
-  }
+  bool shown(int n) { return sprite(name(n))->enabled() && box(n)->enabled(); }
   bool putAwayShown(int n) { return sprite(name(n) + "_yer")->enabled(); }
   std::string fridgePicture() { return sprite("refr")->spritePath(); }
 

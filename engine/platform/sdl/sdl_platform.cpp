@@ -75,10 +75,9 @@ SdlPlatform::SdlPlatform(const WindowOptions& options) {
   switchedAt_ = SDL_GetTicks();
   // Full screen keeps the desktop's mode: no mode switch, and the window
   // comes back at its own size when it leaves full screen.
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_,
-                             windowedH_,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                 (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  window_ = SDL_CreateWindow(
+      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_, windowedH_,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     log(std::string("RENDER: cannot open a window: ") + SDL_GetError());
     return;
@@ -190,27 +189,13 @@ PlatformEvents SdlPlatform::pumpEvents(Input& input, int frameW, int frameH) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
-      case SDL_QUIT:
-        out.quit = true;
-        break;
-      case SDL_APP_TERMINATING:
-        out.terminating = true;
-        break;
-      case SDL_APP_LOWMEMORY:
-        out.lowMemory = true;
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        out.enteringBackground = true;
-        break;
-      case SDL_APP_DIDENTERBACKGROUND:
-        out.enteredBackground = true;
-        break;
-      case SDL_APP_WILLENTERFOREGROUND:
-        out.enteringForeground = true;
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        out.enteredForeground = true;
-        break;
+      case SDL_QUIT: out.quit = true; break;
+      case SDL_APP_TERMINATING: out.terminating = true; break;
+      case SDL_APP_LOWMEMORY: out.lowMemory = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: out.enteringBackground = true; break;
+      case SDL_APP_DIDENTERBACKGROUND: out.enteredBackground = true; break;
+      case SDL_APP_WILLENTERFOREGROUND: out.enteringForeground = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: out.enteredForeground = true; break;
       case SDL_KEYDOWN:
         if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) setFullscreen(!fullscreen_);
         if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat)
@@ -263,8 +248,7 @@ PlatformEvents SdlPlatform::pumpEvents(Input& input, int frameW, int frameH) {
           input.release({ev.tfinger.x * float(frameW), ev.tfinger.y * float(frameH)});
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   showCursor();

@@ -77,7 +77,7 @@ bool drawsOnTheProcessor(SDL_Renderer* ren) {
 
 class SdlBackend : public RenderBackend {
  public:
-  SdlBackend(int width, int height);   // off-screen
+  SdlBackend(int width, int height);  // off-screen
   explicit SdlBackend(SDL_Window* window);
   ~SdlBackend() override;
 
@@ -124,17 +124,17 @@ class SdlBackend : public RenderBackend {
   // is a see-through cover over the whole window, blend the cover straight
   // from it) and draw only the rest. Freed when not used for a while.
   SDL_Surface* still = nullptr;
-  long long stillUsed = 0;        // frame it was last made or drawn from
-  bool wholeFrame = true;           // this frame is drawn and shown whole
+  long long stillUsed = 0;  // frame it was last made or drawn from
+  bool wholeFrame = true;   // this frame is drawn and shown whole
   std::vector<SDL_Vertex> verts;
-  bool showAll = true;  // the next frame is shown whole (first frame, resize, exposure)
+  bool showAll = true;                            // the next frame is shown whole (first frame, resize, exposure)
   Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;  // pixel layout of picture textures
   Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA32;   // and of opaque ones
-  SDL_Window* window = nullptr;       // not owned: the platform's
+  SDL_Window* window = nullptr;                   // not owned: the platform's
   SDL_Renderer* ren = nullptr;
-  SDL_Surface* surface = nullptr;     // off-screen target
-  SDL_Texture* frame = nullptr;       // window target with a graphics card
-  int w = 1024, h = 768;              // pixels of the render target
+  SDL_Surface* surface = nullptr;  // off-screen target
+  SDL_Texture* frame = nullptr;    // window target with a graphics card
+  int w = 1024, h = 768;           // pixels of the render target
   long long frameNo = 0;
   SDL_Texture* disc = nullptr;  // particles without a sprite
 
@@ -196,8 +196,8 @@ SdlBackend::SdlBackend(SDL_Window* win) : window(win) {
     // A choice, not a fault: a trace line (the --log file, and --verbose).
     log("no graphics card; drawing with software");
   } else {
-    ren = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                             SDL_RENDERER_TARGETTEXTURE);
+    ren = SDL_CreateRenderer(window, -1,
+                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (ren && !chosen && drawsOnTheProcessor(ren)) {
       log("OpenGL draws without the graphics card here; drawing with software");
       SDL_DestroyRenderer(ren);
@@ -357,7 +357,8 @@ void SdlBackend::keepStill(const SDL_Surface* target, size_t items) {
   if (!still) return;  // drawn whole every frame, as before
   const auto* from = static_cast<const Uint8*>(target->pixels);
   auto* to = static_cast<Uint8*>(still->pixels);
-  for (int y = 0; y < target->h; ++y) std::memcpy(to + y * still->pitch, from + y * target->pitch, size_t(target->w) * 4);
+  for (int y = 0; y < target->h; ++y)
+    std::memcpy(to + y * still->pitch, from + y * target->pitch, size_t(target->w) * 4);
   changes.keepStill(items);
   stillUsed = frameNo;
 }
@@ -385,14 +386,16 @@ void SdlBackend::drawWhole(const DrawList& list) {
     const std::vector<DrawnQuad>& drawn = changes.drawn();
     if (drawn.size() == changes.stillDraws().size() + 1 && drawn.back().blendedFill) {
       const DrawnQuad& cover = drawn.back();
-      const SDL_Rect r{int(cover.dst.x), int(cover.dst.y), std::max(int(cover.dst.w), 1), std::max(int(cover.dst.h), 1)};
+      const SDL_Rect r{int(cover.dst.x), int(cover.dst.y), std::max(int(cover.dst.w), 1),
+                       std::max(int(cover.dst.h), 1)};
       if (r.x <= 0 && r.y <= 0 && r.x + r.w >= target->w && r.y + r.h >= target->h &&
           blendFill(target, toSdl(cover.dst), toSdl(cover.fill), still))
         return;
     }
     const auto* from = static_cast<const Uint8*>(still->pixels);
     auto* to = static_cast<Uint8*>(target->pixels);
-    for (int y = 0; y < target->h; ++y) std::memcpy(to + y * target->pitch, from + y * still->pitch, size_t(target->w) * 4);
+    for (int y = 0; y < target->h; ++y)
+      std::memcpy(to + y * target->pitch, from + y * still->pitch, size_t(target->w) * 4);
     first = kept;
   }
   for (size_t i = first; i < list.items.size(); ++i) {
@@ -415,7 +418,6 @@ void SdlBackend::showChanges() {
   changes.frameShown();
 }
 
-
 // How far (a share of its size) a picture may differ from where it is drawn
 // and still be copied at its own size.
 constexpr float kPlainCopySlack = 0.003f;
@@ -435,8 +437,8 @@ void SdlBackend::drawQuad(SDL_Texture* tex, const SDL_FRect& dst, double angle, 
     const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
     if ((alpha || format == SDL_PIXELFORMAT_RGB888) && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
       SDL_RenderFlush(ren);  // what was drawn before lies under it
-      const bool done = tintedCopy(SDL_GetWindowSurface(window), dst, static_cast<const Uint8*>(px), pitch, e->w,
-                                   e->h, alpha, col);
+      const bool done =
+          tintedCopy(SDL_GetWindowSurface(window), dst, static_cast<const Uint8*>(px), pitch, e->w, e->h, alpha, col);
       SDL_UnlockTexture(tex);
       if (done) return;
     }
