@@ -49,7 +49,7 @@ void PushWorker::post(std::function<void()> task) {
 
 void PushWorker::flush() {
   if (onWorkerThread()) return;  // a task waiting for itself would never return
-  auto done = std::make_shared<std::promise<void> >();
+  auto done = std::make_shared<std::promise<void>>();
   std::future<void> f = done->get_future();
   {
     std::lock_guard lock(m_);
